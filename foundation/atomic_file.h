@@ -1,0 +1,20 @@
+// Whole-file writes that never leave a half-written file behind: the bytes go
+// to a temporary file in the same folder, are flushed to disk, then renamed
+// over the target.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace quen {
+
+// Returns false and sets *error (file name and reason) on failure; the old
+// file, if any, is then untouched.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                         std::string* error);
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
+
+} // namespace quen

@@ -1,0 +1,181 @@
+#include "foundation/configuration.h"
+
+#include "foundation/builtin_tables.h"
+#include "foundation/event_log.h"
+#include "foundation/text_codec.h"
+
+#include <fstream>
+
+namespace quen {
+namespace {
+
+constexpr std::string_view kParameters = "parameters";
+
+bool HasLangPrefix(std::string_view value)
+{
+    return value.size() >= 6 && LowerCase(value.substr(0, 6)) == "%lang%";
+}
+
+} // namespace
+
+bool Configuration::Open(const std::filesystem::path& file, std::string* error)
+{
+    file_ = file;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        std::ofstream create(file, std::ios::binary);
+        if (!create) {
+            if (error)
+                *error = file.string() + ": cannot be created";
+            return false;
+        }
+    }
+    return store_.Load(file, error);
+}
+
+void Configuration::OpenInMemory(std::string_view bytes)
+{
+    file_.clear();
+    store_.Parse(bytes);
+    parameters_.clear();
+    language_.clear();
+    languageSection_ = "language_pt";
+}
+
+void Configuration::SetSaveFailureHandler(std::function<void(const std::string&)> handler)
+{
+    onSaveFailure_ = std::move(handler);
+}
+
+bool Configuration::Save(std::string* error)
+{
+    if (file_.empty())
+        return true;
+    std::string reason;
+    if (store_.Save(file_, &reason))
+        return true;
+    LogEvent("configurations not saved : " + reason);
+    if (onSaveFailure_)
+        onSaveFailure_(reason);
+    if (error)
+        *error = reason;
+    return false;
+}
+
+void Configuration::WriteDefault(std::string_view section, std::string_view key, std::string_view value)
+{
+    if (store_.Read(section, key).empty())
+        store_.Write(section, key, value);
+}
+
+void Configuration::WriteAllDefaults()
+{
+    WriteDefault("misc", "password", kDefaultPasswordDigest);
+
+    std::string language = store_.Read(kParameters, "language");
+    if (language.empty()) {
+        language = "language_pt";
+        store_.Write(kParameters, "language", language);
+    }
+    languageSection_ = language;
+
+    for (const auto& text : BuiltinLanguageTexts()) {
+        WriteDefault("language_pt", text.key, Utf8ToCp1252(text.portuguese));
+        WriteDefault("language_us", text.key, Utf8ToCp1252(text.english));
+    }
+    LoadLanguage();
+
+    for (std::size_t i = 0; i < kBuiltinColors.size(); ++i)
+        WriteDefault("colors_values", std::to_string(i), kBuiltinColors[i].value);
+    for (std::size_t i = 0; i < kBuiltinColors.size(); ++i)
+        WriteDefault("colors_names", std::to_string(i), kBuiltinColors[i].name);
+
+    for (int n = 1; n <= 8; ++n)
+        WriteDefault("slots", "active_" + std::to_string(n), "1");
+    for (int n = 1; n <= 8; ++n)
+        WriteDefault("slots", "color_" + std::to_string(n), std::to_string(n));
+    for (int n = 1; n <= 8; ++n)
+        WriteDefault("slots", "next_" + std::to_string(n), std::to_string(kBuiltinNextLane[n - 1]));
+    for (int n = 1; n <= 8; ++n)
+        WriteDefault("slots", "sensor_" + std::to_string(n), std::to_string(n));
+    for (int n = 1; n <= 8; ++n)
+        WriteDefault("slots", "relay_" + std::to_string(n), std::to_string(n));
+
+    for (const auto& p : BuiltinParameters())
+        if (p.key != "language")
+            WriteDefault(kParameters, p.key, Utf8ToCp1252(p.value));
+}
+
+std::string Configuration::GetParameter(std::string_view key) const
+{
+    std::string name = LowerCase(key);
+    for (const auto& [k, v] : parameters_)
+        if (EqualsNoCase(k, name))
+            return v;
+    return {};
+}
+
+bool Configuration::SetParameter(std::string_view key, std::string_view value)
+{
+    auto it = parameters_.begin();
+    for (; it != parameters_.end(); ++it)
+        if (EqualsNoCase(it->first, key))
+            break;
+    if (value.empty()) {
+        if (it != parameters_.end())
+            parameters_.erase(it);
+    } else if (it != parameters_.end()) {
+        it->second = std::string(value);
+    } else {
+        parameters_.emplace_back(std::string(key), std::string(value));
+    }
+    store_.Write(kParameters, key, value);
+    return Save();
+}
+
+void Configuration::LoadParameters()
+{
+    parameters_ = store_.SectionPairs(kParameters);
+    for (auto& [name, value] : parameters_)
+        if (HasLangPrefix(value))
+            value = LanguageText("frase_" + name);
+}
+
+bool Configuration::EditParameter(std::string_view key, std::string_view text)
+{
+    if (HasLangPrefix(store_.Read(kParameters, key)))
+        store_.Write(languageSection_, "frase_" + std::string(key), text);
+    else
+        store_.Write(kParameters, key, text);
+    return Save();
+}
+
+std::string Configuration::LanguageText(std::string_view key) const
+{
+    for (const auto& [k, v] : language_)
+        if (EqualsNoCase(k, key))
+            return v;
+    return {};
+}
+
+void Configuration::LoadLanguage()
+{
+    language_ = store_.SectionPairs(languageSection_);
+}
+
+Configuration& Config()
+{
+    static Configuration instance;
+    return instance;
+}
+
+std::string GetParameter(std::string_view key) { return Config().GetParameter(key); }
+bool SetParameter(std::string_view key, std::string_view value) { return Config().SetParameter(key, value); }
+void LoadParameters() { Config().LoadParameters(); }
+std::string LanguageText(std::string_view key) { return Config().LanguageText(key); }
+void LoadLanguage() { Config().LoadLanguage(); }
+
+bool FlagOn(std::string_view key) { return GetParameter(key) == "1"; }
+bool PasswordAsked(std::string_view key) { return GetParameter(key) != "0"; }
+
+} // namespace quen

@@ -1,0 +1,75 @@
+// The configuration store of config.ini with its parameter list and language
+// list. One process-wide instance (Config()) is used by the program; tests may
+// build their own or reset the shared one with OpenInMemory().
+#pragma once
+
+#include "foundation/ini_store.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quen {
+
+class Configuration {
+public:
+    // Opens the store on a file, creating it empty when missing.
+    bool Open(const std::filesystem::path& file, std::string* error);
+    // A store with no file behind it (tests); Save() then only keeps memory.
+    void OpenInMemory(std::string_view bytes = {});
+
+    IniStore& Store() { return store_; }
+    const IniStore& Store() const { return store_; }
+    const std::filesystem::path& File() const { return file_; }
+
+    // Writes the whole store to disk. On failure the reason is logged and
+    // handed to the failure handler; memory keeps the values.
+    bool Save(std::string* error = nullptr);
+    void SetSaveFailureHandler(std::function<void(const std::string&)> handler);
+
+    // The default writing rule: a key absent or empty receives its default.
+    void WriteDefault(std::string_view section, std::string_view key, std::string_view value);
+    // Start-up step 9 in its order: password, language, both language
+    // sections, LoadLanguage, colours, lanes, then the other parameters.
+    void WriteAllDefaults();
+
+    // Parameters.
+    std::string GetParameter(std::string_view key) const;
+    bool SetParameter(std::string_view key, std::string_view value);
+    void LoadParameters();
+    // The parameters screen's edit: "%lang%" values are edited as their
+    // frase_ text of the current language. Writes the store to disk.
+    bool EditParameter(std::string_view key, std::string_view text);
+    const IniStore::Pairs& ParameterList() const { return parameters_; }
+
+    // Language texts.
+    std::string LanguageText(std::string_view key) const;
+    void LoadLanguage();
+    const std::string& LanguageSection() const { return languageSection_; }
+    void SetLanguageSection(std::string section) { languageSection_ = std::move(section); }
+
+private:
+    IniStore store_;
+    std::filesystem::path file_;
+    IniStore::Pairs parameters_;
+    IniStore::Pairs language_;
+    std::string languageSection_ = "language_pt";
+    std::function<void(const std::string&)> onSaveFailure_;
+};
+
+Configuration& Config();
+
+// The program-wide lookups, as every module calls them.
+std::string GetParameter(std::string_view key);
+bool SetParameter(std::string_view key, std::string_view value);
+void LoadParameters();
+std::string LanguageText(std::string_view key);
+void LoadLanguage();
+
+// A flag that switches a feature on: exactly "1".
+bool FlagOn(std::string_view key);
+// A password prompt flag: skipped only when exactly "0".
+bool PasswordAsked(std::string_view key);
+
+} // namespace quen

@@ -1,0 +1,92 @@
+#include "foundation/event_log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quen {
+namespace {
+
+std::tm LocalNow()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return tm;
+}
+
+} // namespace
+
+EventLog::~EventLog()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool EventLog::Open(const std::filesystem::path& file, std::string* error)
+{
+    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error)
+            *error = file.string() + ": cannot be opened: " + std::strerror(errno);
+        return false;
+    }
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = fd;
+    file_ = file;
+    return true;
+}
+
+bool EventLog::Write(std::string_view text)
+{
+    if (fd_ < 0)
+        return false;
+    std::tm tm = LocalNow();
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %02d:%02d:%02d : ", tm.tm_mday, tm.tm_mon + 1,
+                  tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::string line = stamp;
+    line += text;
+    line += "\r\n";
+    std::size_t done = 0;
+    while (done < line.size()) {
+        ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return ::fdatasync(fd_) == 0;
+}
+
+EventLog& Log()
+{
+    static EventLog instance;
+    return instance;
+}
+
+bool OpenLog(const std::filesystem::path& file, std::string* error)
+{
+    return Log().Open(file, error);
+}
+
+void LogEvent(std::string_view text)
+{
+    Log().Write(text);
+}
+
+std::string LogDayName()
+{
+    std::tm tm = LocalNow();
+    char name[48];
+    std::snprintf(name, sizeof name, "%04d_%02d_%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return name;
+}
+
+} // namespace quen

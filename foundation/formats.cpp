@@ -1,0 +1,101 @@
+#include "foundation/formats.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace quen {
+
+std::string TwoDigits(std::int64_t n)
+{
+    std::string text = "00" + std::to_string(n);
+    return text.substr(text.size() - 2);
+}
+
+std::string FormatLapTime(std::int32_t t)
+{
+    std::int32_t minutes = t / 600000;
+    std::int32_t r = t % 600000;
+    std::int32_t seconds = r / 10000;
+    std::int32_t f = r % 10000;
+    std::string d1 = std::to_string(f / 1000);
+    if (minutes <= 0)
+        return TwoDigits(seconds) + "." + d1 + std::to_string((f % 1000) / 100) +
+               std::to_string((f % 100) / 10) + std::to_string(f % 10);
+    return TwoDigits(minutes) + ":" + TwoDigits(seconds) + "." + d1;
+}
+
+std::string FormatClockTime(std::int32_t t)
+{
+    std::int32_t hours = t / 36000000;
+    std::int32_t minutes = (t % 36000000) / 600000;
+    std::int32_t r = (t % 36000000) % 600000;
+    std::int32_t seconds = r / 10000;
+    if (r % 10000 > 5000)
+        ++seconds;
+    if (seconds > 59) {
+        seconds = 0;
+        ++minutes;
+    }
+    if (minutes > 59) {
+        minutes = 0;
+        ++hours;
+    }
+    return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds);
+}
+
+std::string FormatLastSecond(std::int32_t t)
+{
+    return "00:00." + std::to_string(t / 1000) + "0";
+}
+
+double TextToNumber(std::string_view text)
+{
+    char separator = '.';
+    if (text.find('.') != std::string_view::npos)
+        separator = '.';
+    if (text.find(',') != std::string_view::npos)
+        separator = ',';
+
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && text[begin] == ' ')
+        ++begin;
+    while (end > begin && text[end - 1] == ' ')
+        --end;
+    std::string number(text.substr(begin, end - begin));
+    if (!number.empty() && number[0] == '+')
+        number.erase(0, 1);
+    // Only digits, one sign, the chosen separator and an exponent make a number.
+    for (char& c : number) {
+        if (c == separator)
+            c = '.';
+        else if (c == '.' || c == ',')
+            return 1.0;
+        else if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '+' && c != 'e' && c != 'E')
+            return 1.0;
+    }
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (number.empty() || ec != std::errc() || ptr != number.data() + number.size())
+        return 1.0;
+    return value;
+}
+
+std::int64_t HexToInt(std::string_view text)
+{
+    std::int64_t value = 0;
+    for (char c : text) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
+            throw ConversionError("Illegal character in hex string");
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+} // namespace quen

@@ -1,0 +1,32 @@
+// Console time counts (1/10000 s) as texts, and the number conversions of
+// setting texts.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quen {
+
+inline constexpr std::int32_t kUnitsPerSecond = 10000;
+
+// "ss.dddd" under a minute, "mm:ss.d" from a minute on.
+std::string FormatLapTime(std::int32_t t);
+// "hh:mm:ss" to the nearest second (an exact half is dropped).
+std::string FormatClockTime(std::int32_t t);
+// "00:00." + tenths + "0", for the last second of a session.
+std::string FormatLastSecond(std::int32_t t);
+// The last two digits of n, zero-padded.
+std::string TwoDigits(std::int64_t n);
+
+// Decimal with a comma or a point; any text that is no number gives 1.0.
+double TextToNumber(std::string_view text);
+
+struct ConversionError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// Hexadecimal digits only; throws ConversionError("Illegal character in hex string").
+std::int64_t HexToInt(std::string_view text);
+
+} // namespace quen

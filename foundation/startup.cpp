@@ -1,0 +1,118 @@
+#include "foundation/startup.h"
+
+#include "foundation/configuration.h"
+#include "foundation/event_log.h"
+#include "foundation/formats.h"
+#include "foundation/lanes.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace quen {
+namespace {
+
+constexpr const char* kFolders[] = {"html", "jpeg", "avi", "export", "import", "logs"};
+
+void ChangeDisplay(MachineActions& machine, int width, int height)
+{
+    if (width == machine.ScreenWidth())
+        return;
+    machine.SetDisplayMode(width, height);
+}
+
+bool FontFileExists()
+{
+    std::error_code ec;
+    return std::filesystem::exists(Program().fontFile, ec);
+}
+
+void ReadConsoleSettings()
+{
+    ProgramValues& p = Program();
+    p.consoleType = GetParameter("comm_type");
+    p.usbIdsValid = true;
+    try {
+        p.usbVid = static_cast<std::uint16_t>(HexToInt(GetParameter("usb_vid")));
+        p.usbPid = static_cast<std::uint16_t>(HexToInt(GetParameter("usb_pid")));
+    } catch (const ConversionError& e) {
+        // The console link stays closed; the operator finds the reason in the log.
+        p.usbIdsValid = false;
+        LogEvent(std::string("usb_vid / usb_pid : ") + e.what());
+    }
+}
+
+} // namespace
+
+ProgramValues& Program()
+{
+    static ProgramValues values;
+    return values;
+}
+
+bool RunStartup(const std::filesystem::path& programFolder, MachineActions& machine,
+                const StartupModules& modules, std::string* error)
+{
+    ProgramValues& p = Program();
+    p.folder = programFolder;
+
+    for (const char* name : kFolders) {
+        std::error_code ec;
+        std::filesystem::path folder = programFolder / name;
+        if (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directories(folder, ec)) {
+            if (error)
+                *error = folder.string() + ": cannot be created: " + ec.message();
+            return false;
+        }
+    }
+
+    if (!OpenLog(programFolder / "logs" / (LogDayName() + ".LOG"), error))
+        return false;
+    LogEvent("system enter");
+
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    p.versionText = kVersionText;
+    p.fontFile = "arialnb.ttf";
+
+    p.savedWidth = machine.ScreenWidth();
+    p.savedHeight = machine.ScreenHeight();
+    ChangeDisplay(machine, 1024, 768);
+    machine.SetScreenSaving(false);
+    if (FontFileExists())
+        machine.RegisterFont(p.fontFile);
+
+    Configuration& config = Config();
+    if (!config.Open(programFolder / "config.ini", error))
+        return false;
+    config.WriteAllDefaults();
+    if (!config.Save(error))
+        return false;
+    LogEvent("configurations");
+
+    config.LoadParameters();
+    LoadColors();
+    LoadLanes();
+    if (modules.loadSounds)
+        modules.loadSounds();
+    if (modules.initVoice)
+        modules.initVoice();
+    if (modules.prepareUsageFile)
+        modules.prepareUsageFile();
+    LogEvent("load modules");
+
+    ReadConsoleSettings();
+    if (modules.openConsole)
+        modules.openConsole();
+    return true;
+}
+
+void RunShutdown(MachineActions& machine)
+{
+    ProgramValues& p = Program();
+    ChangeDisplay(machine, p.savedWidth, p.savedHeight);
+    machine.SetScreenSaving(true);
+    if (FontFileExists())
+        machine.UnregisterFont(p.fontFile);
+    LogEvent("system exit");
+}
+
+} // namespace quen

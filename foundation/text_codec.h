@@ -1,0 +1,24 @@
+// Text inside the program is held as Windows-1252 bytes in std::string, the
+// encoding of every file it writes. These helpers convert at the edges
+// (screens, keyboard, voice, file names) and do the locale-style casing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quen {
+
+std::string Cp1252ToUtf8(std::string_view text);
+// Characters with no Windows-1252 form become '?'.
+std::string Utf8ToCp1252(std::string_view text);
+
+// Lower and upper case over the whole Windows-1252 repertoire ("Ç" <-> "ç").
+std::string LowerCase(std::string_view text);
+std::string UpperCase(std::string_view text);
+char LowerChar(char c);
+char UpperChar(char c);
+
+bool EqualsNoCase(std::string_view a, std::string_view b);
+std::string Trim(std::string_view text);
+
+} // namespace quen
