@@ -2,7 +2,16 @@
 // Literals are UTF-8; the store converts them to Windows-1252 when it writes them.
 #include "foundation/builtin_tables.h"
 
+#ifndef QUEN_DEFAULT_PASSWORD_DIGEST
+#define QUEN_DEFAULT_PASSWORD_DIGEST "81dc9bdb52d04dc20036dbd8313ed055"
+#endif
+
 namespace quen {
+
+const char* DefaultPasswordDigest()
+{
+    return QUEN_DEFAULT_PASSWORD_DIGEST;
+}
 
 const std::vector<ParameterDefault>& BuiltinParameters()
 {

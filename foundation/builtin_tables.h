@@ -47,10 +47,7 @@ inline constexpr std::array<ColorDefault, 9> kBuiltinColors = {{
 inline constexpr std::array<int, 8> kBuiltinNextLane = {3, 1, 5, 2, 7, 4, 8, 6};
 
 // Digest of the operator password a fresh installation starts with; the
-// build may set another (see README).
-#ifndef QUEN_DEFAULT_PASSWORD_DIGEST
-#define QUEN_DEFAULT_PASSWORD_DIGEST "81dc9bdb52d04dc20036dbd8313ed055"
-#endif
-inline constexpr const char* kDefaultPasswordDigest = QUEN_DEFAULT_PASSWORD_DIGEST;
+// build may set another (QUEN_DEFAULT_PASSWORD_DIGEST, see README).
+const char* DefaultPasswordDigest();
 
 } // namespace quen

@@ -70,7 +70,7 @@ void Configuration::WriteDefault(std::string_view section, std::string_view key,
 
 void Configuration::WriteAllDefaults()
 {
-    WriteDefault("misc", "password", kDefaultPasswordDigest);
+    WriteDefault("misc", "password", DefaultPasswordDigest());
 
     std::string language = store_.Read(kParameters, "language");
     if (language.empty()) {

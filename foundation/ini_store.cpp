@@ -179,4 +179,19 @@ IniStore::Pairs IniStore::SectionPairs(std::string_view section) const
     return pairs;
 }
 
+std::vector<std::pair<std::string, IniStore::Pairs>> IniStore::AllSections() const
+{
+    std::vector<std::pair<std::string, Pairs>> all;
+    for (const auto& s : sections_) {
+        if (s.name.empty())
+            continue;
+        Pairs pairs;
+        for (const auto& line : s.lines)
+            if (!line.key.empty())
+                pairs.emplace_back(line.key, line.value);
+        all.emplace_back(s.name, std::move(pairs));
+    }
+    return all;
+}
+
 } // namespace quen

@@ -35,6 +35,9 @@ public:
     std::vector<std::string> Sections() const;
     std::vector<std::string> Keys(std::string_view section) const;
     Pairs SectionPairs(std::string_view section) const;
+    // Every named section with its pairs, in file order, in one pass (for
+    // readers that index a large file once instead of searching it per key).
+    std::vector<std::pair<std::string, Pairs>> AllSections() const;
     void Clear() { sections_.clear(); }
 
 private:

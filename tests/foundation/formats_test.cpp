@@ -1,0 +1,67 @@
+#include "foundation/formats.h"
+#include "foundation/password_digest.h"
+
+#include <gtest/gtest.h>
+
+namespace quen {
+namespace {
+
+struct TimeCase {
+    std::string (*format)(std::int32_t);
+    std::int32_t t;
+    const char* text;
+};
+
+TEST(Formats, TimeTexts)
+{
+    const TimeCase cases[] = {
+        {FormatLapTime, 0, "00.0000"},        {FormatLapTime, 9999, "00.9999"},
+        {FormatLapTime, 123456, "12.3456"},   {FormatLapTime, 599999, "59.9999"},
+        {FormatLapTime, 600000, "01:00.0"},   {FormatLapTime, 754321, "01:15.4"},
+        {FormatLapTime, 61234567, "02:03.4"}, {FormatClockTime, 5000, "00:00:00"},
+        {FormatClockTime, 5001, "00:00:01"},  {FormatClockTime, 19999, "00:00:02"},
+        {FormatClockTime, 1800000, "00:03:00"}, {FormatClockTime, 5995001, "00:10:00"},
+        {FormatClockTime, 35995001, "01:00:00"}, {FormatLastSecond, 0, "00:00.00"},
+        {FormatLastSecond, 999, "00:00.00"},  {FormatLastSecond, 4321, "00:00.40"},
+        {FormatLastSecond, 9999, "00:00.90"}, {FormatLastSecond, 10000, "00:00.100"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.format(c.t), c.text) << "t = " << c.t;
+}
+
+TEST(Formats, TextToNumberTakesCommaOrPointAndFallsBackToOne)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"0,75", 0.75}, {"0.75", 0.75}, {"1,5", 1.5}, {"-2", -2.0}, {" 3 ", 3.0},
+        {"abc", 1.0},   {"", 1.0},      {"1.234,5", 1.0}, {"1,2,3", 1.0}, {"inf", 1.0},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_DOUBLE_EQ(TextToNumber(text), value) << '"' << text << '"';
+}
+
+TEST(Formats, HexToInt)
+{
+    EXPECT_EQ(HexToInt("1234"), 4660);
+    EXPECT_EQ(HexToInt("1020"), 4128);
+    EXPECT_EQ(HexToInt("ff"), 255);
+    EXPECT_EQ(HexToInt("FF"), 255);
+    EXPECT_EQ(HexToInt(""), 0);
+    try {
+        HexToInt("12G4");
+        FAIL() << "no error for a non-hex character";
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "Illegal character in hex string");
+    }
+}
+
+TEST(Formats, PasswordDigestIsLowercaseMd5)
+{
+    EXPECT_EQ(PasswordDigest(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(PasswordDigest("1234"), "81dc9bdb52d04dc20036dbd8313ed055");
+    // Single-byte text is hashed as its bytes.
+    EXPECT_EQ(PasswordDigest("\xC7"), PasswordDigest(std::string(1, '\xC7')));
+    EXPECT_NE(PasswordDigest("ABC"), PasswordDigest("abc"));
+}
+
+} // namespace
+} // namespace quen

@@ -1,0 +1,116 @@
+#include "foundation/atomic_file.h"
+#include "foundation/ini_store.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace quen {
+namespace {
+
+TEST(IniStore, ReadsLfAndCrlfAndMatchesNamesWithoutCase)
+{
+    IniStore store;
+    store.Parse("[Parameters]\nTime_Session_Race = 180\r\n[misc]\r\npassword=abc\n");
+    EXPECT_EQ(store.Read("parameters", "TIME_SESSION_RACE"), "180");
+    EXPECT_EQ(store.Read("MISC", "password"), "abc");
+    EXPECT_EQ(store.Read("misc", "missing", "fallback"), "fallback");
+    EXPECT_EQ(store.Read("nosection", "password"), "");
+    EXPECT_TRUE(store.HasKey("PARAMETERS", "time_session_race"));
+}
+
+TEST(IniStore, WritesBackEverythingOfAHandEditedFileInOrder)
+{
+    const std::string edited = "; club notes\r\n"
+                               "[zeta]\r\n"
+                               "b=2\r\n"
+                               "a=1\r\n"
+                               "# kept comment\r\n"
+                               "\r\n"
+                               "[alpha]\r\n"
+                               "x=\xE7\r\n";
+    IniStore store;
+    store.Parse(edited);
+    store.Write("ZETA", "A", "one");   // existing key keeps its place and spelling
+    store.Write("alpha", "y", "new");  // new key goes to the end of its section
+    store.Write("omega", "k", "v");    // new section goes to the end
+    EXPECT_EQ(store.Serialize(), "; club notes\r\n"
+                                 "\r\n"
+                                 "[zeta]\r\n"
+                                 "b=2\r\n"
+                                 "a=one\r\n"
+                                 "# kept comment\r\n"
+                                 "\r\n"
+                                 "[alpha]\r\n"
+                                 "x=\xE7\r\n"
+                                 "y=new\r\n"
+                                 "\r\n"
+                                 "[omega]\r\n"
+                                 "k=v\r\n");
+    EXPECT_EQ(store.Keys("zeta"), (std::vector<std::string>{"b", "a"}));
+}
+
+TEST(IniStore, ValueMayHoldEqualsSigns)
+{
+    IniStore store;
+    store.Parse("[s]\nurl=a=b=c\n");
+    EXPECT_EQ(store.Read("s", "url"), "a=b=c");
+}
+
+TEST(IniStore, EraseKeyAndSection)
+{
+    IniStore store;
+    store.Parse("[a]\nk=1\nj=2\n[b]\nk=3\n");
+    store.EraseKey("A", "K");
+    store.EraseSection("B");
+    EXPECT_EQ(store.Serialize(), "[a]\r\nj=2\r\n");
+}
+
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/quen-ini-XXXXXX";
+        folder = ::mkdtemp(name);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(TempFolder, FailedSaveIsReportedWithTheFileName)
+{
+    // A folder that is a plain file cannot take the temporary file, root or not.
+    const auto blocker = folder / "blocker";
+    ASSERT_TRUE(WriteFileAtomically(blocker, "x", nullptr));
+    IniStore store;
+    store.Parse("[a]\nk=new\n");
+    std::string error;
+    EXPECT_FALSE(store.Save(blocker / "config.ini", &error));
+    EXPECT_NE(error.find("config.ini"), std::string::npos);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(blocker, bytes));
+    EXPECT_EQ(bytes, "x");
+}
+
+TEST_F(TempFolder, SaveReplacesWithoutLeavingTemporaryFiles)
+{
+    const auto file = folder / "gp.ini";
+    IniStore store;
+    store.Write("config", "name", "Winter cup");
+    ASSERT_TRUE(store.Save(file, nullptr));
+    store.Write("config", "name", "Summer cup");
+    ASSERT_TRUE(store.Save(file, nullptr));
+    IniStore again;
+    ASSERT_TRUE(again.Load(file, nullptr));
+    EXPECT_EQ(again.Read("config", "name"), "Summer cup");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++files;
+    EXPECT_EQ(files, 1);
+}
+
+} // namespace
+} // namespace quen
