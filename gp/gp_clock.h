@@ -1,0 +1,50 @@
+// The clock and the random draws of the GP operations, both replaceable so
+// that tests get fixed names and fixed draws.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quen::gp {
+
+using TimePoint = std::chrono::system_clock::time_point;
+using Clock = std::function<TimePoint()>;
+
+TimePoint SystemNow();
+std::tm LocalTime(TimePoint when);
+// "DD/MM/YYYY" of the local date.
+std::string DateText(TimePoint when);
+
+// Whole numbers 0..999 for the draws.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual int Below1000() = 0;
+};
+
+class SeededRandom final : public RandomSource {
+public:
+    explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
+    int Below1000() override { return static_cast<int>(engine_() % 1000u); }
+    void Seed(std::uint32_t seed) { engine_.seed(seed); }
+
+private:
+    std::mt19937 engine_;
+};
+
+// The program's generator: seeded once from the system on first use, or by
+// SeedDraws (start-up, tests).
+RandomSource& Draws();
+void SeedDraws(std::uint32_t seed);
+
+// A drawn order of the items: each gets a number 0..999; the texts
+// number + "=" + item sorted as texts give the order (100 before 99, equal
+// numbers by the item's text).
+std::vector<std::string> DrawOrder(const std::vector<std::string>& items, RandomSource& random);
+
+} // namespace quen::gp

@@ -1,0 +1,76 @@
+// Names of the sections and keys of a championship (GP) file. Numbers are
+// written as plain decimal text: "qualifying_3", "race_2_order", "race_2_5",
+// "slot_4_best", "race_2_session_count".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quen::gp {
+
+inline constexpr std::string_view kConfig = "config";
+inline constexpr std::string_view kPilots = "pilots";
+inline constexpr std::string_view kCorrections = "pilots_corrections";
+inline constexpr std::string_view kQualifyingOrder = "qualifying_order";
+inline constexpr std::string_view kQualifyingSlots = "qualifying_slots";
+inline constexpr std::string_view kRaces = "races";
+inline constexpr std::string_view kQualifyingCount = "qualifying_session_count";
+inline constexpr std::string_view kQualifyingRun = "qualifying_session_run";
+
+// Suffixes of the per-race sections.
+inline constexpr std::string_view kOrder = "_order";
+inline constexpr std::string_view kSlots = "_slots";
+inline constexpr std::string_view kZones = "_zones";
+inline constexpr std::string_view kTimes = "_times";
+inline constexpr std::string_view kPass = "_pass";
+
+// Suffixes of the per-lane keys of a race session.
+inline constexpr std::string_view kPilotNumber = "_pilot_number";
+inline constexpr std::string_view kPilotName = "_pilot_name";
+inline constexpr std::string_view kLaps = "_laps";
+inline constexpr std::string_view kPenaltys = "_penaltys";
+inline constexpr std::string_view kBest = "_best";
+inline constexpr std::string_view kMean = "_mean";
+inline constexpr std::string_view kZone = "_zone";
+inline constexpr std::string_view kNext = "_next";
+
+inline std::string QualifyingSection(int n) { return "qualifying_" + std::to_string(n); }
+
+// "race_" + r + suffix; suffix is one of kOrder.. kPass or "_result_" + name.
+inline std::string RaceSection(std::string_view r, std::string_view suffix)
+{
+    return "race_" + std::string(r) + std::string(suffix);
+}
+inline std::string RaceSection(int r, std::string_view suffix) { return RaceSection(std::to_string(r), suffix); }
+
+inline std::string RaceSessionSection(std::string_view r, int s)
+{
+    return "race_" + std::string(r) + "_" + std::to_string(s);
+}
+inline std::string RaceSessionSection(int r, int s) { return RaceSessionSection(std::to_string(r), s); }
+
+inline std::string SlotKey(int lane, std::string_view suffix)
+{
+    return "slot_" + std::to_string(lane) + std::string(suffix);
+}
+
+inline std::string RaceCountKey(std::string_view r) { return "race_" + std::string(r) + "_session_count"; }
+inline std::string RaceCountKey(int r) { return RaceCountKey(std::to_string(r)); }
+inline std::string RaceRunKey(std::string_view r) { return "race_" + std::string(r) + "_session_run"; }
+inline std::string RaceRunKey(int r) { return RaceRunKey(std::to_string(r)); }
+
+// The result sections, in the order they are written.
+inline constexpr std::string_view kQualifyingResultSuffixes[] = {"pilots", "time", "gap", "laps", "zone",
+                                                                 "penaltys"};
+inline constexpr std::string_view kStandingResultSuffixes[] = {"pilots",   "laps",  "penaltys",
+                                                               "zone",     "gap",   "sessions",
+                                                               "means",    "best_times", "best_slots"};
+
+inline std::string QualifyingResultSection(std::string_view what) { return "qualifying_result_" + std::string(what); }
+inline std::string RaceResultSection(std::string_view r, std::string_view what)
+{
+    return "race_" + std::string(r) + "_result_" + std::string(what);
+}
+inline std::string GpResultSection(std::string_view what) { return "gp_result_" + std::string(what); }
+
+} // namespace quen::gp

@@ -1,0 +1,60 @@
+// Reading the texts of a GP file as numbers, and the "started" tests.
+#pragma once
+
+#include "foundation/ini_store.h"
+#include "gp/gp_names.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quen::gp {
+
+// A whole number with an optional sign and blanks around it. Any other text
+// (empty, "12A", "1.5") counts as 0, so a hand-edited value never stops a
+// computation.
+inline std::int64_t WholeNumber(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    std::int64_t value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size() ? value : 0;
+}
+
+// True when the text is a whole number (what the numeric editor fields accept).
+inline bool IsWholeNumber(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// Stored text compared with "0" exactly: an empty value counts as started.
+inline bool QualifyingStarted(const IniStore& store)
+{
+    return store.Read(kConfig, kQualifyingCount, "0") != "0";
+}
+inline bool RaceStarted(const IniStore& store, std::string_view r)
+{
+    return store.Read(kConfig, RaceCountKey(r), "0") != "0";
+}
+
+// Numbering of [pilots] and [races]: the last entry's number plus one, from 1.
+inline std::int64_t NextListNumber(const IniStore& store, std::string_view section)
+{
+    auto keys = store.Keys(section);
+    return keys.empty() ? 1 : WholeNumber(keys.back()) + 1;
+}
+
+} // namespace quen::gp

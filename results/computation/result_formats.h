@@ -1,0 +1,33 @@
+// Text forms of the classifications: the ordering keys (compared as text)
+// and the mean and zone texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quen::results {
+
+// The decimal text of n prefixed with zeros and cut to its rightmost width
+// characters ("000042" for 42 in 6). A negative number keeps its order below
+// every non-negative one: "-" then (10^(width-1) - 1 - |n|) in width - 1 digits.
+std::string FixedField(std::int64_t n, int width);
+
+// Text order of keys: character by character, letters without regard to case,
+// a prefix first.
+bool KeyLess(std::string_view a, std::string_view b);
+
+// The decimal separator of the locale's LC_NUMERIC ("." in the C locale).
+char SystemDecimalSeparator();
+
+// numerator / denominator with the given decimals, rounded half away from zero,
+// at least one integer digit: 85 / 2 with 1 decimal gives "42.5". A zero
+// denominator gives 0.
+std::string FormatRatio(std::int64_t numerator, std::int64_t denominator, int decimals, char separator);
+// Laps per session, "##0.0".
+std::string FormatMean(std::int64_t laps, std::int64_t sessions, char separator);
+
+// A zone as three digits: "5" -> "005"; longer texts keep their last three.
+std::string ZoneText(std::int64_t zone);
+
+} // namespace quen::results
