@@ -1,0 +1,113 @@
+#include "console/commands.h"
+
+#include "foundation/lanes.h"
+
+namespace quen {
+namespace {
+
+bool ValidChannel(int n) { return n >= 1 && n <= 8; }
+
+void SendRelayCommand(std::uint8_t command)
+{
+    // A lane without a relay has nothing to switch; sending 0x00 would only
+    // make the link wait for a reply that never comes.
+    if (command != 0)
+        SendCommand(command);
+}
+
+} // namespace
+
+std::uint8_t RelayOnCommand(int relay)
+{
+    return ValidChannel(relay) ? static_cast<std::uint8_t>('A' + relay - 1) : 0;
+}
+
+std::uint8_t RelayOffCommand(int relay)
+{
+    return ValidChannel(relay) ? static_cast<std::uint8_t>('J' + relay - 1) : 0;
+}
+
+std::uint8_t RelayStateBit(int relay)
+{
+    return ValidChannel(relay) ? static_cast<std::uint8_t>(0x80 >> (relay - 1)) : 0;
+}
+
+int SensorReplyByte(int sensor) { return sensor <= 4 ? 0 : 1; }
+
+std::uint8_t SensorMask(int sensor)
+{
+    return ValidChannel(sensor) ? static_cast<std::uint8_t>(0x80 >> (2 * ((sensor - 1) % 4))) : 0;
+}
+
+std::uint32_t ReplyTimestamp(const ConsoleReply& reply)
+{
+    return (std::uint32_t{reply[2]} << 24) | (std::uint32_t{reply[3]} << 16) | (std::uint32_t{reply[4]} << 8) |
+           std::uint32_t{reply[5]};
+}
+
+bool RelayState(const ConsoleReply& reply, int relay)
+{
+    std::uint8_t bit = RelayStateBit(relay);
+    return bit != 0 && (reply[1] & bit) == bit;
+}
+
+bool SensorHit(const ConsoleReply& reply, int sensor)
+{
+    std::uint8_t mask = SensorMask(sensor);
+    return mask != 0 && (reply[SensorReplyByte(sensor)] & mask) == mask;
+}
+
+bool LaneSensorHit(const ConsoleReply& reply, int lane) { return SensorHit(reply, LaneSensor(lane)); }
+
+bool ConsolePing()
+{
+    if (!Console().IsOpen())
+        return false;
+    return ConsoleExchange(command::kPing)[0] == 0x55;
+}
+
+void SendCommand(std::uint8_t command) { ConsoleExchange(command); }
+
+ConsoleReply ReadConsoleTime() { return ConsoleExchange(command::kReadTime); }
+
+ConsoleReply ReadSensorPasses() { return ConsoleExchange(command::kReadPasses); }
+
+void RelayOn(int relay) { SendRelayCommand(RelayOnCommand(relay)); }
+void RelayOff(int relay) { SendRelayCommand(RelayOffCommand(relay)); }
+void RelayOnLane(int lane) { RelayOn(LaneRelay(lane)); }
+void RelayOffLane(int lane) { RelayOff(LaneRelay(lane)); }
+
+void SendTimedLoopEntry()
+{
+    for (std::uint8_t c : {'X', 'S', 'V', 'V', 'W', 'X', 'b'})
+        SendCommand(c);
+}
+
+void SendPracticeLoopEntry()
+{
+    for (std::uint8_t c : {'X', 'S', 'V', 'V', 'W', 'b'})
+        SendCommand(c);
+}
+
+void PowerLanes(std::span<const int> lanes)
+{
+    SendCommand(command::kArmSensors);
+    for (int lane : lanes)
+        RelayOnLane(lane);
+}
+
+void CutLanes(std::span<const int> lanes)
+{
+    for (int lane : lanes)
+        RelayOffLane(lane);
+}
+
+void SendSensorsOff() { SendCommand(command::kDisarmSensors); }
+
+void SendLoopExit() { SendCommand(command::kSessionEnd); }
+
+std::uint8_t ReadTrackButton() { return ConsoleExchange3(command::kReadTrackButton, 0, 0); }
+
+void StoreTrackButton(std::uint8_t value) { ConsoleExchange3(command::kStoreTrackButton, 0, value); }
+
+} // namespace quen

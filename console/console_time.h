@@ -1,0 +1,31 @@
+// Console timestamps are 32-bit and wrap after about 59.6 hours of console
+// uptime. A ConsoleTimeline turns the replies of one session into 64-bit
+// times that keep counting across a wrap.
+#pragma once
+
+#include "console/console_link.h"
+
+#include <cstdint>
+
+namespace quen {
+
+class ConsoleTimeline {
+public:
+    // The time of a reply, 1/10000 s. A step from the top quarter of the 32-bit
+    // range to the bottom quarter is a wrap. A reply of six zero bytes is a
+    // silent console, not a time: the last time is returned unchanged.
+    std::int64_t Extend(const ConsoleReply& reply);
+    std::int64_t ExtendRaw(std::uint32_t raw);
+
+    // The last time returned (0 before any reply).
+    std::int64_t Last() const { return last_; }
+    void Reset() { *this = ConsoleTimeline(); }
+
+private:
+    bool seen_ = false;
+    std::uint32_t lastRaw_ = 0;
+    std::int64_t epoch_ = 0;  // multiples of 2^32 added so far
+    std::int64_t last_ = 0;
+};
+
+} // namespace quen

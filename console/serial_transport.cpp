@@ -1,0 +1,224 @@
+#include "console/serial_transport.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace quen {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kReadDeadline = std::chrono::milliseconds(100);
+constexpr auto kWriteDeadline = std::chrono::milliseconds(100);
+
+speed_t BaudConstant(int baud)
+{
+    switch (baud) {
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    case 460800: return B460800;
+    case 500000: return B500000;
+    case 921600: return B921600;
+    case 1000000: return B1000000;
+    default: return 0;
+    }
+}
+
+int MillisecondsLeft(Clock::time_point deadline)
+{
+    auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+    if (left <= 0)
+        return 0;
+    return static_cast<int>((left + 999) / 1000);
+}
+
+// Waits for `events` on fd until the deadline; false when the time is up or the line failed.
+bool WaitFor(int fd, short events, Clock::time_point deadline)
+{
+    for (;;) {
+        int left = MillisecondsLeft(deadline);
+        if (left == 0)
+            return false;
+        pollfd p{fd, events, 0};
+        int n = ::poll(&p, 1, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n > 0 && (p.revents & events) != 0;
+    }
+}
+
+void SetError(std::string* error, const std::string& path, const char* what, int err)
+{
+    if (error)
+        *error = path + ": " + what + ": " + std::strerror(err);
+}
+
+} // namespace
+
+std::string SerialDevicePath(std::string_view portName)
+{
+    std::string name(portName);
+    if (name.size() > 3 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "com") == 0)) {
+        bool digits = true;
+        for (std::size_t i = 3; i < name.size(); ++i)
+            digits = digits && name[i] >= '0' && name[i] <= '9';
+        if (digits && name.size() < 9) {
+            long n = std::stol(name.substr(3));
+            if (n >= 1)
+                return "/dev/ttyS" + std::to_string(n - 1);
+        }
+    }
+    if (!name.empty() && name[0] == '/')
+        return name;
+    return "/dev/" + name;
+}
+
+SerialTransport::~SerialTransport() { Close(); }
+
+bool SerialTransport::Open(std::string_view portName, int baudRate, std::string* error)
+{
+    Close();
+    std::string path = SerialDevicePath(portName);
+    speed_t speed = BaudConstant(baudRate);
+    if (speed == 0) {
+        if (error)
+            *error = path + ": baud rate " + std::to_string(baudRate) + " is not supported";
+        return false;
+    }
+    // Non-blocking: the open must not wait for a carrier, and every read and
+    // write below is bounded by poll.
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, path, "cannot be opened", errno);
+        return false;
+    }
+    auto fail = [&](const char* what) {
+        SetError(error, path, what, errno);
+        ::close(fd);
+        return false;
+    };
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return fail("is in use by another program");
+    if (::ioctl(fd, TIOCEXCL) != 0)
+        return fail("cannot be held exclusively");
+
+    termios settings{};
+    if (::tcgetattr(fd, &settings) != 0)
+        return fail("line settings cannot be read");
+    // Raw: no echo, no line editing, no XON/XOFF, no CR translation; any of
+    // these would hold back or change reply bytes such as 0x13 or 0x0D.
+    ::cfmakeraw(&settings);
+    settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB);
+    settings.c_cflag |= CS8 | CREAD | CLOCAL;
+    settings.c_cc[VMIN] = 0;
+    settings.c_cc[VTIME] = 0;
+    if (::cfsetispeed(&settings, speed) != 0 || ::cfsetospeed(&settings, speed) != 0 ||
+        ::tcsetattr(fd, TCSANOW, &settings) != 0) {
+        ::ioctl(fd, TIOCNXCL);
+        return fail("line settings cannot be written");
+    }
+
+    std::lock_guard guard(lock_);
+    fd_ = fd;
+    return true;
+}
+
+void SerialTransport::Close()
+{
+    std::lock_guard guard(lock_);
+    if (fd_ < 0)
+        return;
+    // The exclusive flag belongs to the terminal, not to this descriptor: left
+    // set, a later open of the same port by this program would be refused.
+    ::ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+bool SerialTransport::IsOpen() const
+{
+    std::lock_guard guard(lock_);
+    return fd_ >= 0;
+}
+
+ConsoleReply SerialTransport::Transfer(const std::uint8_t* bytes, std::size_t count)
+{
+    std::lock_guard guard(lock_);
+    ConsoleReply reply{};
+    if (fd_ < 0)
+        return reply;
+
+    // A reply that came after its time-out must not be taken for the answer
+    // to this command.
+    ::tcflush(fd_, TCIFLUSH);
+
+    auto writeDeadline = Clock::now() + kWriteDeadline;
+    std::size_t written = 0;
+    while (written < count) {
+        ssize_t n = ::write(fd_, bytes + written, count - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            break;
+        if (!WaitFor(fd_, POLLOUT, writeDeadline))
+            break;
+    }
+
+    auto readDeadline = Clock::now() + kReadDeadline;
+    std::size_t got = 0;
+    while (got < reply.size()) {
+        ssize_t n = ::read(fd_, reply.data() + got, reply.size() - got);
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            break;
+        if (!WaitFor(fd_, POLLIN, readDeadline))
+            break;
+    }
+    return reply;
+}
+
+ConsoleReply SerialTransport::Exchange(std::uint8_t command) { return Transfer(&command, 1); }
+
+std::uint8_t SerialTransport::Exchange3(std::uint8_t command, std::uint8_t arg1, std::uint8_t arg2)
+{
+    const std::uint8_t frame[3] = {command, arg1, arg2};
+    return Transfer(frame, 3)[1];
+}
+
+bool OpenSerial(std::string_view portName, int baudRate, std::string* error)
+{
+    // The port held before is let go first, or the exclusive open of the same
+    // port would fail against ourselves.
+    SetConsole(nullptr);
+    auto link = std::make_unique<SerialTransport>();
+    if (!link->Open(portName, baudRate, error))
+        return false;
+    SetConsole(std::move(link));
+    return true;
+}
+
+} // namespace quen

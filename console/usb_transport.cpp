@@ -1,0 +1,76 @@
+#include "console/usb_transport.h"
+
+#include <hidapi.h>
+
+#include <array>
+
+namespace quen {
+namespace {
+
+constexpr int kReadTimeoutMs = 100;
+constexpr std::size_t kOutputReport = 11;  // report number 0, then the 10-byte command buffer
+constexpr std::size_t kInputReport = 10;   // the reply is its first six bytes
+
+// Four entries as the console family defines them; the console is entry 1.
+std::array<hid_device*, 5>& DeviceTable()
+{
+    static std::array<hid_device*, 5> table{};
+    return table;
+}
+
+hid_device*& ConsoleEntry() { return DeviceTable()[1]; }
+
+ConsoleReply UsbExchange(std::uint8_t command, std::uint8_t arg1, std::uint8_t arg2)
+{
+    ConsoleReply reply{};
+    hid_device* device = ConsoleEntry();
+    if (!device)
+        return reply;
+    std::array<unsigned char, kOutputReport> report{};
+    report[1] = command;
+    report[2] = arg1;
+    report[3] = arg2;
+    if (hid_write(device, report.data(), report.size()) != static_cast<int>(kOutputReport))
+        return reply;
+    std::array<unsigned char, kInputReport> input{};
+    if (hid_read_timeout(device, input.data(), input.size(), kReadTimeoutMs) != static_cast<int>(kInputReport))
+        return reply;
+    for (std::size_t i = 0; i < reply.size(); ++i)
+        reply[i] = input[i];
+    return reply;
+}
+
+} // namespace
+
+bool InitUsbLibrary() { return hid_init() == 0; }
+
+bool OpenUsb(std::uint16_t vendorId, std::uint16_t productId)
+{
+    if (!dynamic_cast<UsbTransport*>(&Console()))
+        SetConsole(std::make_unique<UsbTransport>());
+    hid_device*& entry = ConsoleEntry();
+    if (!entry)
+        entry = hid_open(vendorId, productId, nullptr);
+    return entry != nullptr;
+}
+
+void ForgetUsbDevice()
+{
+    hid_device*& entry = ConsoleEntry();
+    if (entry)
+        hid_close(entry);
+    entry = nullptr;
+}
+
+bool UsbDeviceHeld() { return ConsoleEntry() != nullptr; }
+
+bool UsbTransport::IsOpen() const { return UsbDeviceHeld(); }
+
+ConsoleReply UsbTransport::Exchange(std::uint8_t command) { return UsbExchange(command, 0, 0); }
+
+std::uint8_t UsbTransport::Exchange3(std::uint8_t command, std::uint8_t arg1, std::uint8_t arg2)
+{
+    return UsbExchange(command, arg1, arg2)[1];
+}
+
+} // namespace quen
