@@ -1,0 +1,51 @@
+// The PC's own clock (time of day for the programmed end and dates of usage
+// records, a millisecond tick) and the random generator, as replaceable seams.
+// Session times never come from here: they come from the console.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace quen {
+
+struct LocalTime {
+    int year = 1970, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0;
+};
+
+class PcClock {
+public:
+    virtual ~PcClock() = default;
+    virtual LocalTime Now() const = 0;
+    // Milliseconds since some fixed moment, 32 bits.
+    virtual std::uint32_t TickMs() const = 0;
+    // Today's date as the usage records write it (the machine's short date).
+    virtual std::string ShortDate() const = 0;
+};
+
+// The machine's clock.
+class SystemPcClock final : public PcClock {
+public:
+    LocalTime Now() const override;
+    std::uint32_t TickMs() const override;
+    std::string ShortDate() const override; // DD/MM/YYYY
+};
+
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // A whole number 0 .. bound - 1 (bound >= 1).
+    virtual int Below(int bound) = 0;
+};
+
+class StdRandomSource final : public RandomSource {
+public:
+    explicit StdRandomSource(std::uint32_t seed) : engine_(seed) {}
+    int Below(int bound) override { return std::uniform_int_distribution<int>(0, bound - 1)(engine_); }
+
+private:
+    std::mt19937 engine_;
+};
+
+} // namespace quen

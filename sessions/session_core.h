@@ -1,0 +1,173 @@
+// The session loop shared by the race, qualifying and practice engines: the
+// session clock, the states 0..21 with their blocks run in a fixed order,
+// the common keys, alerts, pause/continue/stop sequences with the sensor
+// delay and the lane-usage records. One call of Pass() is one pass of the
+// loop; the screen's event loop calls it until it returns false.
+//
+// States: 0 warm-up ready, 1 warm-up starting, 2 warm-up running, 3..5
+// warm-up pause (requested, sensor delay, paused), 6 warm-up continuing,
+// 7..8 warm-up stop (requested, sensor delay), 9 warm-up ended,
+// 10 preparation, 11 waiting for the start, 12 starting, 13 running,
+// 14..16 pause (requested, sensor delay, paused), 17 continuing,
+// 18..19 stop (requested, sensor delay), 20 ended, 21 after the session.
+#pragma once
+
+#include "sessions/announcement_switches.h"
+#include "sessions/loop_console.h"
+#include "sessions/session_ports.h"
+#include "sessions/session_settings.h"
+#include "sessions/session_view.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quen {
+
+// The session clock: every field a session time unless noted.
+struct SessionClock {
+    SessionTime countdownTarget = 0;
+    std::array<SessionTime, 3> alertTime{};
+    std::array<bool, 3> alertPending{};
+    SessionTime sessionStart = 0, sessionEnd = 0;
+    SessionTime stopAlertTime = 0;
+    bool stopAlertPending = false, lapsAlertPending = false;
+    SessionTime sensorDeadline = 0;
+    SessionTime pauseStart = 0, continueTime = 0;
+    SessionTime autoPauseTime = 0, autoRestartTime = 0;
+    bool autoPauseEnabled = false, autoRestartEnabled = false;
+    bool manualPause = false;
+    bool countdownActive = true;
+    SessionTime postSessionEnd = 0;
+};
+
+class SessionCore {
+public:
+    SessionCore(SessionMode mode, FrameView& frame, SessionPorts ports);
+    virtual ~SessionCore() = default;
+    SessionCore(const SessionCore&) = delete;
+    SessionCore& operator=(const SessionCore&) = delete;
+
+    // The loop: Enter, then Pass until it returns false, then Exit.
+    // Run does all three, calling betweenPasses (toolkit messages, 1 ms
+    // sleep) after every pass, and returns the result flag.
+    void Enter();
+    bool Pass();
+    void Exit();
+    bool Run(const std::function<void()>& betweenPasses = {});
+
+    int State() const { return state_; }
+    bool Result() const { return result_; }
+    bool Ended() const { return ended_; }
+    SessionTime Now() const { return console_.Now(); }
+    const SessionClock& Clock() const { return clock_; }
+    const SessionSettings& Settings() const { return settings_; }
+    SessionMode Mode() const { return mode_; }
+
+protected:
+    // --- what each engine adds ---
+    // Engine keys, tried before the common ones; true when the key was used.
+    virtual bool EngineKey(const KeyPress&) { return false; }
+    // Lanes powered at a start or continue, cut at a pause, cut at a stop.
+    virtual std::vector<int> PowerLanes() const = 0;
+    virtual std::vector<int> PauseLanes() const = 0;
+    virtual std::vector<int> StopLanes() const = 0;
+    // Lanes whose usage records are written at the end of a warm-up or session.
+    virtual std::vector<int> UsageLanes() const = 0;
+    virtual int UsageKind() const = 0;
+    // State 10 additions.
+    virtual void PrepareSession() {}
+    // State 12: lap timers reset from the session start; usage starts set.
+    virtual void StartTimers(SessionTime start) = 0;
+    // State 17: every lap reference shifted by the pause length d.
+    virtual void ShiftTimers(SessionTime d) = 0;
+    // Running pass (13, 15, 19): the sensor passes of the 'Y' reply, then the
+    // engine's classification, redraw and announcements.
+    virtual void FeedLanes(const ConsoleReply& reply) = 0;
+    virtual void AfterLanes() {}
+    // Lap limit (race, qualifying).
+    virtual int LeadingLaps() const { return 0; }
+    virtual bool LapLimitReached() const { return false; }
+    // State 20: the engine's end work after the common part.
+    virtual void EndWork() {}
+    // F10 in states 0 and 11; R in state 21 (stand-alone).
+    virtual void CallDrivers() {}
+    virtual bool CanRestart() const { return false; }
+    virtual void Restart() {}
+    // Texts of the frame per state.
+    virtual std::string MessageLine(int state) const = 0;
+    virtual std::string TitleB(int state) const = 0;
+    // Whether this session is the first of a GP race or qualifying (it then
+    // waits for F2 in state 11).
+    virtual bool WaitsForF2() const { return false; }
+    // The session length used at the start (a qualifying bye run is shorter).
+    virtual SessionTime RunDuration() const { return settings_.duration; }
+    // Where the countdown shows while a results window is open.
+    virtual std::string ResultsClockText(const std::string& clockText) const { return clockText; }
+
+    // Key handling and blocks; the practice replaces both.
+    virtual void HandleKey(const KeyPress& key);
+    virtual void RunBlocks();
+    bool CommonKey(const KeyPress& key);
+
+    // --- helpers for the engines ---
+    void ReadTime() { console_.ReadClock('T'); }
+    ConsoleReply ReadPasses() { return console_.ReadClock('Y'); }
+    void ShowRemaining();
+    void Sound(const std::string& soundSwitch, void (Announcer::*effect)());
+    void Voice(const std::string& voiceSwitch, const std::string& text, bool wait);
+    void EndLoop() { ended_ = true; }
+    bool Confirm(const std::string& phraseKey);
+    void WriteUsageRecords();
+    void LoadCommonSettings(const std::string& modeName);
+    SessionTime& UsageStart(int lane) { return usageStart_[lane - 1]; }
+
+    // Blocks shared with the practice.
+    void PauseRequestBlock(bool warmup);
+    void PauseWaitBlock(bool warmup);
+    void PausedBlock(bool warmup);
+    void ContinueBlock(bool warmup);
+    void StopRequestBlock(bool warmup);
+    void StopWaitBlock(bool warmup);
+    void RunningBlock();
+
+    SessionMode mode_;
+    FrameView& frame_;
+    SessionPorts ports_;
+    LoopConsole console_;
+    AnnouncementSwitches switches_;
+    SessionSettings settings_;
+    ModeNames names_;
+    SessionClock clock_;
+    int state_ = 10;
+    bool result_ = false;
+    bool ended_ = false;
+    bool isGp_ = false;
+
+private:
+    void Block10();
+    void Block11();
+    void Block12();
+    void Block20();
+    void Block21();
+    void Block0();
+    void Block1();
+    void WarmupDisplayBlock();
+    void Block9();
+    void StartAlerts();
+    void StopAlert(const std::string& soundSwitch, const std::string& voiceSwitch);
+    void LapsAlert();
+    ClockColor ColorOfState() const;
+
+    std::array<SessionTime, 8> usageStart_{};
+};
+
+// Session times as the screens show them.
+std::string ClockText(SessionTime t); // hh:mm:ss
+std::string LapText(SessionTime t);   // ss.dddd / mm:ss.d
+
+// "\r" + the upper-cased phrase, as the confirmation box shows it.
+std::string ConfirmationText(const std::string& phraseKey);
+
+} // namespace quen

@@ -1,0 +1,26 @@
+// Everything outside the engine that a session loop talks to, apart from
+// its own view and the console link.
+#pragma once
+
+#include "announce/announcer.h"
+#include "foundation/keys.h"
+#include "sessions/pc_clock.h"
+#include "sessions/session_outputs.h"
+#include "sessions/session_prompts.h"
+
+#include <functional>
+
+namespace quen {
+
+struct SessionPorts {
+    KeyMailbox& keys;          // the session screen's key mailbox
+    Announcer& announcer;      // voice and sound effects
+    SessionPrompts& prompts;   // boxes and extra windows
+    UsageRecorder& usage;      // lane-usage file
+    SessionResultsSink& results; // GP tables and reports
+    const PcClock& clock;      // dates and time of day
+    // Called at the top of every pass (the console link monitor); may be empty.
+    std::function<void()> linkTick;
+};
+
+} // namespace quen

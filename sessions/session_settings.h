@@ -1,0 +1,50 @@
+// The time settings of one session, in session time units, and the names of
+// the switches and texts that differ between the race and the qualifying.
+#pragma once
+
+#include "sessions/session_time.h"
+
+#include <array>
+#include <string>
+
+namespace quen {
+
+struct SessionSettings {
+    SessionTime minimalLap = kBounceTime;
+    SessionTime sensorDelay = 0;
+    SessionTime interval = 0;
+    SessionTime warmup = 0;
+    SessionTime duration = 0;
+    SessionTime alertStopWarmup = 0;
+    std::array<SessionTime, 3> alertStart{};
+    SessionTime alertStop = 0;
+    double fraction1 = 0.75, fraction2 = 0.25;
+    SessionTime pauseMinimum = 0;
+    int lapLimit = 0; // 0 = none
+    int lapsAlertLead = 0;
+    SessionTime autoPausePeriod = 0;
+    SessionTime autoRestartDelay = 0;
+};
+
+// Milliseconds and seconds parameters as session times (whole numbers;
+// anything else counts as 0).
+SessionTime MillisecondsSetting(const std::string& text);
+SessionTime SecondsSetting(const std::string& text);
+long long WholeSetting(const std::string& text);
+
+// Switch and text names of one timed mode.
+struct ModeNames {
+    std::string logName; // "race", "qualifying"
+    std::array<std::string, 3> soundAlertStart, voiceAlertStart;
+    std::string soundStart, voiceStart, textStart;
+    std::string soundAutopause, voiceAutopause;
+    std::string soundAlertStop, voiceAlertStop;
+    std::string soundStop, voiceStop, textStop;
+    std::string soundLapMinimal, voiceLapMinimal, soundSensorPass;
+    std::string lapMinimalSwitch;
+};
+
+ModeNames RaceModeNames();
+ModeNames QualifyingModeNames();
+
+} // namespace quen
