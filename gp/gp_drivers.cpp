@@ -1,0 +1,116 @@
+#include "gp/gp_drivers.h"
+
+#include "foundation/text_codec.h"
+#include "gp/gp_change.h"
+#include "gp/gp_names.h"
+#include "gp/gp_values.h"
+
+namespace quen::gp {
+namespace {
+
+std::vector<DriverValueRow> RowsOf(const IniStore& gp, std::string_view section)
+{
+    std::vector<DriverValueRow> rows;
+    for (auto& [pilot, value] : gp.SectionPairs(section))
+        rows.push_back({pilot, gp.Read(kPilots, pilot), value});
+    return rows;
+}
+
+Outcome WriteValue(const std::filesystem::path& file, const std::string& section, std::string_view pilot,
+                   std::string_view value)
+{
+    return ChangeGp(file, [&](IniStore& gp) {
+        gp.Write(section, pilot, value);
+        return Outcome::Ok();
+    });
+}
+
+Outcome EraseValue(const std::filesystem::path& file, const std::string& section, std::string_view pilot)
+{
+    return ChangeGp(file, [&](IniStore& gp) {
+        gp.EraseKey(section, pilot);
+        return Outcome::Ok();
+    });
+}
+
+} // namespace
+
+std::string NextDriverNumber(const IniStore& gp)
+{
+    return std::to_string(NextListNumber(gp, kPilots));
+}
+
+std::string AddDriver(const std::filesystem::path& file, std::string_view name, std::string* error)
+{
+    std::string number;
+    Outcome outcome = ChangeGp(file, [&](IniStore& gp) {
+        number = NextDriverNumber(gp);
+        gp.Write(kPilots, number, name);
+        return Outcome::Ok();
+    });
+    if (!outcome.Done()) {
+        if (error)
+            *error = outcome.error;
+        return {};
+    }
+    return number;
+}
+
+Outcome RenameDriver(const std::filesystem::path& file, std::string_view number, std::string_view name)
+{
+    return WriteValue(file, std::string(kPilots), number, name);
+}
+
+bool DriversFrozen(const IniStore& gp)
+{
+    return !gp.Keys(kQualifyingOrder).empty() || !gp.Keys(kRaces).empty();
+}
+
+Outcome DeleteDriver(const std::filesystem::path& file, std::string_view number)
+{
+    return ChangeGp(file, [&](IniStore& gp) {
+        if (DriversFrozen(gp))
+            return Outcome::Refuse("frase_delete_deny");
+        gp.EraseKey(kPilots, number);
+        return Outcome::Ok();
+    });
+}
+
+std::vector<DriverValueRow> CorrectionRows(const IniStore& gp) { return RowsOf(gp, kCorrections); }
+
+std::vector<DriverValueRow> ZoneRows(const IniStore& gp, std::string_view race)
+{
+    return RowsOf(gp, RaceSection(race, kZones));
+}
+
+Outcome SetCorrection(const std::filesystem::path& file, std::string_view pilot, std::string_view value)
+{
+    return WriteValue(file, std::string(kCorrections), pilot, value);
+}
+
+Outcome DeleteCorrection(const std::filesystem::path& file, std::string_view pilot)
+{
+    return EraseValue(file, std::string(kCorrections), pilot);
+}
+
+Outcome SetZone(const std::filesystem::path& file, std::string_view race, std::string_view pilot,
+                std::string_view value)
+{
+    return WriteValue(file, RaceSection(race, kZones), pilot, value);
+}
+
+Outcome DeleteZone(const std::filesystem::path& file, std::string_view race, std::string_view pilot)
+{
+    return EraseValue(file, RaceSection(race, kZones), pilot);
+}
+
+int LocateDriver(const IniStore::Pairs& drivers, std::string_view typed)
+{
+    const std::string wanted = Trim(UpperCase(typed));
+    for (std::size_t i = 0; i < drivers.size(); ++i)
+        if (Trim(drivers[i].second) == wanted)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace quen::gp

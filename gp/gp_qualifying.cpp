@@ -1,0 +1,106 @@
+#include "gp/gp_qualifying.h"
+
+#include "gp/gp_file.h"
+#include "gp/gp_names.h"
+#include "gp/gp_values.h"
+#include "results/computation/results.h"
+
+namespace quen::gp {
+namespace {
+
+IniStore Reopen(const std::filesystem::path& file)
+{
+    IniStore gp;
+    OpenGp(file, gp);
+    return gp;
+}
+
+void RecomputeQualifying(const std::filesystem::path& file)
+{
+    results::ComputeQualifyingResults(file);
+    results::SaveQualifyingResults(file);
+}
+
+} // namespace
+
+bool QualifyingOrderValid(const IniStore& gp, const LaneTable& lanes)
+{
+    if (gp.Keys(kPilots).empty())
+        return false;
+    const auto slots = gp.SectionPairs(kQualifyingSlots);
+    if (slots.empty())
+        return false;
+    for (const auto& [position, lane] : slots)
+        if (lane.empty() || lane == "0" || !IsWholeNumber(lane) ||
+            !lanes.LaneActive(static_cast<int>(WholeNumber(lane))))
+            return false;
+    return true;
+}
+
+bool PrepareQualifying(const std::filesystem::path& file, std::string* error)
+{
+    IniStore gp;
+    if (!OpenGp(file, gp, error))
+        return false;
+    if (QualifyingStarted(gp))
+        return true;
+    const auto order = gp.SectionPairs(kQualifyingOrder);
+    const auto slots = gp.SectionPairs(kQualifyingSlots);
+    gp.Write(kConfig, kQualifyingCount, std::to_string(order.size()));
+    gp.Write(kConfig, kQualifyingRun, "1");
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::string section = QualifyingSection(static_cast<int>(i + 1));
+        const std::string& pilot = order[i].second;
+        gp.Write(section, "run", "0");
+        gp.Write(section, "slot_number", i < slots.size() ? slots[i].second : std::string());
+        gp.Write(section, "pilot_number", pilot);
+        gp.Write(section, "pilot_name", gp.Read(kPilots, pilot));
+        for (const char* key : {"laps", "penaltys", "best", "zone", "ask_by", "time_by", "run_by"})
+            gp.Write(section, key, "0");
+    }
+    return SaveGp(file, gp, error);
+}
+
+bool RunQualifyingPasses(const std::filesystem::path& file, const HoldQualifyingRun& hold)
+{
+    const int count = static_cast<int>(WholeNumber(Reopen(file).Read(kConfig, kQualifyingCount, "0")));
+    for (int n = 1; n <= count; ++n) {
+        if (Reopen(file).Read(QualifyingSection(n), "run", "0") != "0")
+            continue;
+        bool ended = hold({n, n + 1, 1, false});
+        RecomputeQualifying(file);
+        if (!ended)
+            return false;
+    }
+    for (int n = 1; n <= count; ++n) {
+        IniStore gp = Reopen(file);
+        const std::string section = QualifyingSection(n);
+        if (gp.Read(section, "run", "0") != "1" || gp.Read(section, "ask_by", "0") != "1" ||
+            gp.Read(section, "run_by", "0") != "0")
+            continue;
+        bool ended = hold({n, 1, n + 1, true});
+        RecomputeQualifying(file);
+        if (!ended)
+            return false;
+    }
+    return true;
+}
+
+bool CancelQualifying(const std::filesystem::path& file, std::string* error)
+{
+    IniStore gp;
+    if (!OpenGp(file, gp, error))
+        return false;
+    const int count = static_cast<int>(WholeNumber(gp.Read(kConfig, kQualifyingCount, "0")));
+    gp.EraseKey(kConfig, kQualifyingCount);
+    gp.EraseKey(kConfig, kQualifyingRun);
+    gp.EraseSection(kQualifyingOrder);
+    gp.EraseSection(kQualifyingSlots);
+    for (int n = 1; n <= count; ++n)
+        gp.EraseSection(QualifyingSection(n));
+    for (auto what : kQualifyingResultSuffixes)
+        gp.EraseSection(QualifyingResultSection(what));
+    return SaveGp(file, gp, error);
+}
+
+} // namespace quen::gp

@@ -1,0 +1,73 @@
+#include "results/computation/result_formats.h"
+
+#include "foundation/text_codec.h"
+
+#include <clocale>
+#include <cstdlib>
+
+namespace quen::results {
+
+std::string FixedField(std::int64_t n, int width)
+{
+    if (n < 0) {
+        std::int64_t limit = 1;
+        for (int i = 1; i < width; ++i)
+            limit *= 10;
+        std::int64_t magnitude = -n >= limit ? limit - 1 : -n;
+        return "-" + FixedField(limit - 1 - magnitude, width - 1);
+    }
+    std::string digits = std::to_string(n);
+    if (static_cast<int>(digits.size()) >= width)
+        return digits.substr(digits.size() - width);
+    return std::string(width - digits.size(), '0') + digits;
+}
+
+bool KeyLess(std::string_view a, std::string_view b)
+{
+    std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto ca = static_cast<unsigned char>(LowerChar(a[i]));
+        auto cb = static_cast<unsigned char>(LowerChar(b[i]));
+        if (ca != cb)
+            return ca < cb;
+    }
+    return a.size() < b.size();
+}
+
+char SystemDecimalSeparator()
+{
+    const std::lconv* conv = std::localeconv();
+    return conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point[0] : '.';
+}
+
+std::string FormatRatio(std::int64_t numerator, std::int64_t denominator, int decimals, char separator)
+{
+    if (denominator == 0)
+        numerator = 0, denominator = 1;
+    std::int64_t scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    bool negative = (numerator < 0) != (denominator < 0) && numerator != 0;
+    std::int64_t num = std::llabs(numerator) * scale;
+    std::int64_t den = std::llabs(denominator);
+    std::int64_t scaled = (2 * num + den) / (2 * den); // half away from zero
+    std::string whole = std::to_string(scaled / scale);
+    std::string text = (negative && scaled != 0 ? "-" : "") + whole;
+    if (decimals > 0) {
+        std::string fraction = std::to_string(scaled % scale);
+        text += separator + std::string(decimals - fraction.size(), '0') + fraction;
+    }
+    return text;
+}
+
+std::string FormatMean(std::int64_t laps, std::int64_t sessions, char separator)
+{
+    return FormatRatio(laps, sessions, 1, separator);
+}
+
+std::string ZoneText(std::int64_t zone)
+{
+    return FixedField(zone, 3);
+}
+
+} // namespace quen::results
