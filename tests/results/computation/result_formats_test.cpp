@@ -1,0 +1,50 @@
+#include "results/computation/result_formats.h"
+
+#include <gtest/gtest.h>
+
+namespace quen::results {
+namespace {
+
+TEST(ResultFormats, MeanRoundsHalfAwayFromZeroWithOneDecimal)
+{
+    struct Case {
+        std::int64_t laps, sessions;
+        const char* text;
+    } cases[] = {
+        {85, 2, "42.5"}, {1, 3, "0.3"},   {123, 1, "123.0"}, {1, 8, "0.1"} /* 0.125 */,
+        {1, 16, "0.1"} /* 0.0625 */,      {5, 16, "0.3"} /* 0.3125 */, {3, 40, "0.1"} /* 0.075 */,
+        {-3, 2, "-1.5"}, {-1, 40, "0.0"}, {7, 0, "0.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatMean(c.laps, c.sessions, '.'), c.text) << c.laps << "/" << c.sessions;
+    EXPECT_EQ(FormatMean(85, 2, ','), "42,5");
+    EXPECT_EQ(FormatRatio(425, 10, 2, '.'), "42.50");
+}
+
+TEST(ResultFormats, CLocaleSeparatorIsAPoint)
+{
+    EXPECT_EQ(SystemDecimalSeparator(), '.');
+}
+
+TEST(ResultFormats, FixedFieldsPadAndCutAndKeepNegativesBelow)
+{
+    EXPECT_EQ(FixedField(42, 6), "000042");
+    EXPECT_EQ(FixedField(1234567, 6), "234567");
+    EXPECT_EQ(FixedField(2147483647, 9), "147483647");
+    EXPECT_EQ(ZoneText(5), "005");
+    EXPECT_EQ(ZoneText(1234), "234");
+    // Negative laps (a large correction) stay behind zero and keep their order.
+    EXPECT_TRUE(KeyLess(FixedField(-1, 6), FixedField(0, 6)));
+    EXPECT_TRUE(KeyLess(FixedField(-5, 6), FixedField(-3, 6)));
+}
+
+TEST(ResultFormats, KeysCompareAsTextWithoutCase)
+{
+    EXPECT_TRUE(KeyLess("000100=10", "000100=9"));
+    EXPECT_TRUE(KeyLess("abc", "ABD"));
+    EXPECT_FALSE(KeyLess("ABC", "abc"));
+    EXPECT_TRUE(KeyLess("ab", "abc"));
+}
+
+} // namespace
+} // namespace quen::results
