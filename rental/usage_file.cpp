@@ -1,0 +1,182 @@
+#include "rental/usage_file.h"
+
+#include "foundation/event_log.h"
+#include "foundation/startup.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quen {
+namespace {
+
+void PutInt32(std::string& bytes, std::size_t at, std::int32_t value)
+{
+    auto u = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+std::int32_t GetInt32(std::string_view bytes, std::size_t at)
+{
+    std::uint32_t u = 0;
+    for (int i = 0; i < 4; ++i)
+        u |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return static_cast<std::int32_t>(u);
+}
+
+std::string Reason(const std::filesystem::path& file, const char* what)
+{
+    return file.string() + ": " + what + ": " + std::strerror(errno);
+}
+
+} // namespace
+
+std::string EncodeUsageRecord(const UsageRecord& record)
+{
+    std::string bytes(kUsageRecordSize, '\0');
+    std::size_t length = std::min(record.date.size(), kUsageDateBytes);
+    bytes[0] = static_cast<char>(length);
+    std::memcpy(bytes.data() + 1, record.date.data(), length);
+    PutInt32(bytes, 12, record.kind);
+    PutInt32(bytes, 16, record.amount);
+    PutInt32(bytes, 20, record.lane);
+    return bytes;
+}
+
+UsageRecord DecodeUsageRecord(std::string_view bytes)
+{
+    UsageRecord record;
+    if (bytes.size() < kUsageRecordSize)
+        return record;
+    std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(bytes[0]), kUsageDateBytes);
+    record.date.assign(bytes.data() + 1, length);
+    record.kind = GetInt32(bytes, 12);
+    record.amount = GetInt32(bytes, 16);
+    record.lane = GetInt32(bytes, 20);
+    return record;
+}
+
+UsageFile::~UsageFile() { Close(); }
+
+bool UsageFile::Open(const std::filesystem::path& file, std::string* error)
+{
+    Close();
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        if (error)
+            *error = Reason(file, "cannot open");
+        return false;
+    }
+    file_ = file;
+    position_ = 0;
+    return true;
+}
+
+void UsageFile::Close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    position_ = 0;
+}
+
+std::size_t UsageFile::RecordCount() const
+{
+    struct stat info{};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0)
+        return 0;
+    return static_cast<std::size_t>(info.st_size) / kUsageRecordSize;
+}
+
+bool UsageFile::Append(const UsageRecord& record, std::string* error)
+{
+    if (fd_ < 0) {
+        if (error)
+            *error = "usage file is not open";
+        return false;
+    }
+    // A torn record left by a crash is overwritten: records stay aligned.
+    std::string bytes = EncodeUsageRecord(record);
+    auto at = static_cast<off_t>(RecordCount() * kUsageRecordSize);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (error)
+                *error = Reason(file_, "cannot write");
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fdatasync(fd_) != 0) {
+        if (error)
+            *error = Reason(file_, "cannot flush");
+        return false;
+    }
+    return true;
+}
+
+bool UsageFile::Read(UsageRecord& record)
+{
+    if (AtEnd())
+        return false;
+    std::string bytes(kUsageRecordSize, '\0');
+    auto at = static_cast<off_t>(position_ * kUsageRecordSize);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    record = DecodeUsageRecord(bytes);
+    ++position_;
+    return true;
+}
+
+bool UsageFile::AtEnd() const { return fd_ < 0 || position_ >= RecordCount(); }
+
+UsageFile& Usage()
+{
+    static UsageFile file;
+    return file;
+}
+
+std::filesystem::path UsageFilePath() { return Program().folder / "rental.dat"; }
+
+bool OpenUsageFile(std::string* error)
+{
+    std::string reason;
+    bool ok = Usage().Open(UsageFilePath(), &reason);
+    if (!ok) {
+        LogEvent(reason);
+        if (error)
+            *error = reason;
+    }
+    return ok;
+}
+
+void CloseUsageFile() { Usage().Close(); }
+
+bool AppendUsageRecord(std::string_view dateText, std::int32_t kind, std::int32_t amount, std::int32_t lane)
+{
+    std::string reason;
+    bool ok = Usage().Append({std::string(dateText.substr(0, kUsageDateBytes)), kind, amount, lane}, &reason);
+    if (!ok)
+        LogEvent("usage record : " + reason);
+    return ok;
+}
+
+void RewindUsageFile() { Usage().Rewind(); }
+bool ReadUsageRecord(UsageRecord& record) { return Usage().Read(record); }
+bool UsageFileAtEnd() { return Usage().AtEnd(); }
+
+} // namespace quen

@@ -1,0 +1,81 @@
+// The lane-usage file rental.dat: fixed records of 24 bytes, no header,
+// little-endian integers. Every event of lane use is appended the moment it
+// happens and reaches the disk before the call returns.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace quen {
+
+inline constexpr std::size_t kUsageRecordSize = 24;
+inline constexpr std::size_t kUsageDateBytes = 10;
+
+// Kinds of record; the report totals kinds 1..14 and skips any other.
+namespace usage {
+inline constexpr std::int32_t kQualifying = 1;
+inline constexpr std::int32_t kRace = 2;
+inline constexpr std::int32_t kPracticePlus = 3; // seconds of the four practice kinds: 3..6
+inline constexpr std::int32_t kOnPlus = 7;       // a practice block added: 7..10
+inline constexpr std::int32_t kOffPlus = 11;     // a practice stint ended: 11..14
+inline constexpr std::int32_t kFirstKind = 1;
+inline constexpr std::int32_t kLastKind = 14;
+} // namespace usage
+
+struct UsageRecord {
+    std::string date; // short date text, at most 10 bytes
+    std::int32_t kind = 0;
+    std::int32_t amount = 0;
+    std::int32_t lane = 0;
+    friend bool operator==(const UsageRecord&, const UsageRecord&) = default;
+};
+
+// The 24 bytes of a record, and back. A date text is cut to 10 bytes.
+std::string EncodeUsageRecord(const UsageRecord& record);
+UsageRecord DecodeUsageRecord(std::string_view bytes);
+
+class UsageFile {
+public:
+    UsageFile() = default;
+    UsageFile(const UsageFile&) = delete;
+    UsageFile& operator=(const UsageFile&) = delete;
+    ~UsageFile();
+
+    // Opens for reading and writing, creating the file empty when missing;
+    // the position is the first record.
+    bool Open(const std::filesystem::path& file, std::string* error);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::filesystem::path& File() const { return file_; }
+
+    // Writes one record after the last whole record, flushed and synced.
+    bool Append(const UsageRecord& record, std::string* error = nullptr);
+    void Rewind() { position_ = 0; }
+    // Reads the record at the position and advances; false at the end.
+    bool Read(UsageRecord& record);
+    bool AtEnd() const;
+    std::size_t RecordCount() const;
+
+private:
+    int fd_ = -1;
+    std::filesystem::path file_;
+    std::size_t position_ = 0; // record index
+};
+
+// The program's open usage file, kept from start-up to exit.
+UsageFile& Usage();
+
+// rental.dat of the program folder.
+std::filesystem::path UsageFilePath();
+bool OpenUsageFile(std::string* error = nullptr);
+void CloseUsageFile();
+// Failures are written to the event log as well.
+bool AppendUsageRecord(std::string_view dateText, std::int32_t kind, std::int32_t amount,
+                       std::int32_t lane);
+void RewindUsageFile();
+bool ReadUsageRecord(UsageRecord& record);
+bool UsageFileAtEnd();
+
+} // namespace quen

@@ -1,0 +1,145 @@
+#include "rental/usage_prune.h"
+
+#include "foundation/configuration.h"
+#include "foundation/event_log.h"
+#include "foundation/text_codec.h"
+#include "rental/usage_file.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quen {
+namespace {
+
+std::string Reason(const std::filesystem::path& file, const char* what)
+{
+    return file.string() + ": " + what + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolder(const std::filesystem::path& folder)
+{
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+} // namespace
+
+bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, const CivilDateTime& now,
+                    std::string* error)
+{
+    auto fail = [&](std::string reason) {
+        if (error)
+            *error = std::move(reason);
+        return false;
+    };
+
+    UsageFile source;
+    std::string reason;
+    if (!source.Open(usageFile, &reason))
+        return fail(reason);
+
+    std::filesystem::path temp = usageFile.parent_path() / "temp.dat";
+    int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0)
+        return fail(Reason(temp, "cannot create"));
+
+    std::int64_t cutoff = SecondNumber(now) - static_cast<std::int64_t>(preserveDays) * 86400;
+    UsageRecord record;
+    while (source.Read(record)) {
+        auto date = ReadShortDate(record.date);
+        if (date && DayNumber(*date) * 86400 < cutoff)
+            continue;
+        if (!WriteAll(out, EncodeUsageRecord(record))) {
+            std::string why = Reason(temp, "cannot write");
+            ::close(out);
+            ::unlink(temp.c_str());
+            return fail(why);
+        }
+    }
+    source.Close();
+
+    if (::fsync(out) != 0) {
+        std::string why = Reason(temp, "cannot flush");
+        ::close(out);
+        ::unlink(temp.c_str());
+        return fail(why);
+    }
+    if (::close(out) != 0) {
+        std::string why = Reason(temp, "cannot close");
+        ::unlink(temp.c_str());
+        return fail(why);
+    }
+    // The rename replaces rental.dat in one step: there is never a moment
+    // without a whole usage file.
+    if (::rename(temp.c_str(), usageFile.c_str()) != 0) {
+        std::string why = Reason(usageFile, "cannot replace");
+        ::unlink(temp.c_str());
+        return fail(why);
+    }
+    SyncFolder(usageFile.parent_path());
+    return true;
+}
+
+std::optional<int> PreserveDays(std::string_view text)
+{
+    std::string setting = Trim(text);
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(setting.data(), setting.data() + setting.size(), value);
+    if (setting.empty() || ec != std::errc() || ptr != setting.data() + setting.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+bool PruneUsageFile(std::string* error)
+{
+    std::string setting = GetParameter("usage_preserve_days");
+    auto days = PreserveDays(setting);
+    if (!days) {
+        std::string reason = "usage_preserve_days : not a number of days: " + setting;
+        LogEvent(reason);
+        if (error)
+            *error = reason;
+        return false;
+    }
+    // The open file would keep the replaced one; reopen it on the new file.
+    bool wasOpen = Usage().IsOpen();
+    Usage().Close();
+    std::string reason;
+    bool ok = PruneUsageFile(UsageFilePath(), *days, LocalNow(), &reason);
+    if (!ok) {
+        LogEvent("usage prune : " + reason);
+        if (error)
+            *error = reason;
+    }
+    if (wasOpen)
+        OpenUsageFile();
+    return ok;
+}
+
+void PrepareUsageFileAtStartup()
+{
+    PruneUsageFile();
+    OpenUsageFile();
+}
+
+} // namespace quen

@@ -1,0 +1,230 @@
+#include "rental/usage_report.h"
+
+#include "foundation/configuration.h"
+#include "foundation/formats.h"
+#include "foundation/ini_store.h"
+#include "foundation/lanes.h"
+#include "foundation/startup.h"
+#include "foundation/text_codec.h"
+#include "results/listings/listing_writer.h"
+
+#include <charconv>
+
+namespace quen {
+
+const std::array<const char*, 14> kUsageKindNames = {
+    "qualifying", "race", "practice +", "practice A", "practice B", "practice C", "on +",
+    "on A",       "on B", "on C",       "off +",      "off A",      "off B",      "off C"};
+
+namespace {
+
+bool InRange(std::int32_t kind, std::int32_t lane)
+{
+    return kind >= usage::kFirstKind && kind <= usage::kLastKind && lane >= 1 && lane <= 8;
+}
+
+std::int64_t WholeNumber(std::string_view text)
+{
+    std::string trimmed = Trim(text);
+    std::int64_t value = 0;
+    auto [ptr, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    if (ec != std::errc() || ptr != trimmed.data() + trimmed.size())
+        return 0;
+    return value;
+}
+
+std::string RangeText(const UsageRange& range)
+{
+    return ShortDateText(range.start.date) + " ~ " + ShortDateText(range.end);
+}
+
+// One lane block: a heading line, the eight lanes, the sums.
+void PutTimeBlock(const UsageTotals& totals, std::string_view heading, std::int32_t kind)
+{
+    ListingPut(1, UpperCase("[ " + std::string(heading) + " ]"));
+    ListingNewLine();
+    ListingNewLine();
+    for (int lane = 1; lane <= 8; ++lane) {
+        ListingPut(5, LaneColorName(lane));
+        ListingPut(20, "=");
+        ListingPut(22, UsageTimeText(totals.At(kind, lane)));
+        ListingNewLine();
+    }
+    ListingNewLine();
+    ListingPut(22, UsageTimeText(totals.Sum(kind)));
+    ListingNewLine();
+    ListingNewLine();
+}
+
+void PutPracticeBlock(const UsageTotals& totals, int index, std::int64_t saleLength)
+{
+    static constexpr const char* kMarks[] = {" ] [+]", " ] [A]", " ] [B]", " ] [C]"};
+    std::int32_t seconds = usage::kPracticePlus + index;
+    std::int32_t on = usage::kOnPlus + index;
+    std::int32_t off = usage::kOffPlus + index;
+
+    ListingPut(1, UpperCase("[ " + LanguageText("word_practice") + kMarks[index]));
+    ListingPut(22, UpperCase("[ " + LanguageText("word_time") + " ]"));
+    ListingPut(32, UpperCase("[ " + LanguageText("word_coin") + " ]"));
+    ListingPut(42, UpperCase("[ " + LanguageText("word_on") + " ]"));
+    ListingPut(52, UpperCase("[ " + LanguageText("word_off") + " ]"));
+    ListingNewLine();
+    ListingNewLine();
+    std::int64_t coinSum = 0;
+    for (int lane = 1; lane <= 8; ++lane) {
+        std::int64_t coins = Coins(totals.At(seconds, lane), saleLength);
+        coinSum += coins;
+        ListingPut(5, LaneColorName(lane));
+        ListingPut(20, "=");
+        ListingPut(22, UsageTimeText(totals.At(seconds, lane)));
+        ListingPut(32, std::to_string(coins));
+        ListingPut(42, std::to_string(totals.At(on, lane)));
+        ListingPut(52, std::to_string(totals.At(off, lane)));
+        ListingNewLine();
+    }
+    ListingNewLine();
+    ListingPut(22, UsageTimeText(totals.Sum(seconds)));
+    ListingPut(32, std::to_string(coinSum));
+    ListingPut(42, std::to_string(totals.Sum(on)));
+    ListingPut(52, std::to_string(totals.Sum(off)));
+    ListingNewLine();
+    ListingNewLine();
+}
+
+} // namespace
+
+UsageDateCheck CheckUsageDates(std::string_view startText, std::string_view endText)
+{
+    UsageDateCheck check;
+    auto start = ReadShortDateTime(startText);
+    if (!start) {
+        check.fieldToFix = UsageDateField::kStart;
+        return check;
+    }
+    auto end = ReadShortDate(endText);
+    if (!end) {
+        check.fieldToFix = UsageDateField::kEnd;
+        return check;
+    }
+    check.range = {*start, *end};
+    if (SecondNumber({*end, 0, 0, 0}) < SecondNumber(*start))
+        check.fieldToFix = UsageDateField::kStart;
+    return check;
+}
+
+std::int64_t UsageTotals::At(std::int32_t kind, std::int32_t lane) const
+{
+    return InRange(kind, lane) ? amounts_[kind - 1][lane - 1] : 0;
+}
+
+std::int64_t UsageTotals::Sum(std::int32_t kind) const
+{
+    std::int64_t sum = 0;
+    for (int lane = 1; lane <= 8; ++lane)
+        sum += At(kind, lane);
+    return sum;
+}
+
+void UsageTotals::Add(const UsageRecord& record)
+{
+    if (InRange(record.kind, record.lane))
+        amounts_[record.kind - 1][record.lane - 1] += record.amount;
+}
+
+UsageTotals TotalUsage(UsageFile& file, const UsageRange& range)
+{
+    UsageTotals totals;
+    std::int64_t from = SecondNumber(range.start);
+    std::int64_t to = DayNumber(range.end);
+    file.Rewind();
+    UsageRecord record;
+    while (file.Read(record)) {
+        // A record whose date cannot be read belongs to no range.
+        auto date = ReadShortDate(record.date);
+        if (!date)
+            continue;
+        std::int64_t day = DayNumber(*date);
+        if (day * 86400 >= from && day <= to)
+            totals.Add(record);
+    }
+    return totals;
+}
+
+bool SaveUsageTotals(const std::filesystem::path& file, const UsageTotals& totals, const UsageRange& range,
+                     std::string* error)
+{
+    IniStore store;
+    store.Write("date", "start", ShortDateText(range.start.date));
+    store.Write("date", "end", ShortDateText(range.end));
+    for (std::int32_t kind = usage::kFirstKind; kind <= usage::kLastKind; ++kind)
+        for (int lane = 1; lane <= 8; ++lane)
+            store.Write(kUsageKindNames[kind - 1], std::to_string(lane), std::to_string(totals.At(kind, lane)));
+    return store.Save(file, error);
+}
+
+PracticeSaleLengths ReadPracticeSaleLengths()
+{
+    static constexpr const char* kKeys[] = {"time_session_practice", "time_session_practice_a",
+                                            "time_session_practice_b", "time_session_practice_c"};
+    PracticeSaleLengths lengths;
+    for (int i = 0; i < 4; ++i)
+        lengths.seconds[i] = WholeNumber(GetParameter(kKeys[i]));
+    return lengths;
+}
+
+std::int64_t Coins(std::int64_t seconds, std::int64_t saleLength)
+{
+    return saleLength > 0 ? seconds / saleLength : 0;
+}
+
+std::string UsageTimeText(std::int64_t seconds)
+{
+    std::int64_t hours = seconds / 3600;
+    std::string hourText = std::to_string(hours);
+    if (hourText.size() < 2)
+        hourText.insert(0, 2 - hourText.size(), '0');
+    return hourText + ":" + TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
+}
+
+bool WriteUsageListing(const UsageTotals& totals, const UsageRange& range, const PracticeSaleLengths& lengths,
+                       std::string* error)
+{
+    if (!ListingOpen(error))
+        return false;
+    ListingHead(LanguageText("word_usage") + " " + LanguageText("word_slots") + " ( " + RangeText(range) + " )");
+    ListingPut(1, std::string(80, '-'));
+    ListingNewLine();
+    ListingNewLine();
+    PutTimeBlock(totals, LanguageText("word_qualifying"), usage::kQualifying);
+    PutTimeBlock(totals, LanguageText("word_race"), usage::kRace);
+    for (int i = 0; i < 4; ++i)
+        PutPracticeBlock(totals, i, lengths.seconds[i]);
+    bool ok = !Listing().WriteFailed();
+    ListingClose();
+    if (!ok && error)
+        *error = ListingFilePath().string() + ": cannot write";
+    return ok;
+}
+
+UsageDateField MakeUsageReport(std::string_view startText, std::string_view endText,
+                               const PracticeSaleLengths& lengths, std::string* error)
+{
+    UsageDateCheck check = CheckUsageDates(startText, endText);
+    if (check.fieldToFix != UsageDateField::kNone)
+        return check.fieldToFix;
+    UsageTotals totals = TotalUsage(Usage(), check.range);
+    std::string saveError;
+    bool saved = SaveUsageTotals(Program().folder / "rental.ini", totals, check.range, &saveError);
+    std::string listingError;
+    bool listed = WriteUsageListing(totals, check.range, lengths, &listingError);
+    if (error) {
+        error->clear();
+        if (!saved)
+            *error = saveError;
+        if (!listed)
+            *error += (error->empty() ? "" : "; ") + listingError;
+    }
+    return UsageDateField::kNone;
+}
+
+} // namespace quen

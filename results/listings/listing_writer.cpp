@@ -1,0 +1,137 @@
+#include "results/listings/listing_writer.h"
+
+#include "foundation/configuration.h"
+#include "foundation/startup.h"
+#include "foundation/text_codec.h"
+#include "rental/short_date.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quen {
+
+ListingWriter::~ListingWriter() { Close(); }
+
+bool ListingWriter::Open(const std::filesystem::path& file, std::string* error)
+{
+    if (IsOpen())
+        return true;
+    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        if (error)
+            *error = file.string() + ": cannot create: " + std::strerror(errno);
+        return false;
+    }
+    failed_ = false;
+    line_ = 1;
+    column_ = 1;
+    Write("\x1b@");
+    return true;
+}
+
+void ListingWriter::Write(std::string_view bytes)
+{
+    // Unbuffered: every piece is in the file the moment it is put.
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failed_ = true;
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void ListingWriter::Put(int column, std::string_view text, int width)
+{
+    if (!IsOpen())
+        return;
+    if (width > 0 && text.size() > static_cast<std::size_t>(width))
+        text = text.substr(0, static_cast<std::size_t>(width));
+    std::string piece;
+    if (column > column_)
+        piece.assign(static_cast<std::size_t>(column - column_), ' ');
+    piece += text;
+    Write(piece);
+    column_ += static_cast<int>(piece.size());
+}
+
+void ListingWriter::NewLine()
+{
+    if (!IsOpen())
+        return;
+    Write("\r\n");
+    ++line_;
+    column_ = 1;
+}
+
+void ListingWriter::NewPage()
+{
+    if (!IsOpen())
+        return;
+    Write("\f");
+    line_ = 1;
+    column_ = 1;
+}
+
+void ListingWriter::BoldOn()
+{
+    if (IsOpen())
+        Write("\x1b" "E");
+}
+
+void ListingWriter::BoldOff()
+{
+    if (IsOpen())
+        Write("\x1b" "F");
+}
+
+void ListingWriter::Close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+void ListingWriter::EndDataLine()
+{
+    NewLine();
+    if (line_ > kListingLinesPerPage)
+        NewPage();
+}
+
+ListingWriter& Listing()
+{
+    static ListingWriter writer;
+    return writer;
+}
+
+std::filesystem::path ListingFilePath() { return Program().folder / "printer.txt"; }
+
+bool ListingOpen(std::string* error) { return Listing().Open(ListingFilePath(), error); }
+void ListingPut(int column, std::string_view text, int width) { Listing().Put(column, text, width); }
+void ListingNewLine() { Listing().NewLine(); }
+void ListingNewPage() { Listing().NewPage(); }
+void ListingBoldOn() { Listing().BoldOn(); }
+void ListingBoldOff() { Listing().BoldOff(); }
+void ListingClose() { Listing().Close(); }
+
+void ListingHead(std::string_view title)
+{
+    ListingPut(1, UpperCase(LanguageText("word_url")) + " - " + UpperCase(GetParameter("text_owner")));
+    ListingPut(65, StampText(LocalNow()));
+    ListingNewLine();
+    ListingNewLine();
+    ListingBoldOn();
+    ListingPut(1, UpperCase(title));
+    ListingBoldOff();
+    ListingNewLine();
+    ListingNewLine();
+}
+
+} // namespace quen

@@ -1,0 +1,100 @@
+#include "results/listings/text_port.h"
+
+#include "foundation/configuration.h"
+#include "foundation/text_codec.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quen {
+namespace {
+
+bool IsLptName(std::string_view name, int& number)
+{
+    if (name.size() < 4 || !EqualsNoCase(name.substr(0, 3), "lpt"))
+        return false;
+    number = 0;
+    for (char c : name.substr(3)) {
+        if (!std::isdigit(static_cast<unsigned char>(c)) || number > 99)
+            return false;
+        number = number * 10 + (c - '0');
+    }
+    return number >= 1;
+}
+
+bool UnderDev(const std::filesystem::path& path)
+{
+    std::string normal = path.lexically_normal().string();
+    return normal == "/dev" || normal.starts_with("/dev/");
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::filesystem::path TextPortPath(std::string_view portName)
+{
+    int number = 0;
+    if (IsLptName(portName, number))
+        return "/dev/lp" + std::to_string(number - 1);
+    // Setting texts are Windows-1252; names on disk are UTF-8.
+    std::filesystem::path name(Cp1252ToUtf8(portName));
+    if (!portName.empty() && portName.front() == '/')
+        return name;
+    return std::filesystem::path("/dev") / name;
+}
+
+bool PrintToTextPort(const std::vector<std::string>& lines, std::string_view portName, std::string* error)
+{
+    std::filesystem::path path = TextPortPath(portName);
+    // Devices are opened as they are; only a named file outside /dev/ may be made.
+    bool mayCreate = !portName.empty() && portName.front() == '/' && !UnderDev(path);
+    int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (mayCreate ? O_CREAT | O_TRUNC : 0);
+    int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) {
+        if (error)
+            *error = path.string() + ": cannot open the printer port: " + std::strerror(errno);
+        return false;
+    }
+
+    std::string bytes = "\x1b@";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        bytes += lines[i];
+        bytes += "\r\n";
+        if ((i + 1) % 60 == 0)
+            bytes += '\f';
+    }
+    bytes += '\f';
+
+    bool ok = WriteAll(fd, bytes);
+    int savedErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok && error)
+        *error = path.string() + ": cannot write to the printer port: " + std::strerror(savedErrno);
+    return ok;
+}
+
+bool PrintToConfiguredTextPort(const std::vector<std::string>& lines, std::string* error)
+{
+    return PrintToTextPort(lines, GetParameter("printer_port"), error);
+}
+
+} // namespace quen
