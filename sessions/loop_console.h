@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/console_link.h"
+#include "console/console_time.h"
 #include "sessions/session_time.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ public:
     void Send(std::uint8_t command);
     // 'T' or 'Y': the reply, with now set from its timestamp.
     ConsoleReply ReadClock(std::uint8_t command);
-    SessionTime Now() const { return timeBase_.Now(); }
+    SessionTime Now() const { return timeline_.Last(); }
     void RelayOnLane(int lane);
     void RelayOffLane(int lane);
     static bool LaneSensorHit(const ConsoleReply& reply, int lane);
@@ -28,7 +29,7 @@ public:
     void CutLanes(std::span<const int> lanes);   // relays off
 
 private:
-    ConsoleTimeBase timeBase_;
+    ConsoleTimeline timeline_;
 };
 
 } // namespace quen

@@ -1,5 +1,6 @@
 #include "sessions/session_core.h"
 
+#include "console/link_monitor.h"
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
@@ -87,6 +88,8 @@ bool SessionCore::Pass()
         return false;
     if (ports_.linkTick)
         ports_.linkTick();
+    else
+        LinkMonitorTick();
     KeyPress key = ports_.keys.TakeKey();
     if (key.key != 0)
         HandleKey(key);

@@ -19,7 +19,7 @@ struct SessionPorts {
     UsageRecorder& usage;      // lane-usage file
     SessionResultsSink& results; // GP tables and reports
     const PcClock& clock;      // dates and time of day
-    // Called at the top of every pass (the console link monitor); may be empty.
+    // Called at the top of every pass; empty: the console link monitor.
     std::function<void()> linkTick;
 };
 

@@ -20,6 +20,12 @@ long long WholeSetting(const std::string& text)
 SessionTime MillisecondsSetting(const std::string& text) { return WholeSetting(text) * kTimeUnitsPerMs; }
 SessionTime SecondsSetting(const std::string& text) { return WholeSetting(text) * kTimeUnitsPerSecond; }
 
+void ReplaceFromGp(const IniStore& gp, const std::string& key, SessionTime& setting, SessionTime unit)
+{
+    if (gp.HasKey("config", key))
+        setting = WholeSetting(gp.Read("config", key, "0")) * unit;
+}
+
 namespace {
 
 ModeNames NamesFor(const std::string& mode)

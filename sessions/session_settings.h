@@ -2,6 +2,7 @@
 // the switches and texts that differ between the race and the qualifying.
 #pragma once
 
+#include "foundation/ini_store.h"
 #include "sessions/session_time.h"
 
 #include <array>
@@ -31,6 +32,10 @@ struct SessionSettings {
 SessionTime MillisecondsSetting(const std::string& text);
 SessionTime SecondsSetting(const std::string& text);
 long long WholeSetting(const std::string& text);
+
+// A GP file's config key, when present, replaces a setting (unit: time
+// units per stored unit).
+void ReplaceFromGp(const IniStore& gp, const std::string& key, SessionTime& setting, SessionTime unit);
 
 // Switch and text names of one timed mode.
 struct ModeNames {

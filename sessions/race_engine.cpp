@@ -1,0 +1,500 @@
+#include "sessions/race_engine.h"
+
+#include "announce/time_to_speech.h"
+#include "foundation/configuration.h"
+#include "foundation/event_log.h"
+#include "foundation/ini_store.h"
+#include "foundation/lanes.h"
+#include "foundation/text_codec.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quen {
+
+namespace {
+
+std::string Last(const std::string& text, std::size_t n) { return text.substr(text.size() - n); }
+
+} // namespace
+
+RaceEngine::RaceEngine(RaceView& view, SessionPorts ports)
+    : SessionCore(SessionMode::Race, view, std::move(ports)), view_(view), timers_(8, LaneLapTimer(TimerKind::Race))
+{
+    names_ = RaceModeNames();
+}
+
+bool RaceEngine::Counts(int lane) const { return LaneActive(lane) && !lanes_[lane - 1].name.empty(); }
+
+void RaceEngine::Load()
+{
+    LoadCommonSettings("race");
+    askZone_ = FlagOn("enable_ask_zone");
+    lanes_ = {};
+    isGp_ = !identity_.gpFile.empty() && std::filesystem::exists(identity_.gpFile);
+    if (isGp_)
+        LoadGp();
+    else
+        LoadStandAlone();
+    if (!FlagOn(names_.lapMinimalSwitch))
+        settings_.minimalLap = kBounceTime;
+    for (int l = 1; l <= 8; ++l) {
+        LaneLapTimer& t = timers_[l - 1];
+        t = LaneLapTimer(TimerKind::Race);
+        t.SetMinimalLap(settings_.minimalLap);
+        t.SetReferenceSet(lanes_[l - 1].carried != 0);
+        t.SetPassFlag(lanes_[l - 1].passFlag); // shown until the start
+    }
+    best_.Clear();
+    ResetDisplay();
+    if (isGp_)
+        CallDrivers();
+}
+
+void RaceEngine::LoadStandAlone()
+{
+    gpName_.clear();
+    session_ = sessionCount_ = 0;
+    for (int l = 1; l <= 8; ++l) {
+        lanes_[l - 1].number = std::to_string(l);
+        lanes_[l - 1].name = UpperCase(LaneColorName(l));
+    }
+}
+
+void RaceEngine::LoadGp()
+{
+    IniStore gp;
+    gp.Load(identity_.gpFile, nullptr);
+    ReplaceFromGp(gp, "time_lap", settings_.minimalLap, kTimeUnitsPerMs);
+    ReplaceFromGp(gp, "time_delay", settings_.sensorDelay, kTimeUnitsPerMs);
+    ReplaceFromGp(gp, "time_interval", settings_.interval, kTimeUnitsPerSecond);
+    ReplaceFromGp(gp, "time_race_warmup", settings_.warmup, kTimeUnitsPerSecond);
+    ReplaceFromGp(gp, "time_race_session", settings_.duration, kTimeUnitsPerSecond);
+    ReplaceFromGp(gp, "race_pause", settings_.autoPausePeriod, kTimeUnitsPerSecond);
+    ReplaceFromGp(gp, "race_restart", settings_.autoRestartDelay, kTimeUnitsPerSecond);
+    settings_.lapLimit = static_cast<int>(WholeSetting(gp.Read("config", "race_laps", "0")));
+    gpName_ = gp.Read("config", "name", identity_.gpTitle);
+    const std::string& r = identity_.race;
+    sessionCount_ = static_cast<int>(WholeSetting(gp.Read("config", "race_" + r + "_session_count", "0")));
+    session_ = static_cast<int>(WholeSetting(gp.Read("config", "race_" + r + "_session_run", "0")));
+    const std::string section = "race_" + r + "_" + std::to_string(session_);
+    for (int l = 1; l <= 8; ++l) {
+        Lane& lane = lanes_[l - 1];
+        const std::string slot = "slot_" + std::to_string(l);
+        lane.number = std::to_string(WholeSetting(gp.Read(section, slot + "_pilot_number", "0")));
+        lane.name = gp.Read(section, slot + "_pilot_name", "");
+        lane.next = static_cast<int>(WholeSetting(gp.Read(section, slot + "_next", "0")));
+        if (session_ >= 2) {
+            lane.carried = WholeSetting(gp.Read("race_" + r + "_times", lane.number, "0"));
+            if (lane.carried < 0)
+                lane.carried = settings_.minimalLap;
+        }
+        lane.passFlag = gp.Read("race_" + r + "_pass", lane.number, "0") == "1";
+        lane.loadedZone = gp.Read("race_" + r + "_zones", lane.number, "0");
+    }
+}
+
+void RaceEngine::Prepare() { view_.ShowLaneRows(Rows()); }
+
+// --- display ---
+
+std::vector<RaceLaneRow> RaceEngine::Rows() const
+{
+    std::vector<RaceLaneRow> rows;
+    for (int l : Ranking()) {
+        const LaneLapTimer& t = timers_[l - 1];
+        RaceLaneRow row;
+        row.lane = l;
+        row.laps = std::to_string(t.Laps());
+        row.lastLap = LapText(t.LastLap());
+        row.best = LapText(t.BestLap());
+        row.mean = LapText(t.Mean());
+        row.driver = lanes_[l - 1].name;
+        if (isGp_ && l == 1 && lanes_[0].loadedZone != "0" && !lanes_[0].loadedZone.empty())
+            row.driver += "/" + lanes_[0].loadedZone;
+        row.passFlag = t.PassFlag();
+        row.holdsBest = t.BestLap() > 0 && t.BestLap() == best_.best;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<NextPanelRow> RaceEngine::NextRows() const
+{
+    std::vector<NextPanelRow> rows;
+    if (!isGp_ || session_ >= sessionCount_)
+        return rows;
+    IniStore gp;
+    gp.Load(identity_.gpFile, nullptr);
+    const std::string section = "race_" + identity_.race + "_" + std::to_string(session_ + 1);
+    for (int l = 1; l <= 8; ++l) {
+        if (!LaneActive(l))
+            continue;
+        NextPanelRow row;
+        row.number = std::to_string(l);
+        row.lane = l;
+        row.driver = gp.Read(section, "slot_" + std::to_string(l) + "_pilot_name", "");
+        row.colorName = UpperCase(LaneColorName(l));
+        if (l == 1) {
+            std::string pilot = gp.Read(section, "slot_1_pilot_number", "0");
+            std::string zone = gp.Read("race_" + identity_.race + "_zones", pilot, "0");
+            if (!zone.empty() && zone != "0")
+                row.colorName += "/" + zone;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void RaceEngine::ResetDisplay()
+{
+    OrderByLane();
+    view_.ShowStandings({});
+    view_.ShowNexts({});
+    if (isGp_) {
+        view_.SetTitleA(gpName_);
+        view_.SetTitleB(identity_.raceTitle + " - " + LanguageText("word_session") + " - " + std::to_string(session_) +
+                        "/" + std::to_string(sessionCount_));
+        view_.ShowNexts(NextRows());
+        ports_.results.ComputeRaceResults(identity_.gpFile, identity_.race);
+        view_.ShowStandings(ports_.results.RaceStandings());
+    } else {
+        view_.SetTitleA(GetParameter("text_owner"));
+        view_.SetTitleB(LanguageText("word_race"));
+    }
+    view_.ShowLaneRows(Rows());
+}
+
+std::array<int, 8> RaceEngine::LapCounts() const
+{
+    std::array<int, 8> laps{};
+    for (int l = 1; l <= 8; ++l)
+        laps[l - 1] = timers_[l - 1].Laps();
+    return laps;
+}
+
+int RaceEngine::BarScale() const
+{
+    if (settings_.minimalLap <= 0)
+        return 0;
+    return static_cast<int>(std::lround(static_cast<double>(settings_.duration) / static_cast<double>(settings_.minimalLap)));
+}
+
+void RaceEngine::Redraw()
+{
+    if (isGp_)
+        view_.ShowStandings(ports_.results.RaceStandings());
+    view_.ShowLaneRows(Rows());
+    ports_.prompts.UpdateBars(LapCounts(), BarScale());
+}
+
+// --- classification ---
+
+void RaceEngine::RebuildClassification()
+{
+    classification_.clear();
+    for (int l = 1; l <= 8; ++l) {
+        if (!LaneActive(l))
+            continue;
+        const LaneLapTimer& t = timers_[l - 1];
+        std::string key = Last("000000" + std::to_string(t.Laps()), 6) +
+                          Last("000000000" + std::to_string(2147483647 - t.Elapsed()), 9);
+        classification_.push_back(key + "=" + std::to_string(l));
+    }
+    std::sort(classification_.begin(), classification_.end(),
+              [](const std::string& a, const std::string& b) { return LowerCase(a) < LowerCase(b); });
+}
+
+void RaceEngine::OrderByLane()
+{
+    classification_.clear();
+    for (int l = 1; l <= 8; ++l)
+        if (LaneActive(l))
+            classification_.push_back(std::to_string(8 - l) + "=" + std::to_string(l));
+    std::sort(classification_.begin(), classification_.end());
+}
+
+std::vector<int> RaceEngine::Ranking() const
+{
+    std::vector<int> lanes;
+    for (auto it = classification_.rbegin(); it != classification_.rend(); ++it)
+        lanes.push_back(std::stoi(it->substr(it->find('=') + 1)));
+    return lanes;
+}
+
+// --- lanes ---
+
+std::vector<int> RaceEngine::PowerLanes() const
+{
+    std::vector<int> lanes;
+    for (int l = 1; l <= 8; ++l)
+        if (!lanes_[l - 1].name.empty())
+            lanes.push_back(l);
+    return lanes;
+}
+
+std::vector<int> RaceEngine::PauseLanes() const { return {1, 2, 3, 4, 5, 6, 7, 8}; }
+
+std::vector<int> RaceEngine::UsageLanes() const
+{
+    std::vector<int> lanes;
+    for (int l = 1; l <= 8; ++l)
+        if (LaneActive(l))
+            lanes.push_back(l);
+    return lanes;
+}
+
+void RaceEngine::PrepareSession() { ports_.prompts.ResetBars(); }
+
+void RaceEngine::StartTimers(SessionTime start)
+{
+    for (int l = 1; l <= 8; ++l) {
+        timers_[l - 1].Reset(start, lanes_[l - 1].carried);
+        UsageStart(l) = start;
+    }
+    best_.Clear();
+}
+
+void RaceEngine::ShiftTimers(SessionTime d)
+{
+    for (auto& t : timers_)
+        t.ShiftForPause(d);
+}
+
+void RaceEngine::FeedLanes(const ConsoleReply& reply)
+{
+    passed_ = false;
+    for (int l = 1; l <= 8; ++l) {
+        if (!Counts(l) || !LoopConsole::LaneSensorHit(reply, l))
+            continue;
+        passed_ = true;
+        LaneLapTimer& t = timers_[l - 1];
+        PassResult r = t.Pass(Now(), state_);
+        if (r.penalty) {
+            Sound(names_.soundLapMinimal, &Announcer::AlertBeep);
+            if (switches_.Flag(names_.voiceLapMinimal))
+                ports_.announcer.SpeakNormal(switches_.Text("voice_text_lap_minimal") + ". " + LaneColorName(l) + ".",
+                                             false);
+        }
+        if (r.lapCounted) {
+            Sound(names_.soundSensorPass, &Announcer::LapBeep);
+            if (isGp_)
+                ports_.results.UpdateRaceLaps(lanes_[l - 1].number, lanes_[l - 1].name, 1, t.Elapsed());
+        }
+    }
+    bestChanged_ = best_.Update(timers_) || bestChanged_;
+}
+
+void RaceEngine::AfterLanes()
+{
+    RebuildClassification();
+    if (passed_)
+        Redraw();
+    if (bestChanged_) {
+        view_.ShowBestCells(Rows());
+        if (switches_.Voice("enable_voice_best_race"))
+            ports_.announcer.SpeakFast(switches_.Text("voice_text_best_time") + " " +
+                                           TimeToSpeech(LapText(best_.best), false) + ", " +
+                                           LaneColorName(best_.lane),
+                                       false);
+        bestChanged_ = false;
+    }
+}
+
+int RaceEngine::LeadingLaps() const
+{
+    int most = 0;
+    for (int l = 1; l <= 8; ++l)
+        if (LaneActive(l))
+            most = std::max(most, timers_[l - 1].Laps());
+    return most;
+}
+
+bool RaceEngine::LapLimitReached() const
+{
+    if (settings_.lapLimit <= 0)
+        return false;
+    for (int l = 1; l <= 8; ++l)
+        if (LaneActive(l) && timers_[l - 1].Laps() == settings_.lapLimit)
+            return true;
+    return false;
+}
+
+// --- keys ---
+
+bool RaceEngine::EngineKey(const KeyPress& key)
+{
+    const bool alt = (key.shift & shift::Alt) != 0;
+    if (alt && key.key == 'N') {
+        if (state_ == 11)
+            EditNames();
+        return true;
+    }
+    if (alt && (key.key == 'E' || key.key == 'F')) {
+        ToggleBars(key.key == 'E' ? GraphicBars::Vertical : GraphicBars::Horizontal);
+        return true;
+    }
+    if (!alt && (key.key == key::F5 || key.key == key::F8)) {
+        if (state_ == 11 && isGp_) {
+            ResultsWindowRequest request{ResultsWindowRequest::Kind::Race, identity_.gpFile.string(), identity_.race,
+                                         gpName_, identity_.raceTitle};
+            if (key.key == key::F8) {
+                ports_.results.ComputeAndSaveGpResults(identity_.gpFile);
+                request.kind = ResultsWindowRequest::Kind::Gp;
+            }
+            ports_.prompts.ShowResults(request);
+        }
+        return true;
+    }
+    return false;
+}
+
+void RaceEngine::EditNames()
+{
+    std::vector<NameEntry> entries;
+    for (int l = 1; l <= 8; ++l)
+        if (LaneActive(l))
+            entries.push_back({l, lanes_[l - 1].name});
+    if (!ports_.prompts.EditNames(entries))
+        return;
+    for (const NameEntry& e : entries)
+        if (e.lane >= 1 && e.lane <= 8 && LaneActive(e.lane))
+            lanes_[e.lane - 1].name = UpperCase(e.name);
+    OrderByLane();
+    Redraw();
+}
+
+void RaceEngine::ToggleBars(GraphicBars bars)
+{
+    if (ports_.prompts.BarsVisible(bars)) {
+        ports_.prompts.HideBars(bars);
+        return;
+    }
+    if (state_ == 13)
+        ports_.prompts.ShowBars(bars, LapCounts(), BarScale());
+    else if (state_ == 11)
+        ports_.prompts.ShowBars(bars, std::nullopt, 0);
+}
+
+// --- drivers ---
+
+void RaceEngine::CallDrivers()
+{
+    if (switches_.Voice("enable_voice_call_pilots"))
+        ports_.announcer.SpeakNormal(switches_.Text("voice_text_call_pilots") + ".", false);
+    for (int l = 1; l <= 8; ++l) {
+        const Lane& lane = lanes_[l - 1];
+        if (lane.name.empty())
+            continue;
+        const std::string color = LaneColorName(l);
+        if (isGp_) {
+            if (l == 1 && !lane.loadedZone.empty() && lane.loadedZone != "0")
+                ports_.announcer.SpeakNormal(lane.name + ". " + color + ". " + LanguageText("word_zone") + ". " +
+                                                 lane.loadedZone + ".",
+                                             false);
+            else
+                ports_.announcer.SpeakNormal(lane.name + ". " + color + ".", false);
+        } else if (UpperCase(lane.name) != UpperCase(color)) {
+            ports_.announcer.SpeakNormal(lane.name + ". " + color + ".", false);
+        }
+    }
+}
+
+void RaceEngine::Restart()
+{
+    Load();
+    Prepare();
+}
+
+// --- end of the session ---
+
+void RaceEngine::EndWork()
+{
+    std::vector<int> ranking = Ranking();
+    const std::string leaderLaps = ranking.empty() ? "0" : std::to_string(timers_[ranking.front() - 1].Laps());
+    if (leaderLaps != "0" && switches_.Voice("enable_voice_result_race"))
+        ports_.announcer.SpeakNormal(switches_.Text("voice_text_result_race") + " " + leaderLaps + ".", false);
+    if (switches_.Voice("enable_voice_last_race") && session_ > 0 && session_ == sessionCount_)
+        ports_.announcer.SpeakNormal(switches_.Text("voice_text_last_race"), false);
+    if (isGp_ && result_) {
+        SaveGpSession();
+        ports_.results.ComputeRaceResults(identity_.gpFile, identity_.race);
+        ports_.results.SaveRaceResults(identity_.gpFile, identity_.race);
+    }
+    std::vector<RaceReportLine> lines;
+    const int leader = ranking.empty() ? 0 : timers_[ranking.front() - 1].Laps();
+    for (int l : ranking) {
+        const LaneLapTimer& t = timers_[l - 1];
+        lines.push_back({l, lanes_[l - 1].name, LaneColorName(l), t.Laps(), leader - t.Laps(), t.BestLap(), t.Mean()});
+    }
+    ports_.results.WriteRaceReport(settings_.duration, lines);
+}
+
+void RaceEngine::SaveGpSession()
+{
+    IniStore gp;
+    if (!gp.Load(identity_.gpFile, nullptr))
+        return;
+    const std::string& r = identity_.race;
+    const std::string section = "race_" + r + "_" + std::to_string(session_);
+    gp.Write("config", "race_" + r + "_session_run", std::to_string(session_ + 1));
+    gp.Write(section, "run", "1");
+    for (int l = 1; l <= 8; ++l) {
+        if (!Counts(l))
+            continue;
+        Lane& lane = lanes_[l - 1];
+        const LaneLapTimer& t = timers_[l - 1];
+        if (lane.next == 0 && askZone_) {
+            if (auto zone = ports_.prompts.AskZone(UpperCase(lane.name), l)) {
+                lane.zone = *zone;
+                gp.Write("race_" + r + "_zones", lane.number, std::to_string(lane.zone));
+            }
+        }
+        const std::string slot = "slot_" + std::to_string(l);
+        gp.Write(section, slot + "_laps", std::to_string(t.Laps()));
+        gp.Write(section, slot + "_best", std::to_string(t.BestLap()));
+        gp.Write(section, slot + "_mean", std::to_string(t.Mean()));
+        gp.Write(section, slot + "_zone", std::to_string(lane.zone));
+        gp.Write(section, slot + "_penaltys", std::to_string(t.Penalties()));
+        gp.Write("race_" + r + "_times", lane.number, std::to_string(Now() - t.LapStart()));
+        gp.Write("race_" + r + "_pass", lane.number, t.PassFlag() ? "1" : "0");
+    }
+    std::string error;
+    if (!gp.Save(identity_.gpFile, &error))
+        LogEvent("race save failed: " + error);
+}
+
+// --- frame texts ---
+
+std::string RaceEngine::MessageLine(int state) const
+{
+    auto w = [](const char* key) { return LanguageText(key); };
+    switch (state) {
+    case 0:
+        return "[ESC] " + w("word_close") + "  [F2] " + w("word_start") + "  [F11] " + w("word_race") + " [F10] " +
+               w("word_call") + "  [F1] " + w("word_help");
+    case 11:
+        return "[ESC] " + w("word_close") + "  [F2] " + w("word_start") + "  [F11] " + w("word_warmup") +
+               (isGp_ ? " [F5] " + w("word_partial") + " [F8] " + w("word_general") : std::string()) + " [F10] " +
+               w("word_call") + "  [F1] " + w("word_help");
+    case 5: case 16:
+        return "[ESC] " + w("word_abandon") + "  [SPACE] " + w("word_continue") + "  [F9] " + w("word_finalize") +
+               "  [F1] " + w("word_help");
+    case 21:
+        return "[ESC] " + w("word_close") + (isGp_ ? std::string() : " [R] " + w("word_restart"));
+    default:
+        return "[ESC] " + w("word_abandon") + "  [SPACE] " + w("word_pause") + "  [F9] " + w("word_finalize") +
+               "  [F1] " + w("word_help");
+    }
+}
+
+std::string RaceEngine::TitleB(int state) const
+{
+    const std::string part = LanguageText(state == 0 ? "word_warmup" : "word_session");
+    if (isGp_)
+        return identity_.raceTitle + " - " + part + " - " + std::to_string(session_) + "/" +
+               std::to_string(sessionCount_);
+    return LanguageText("word_race") + " - " + part;
+}
+
+} // namespace quen

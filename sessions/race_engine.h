@@ -1,0 +1,107 @@
+// The race: an optional warm-up, then a timed session on up to eight lanes
+// with a live classification, alerts, pauses (by hand or automatic), an
+// optional lap limit and, for a GP race session, the saving of the session
+// into the GP file. Stand-alone, the drivers are the lane colours.
+#pragma once
+
+#include "sessions/lane_lap_timer.h"
+#include "sessions/session_core.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quen {
+
+// Which race session to run; all empty for a stand-alone race.
+struct RaceIdentity {
+    std::filesystem::path gpFile;
+    std::string race;      // race number text {r}
+    std::string gpTitle;   // title line A (the GP file's name replaces it)
+    std::string raceTitle; // title line B
+};
+
+class RaceEngine final : public SessionCore {
+public:
+    RaceEngine(RaceView& view, SessionPorts ports);
+
+    void SetIdentity(RaceIdentity identity) { identity_ = std::move(identity); }
+    // Settings, drivers (GP file or lane colours), screen; calls the drivers
+    // of a GP session. Before the screen is shown, and again by R.
+    void Load();
+    // After the screen is shown.
+    void Prepare();
+
+    bool IsGp() const { return isGp_; }
+    int SessionNumber() const { return session_; }
+    int SessionCount() const { return sessionCount_; }
+    const LaneLapTimer& Timer(int lane) const { return timers_[lane - 1]; }
+    const std::string& DriverName(int lane) const { return lanes_[lane - 1].name; }
+    int Zone(int lane) const { return lanes_[lane - 1].zone; }
+    const OverallBest& Best() const { return best_; }
+    // Lanes in classification order, leader first.
+    std::vector<int> Ranking() const;
+
+protected:
+    bool EngineKey(const KeyPress& key) override;
+    std::vector<int> PowerLanes() const override;
+    std::vector<int> PauseLanes() const override;
+    std::vector<int> StopLanes() const override { return PauseLanes(); }
+    std::vector<int> UsageLanes() const override;
+    int UsageKind() const override { return usage::Race; }
+    void PrepareSession() override;
+    void StartTimers(SessionTime start) override;
+    void ShiftTimers(SessionTime d) override;
+    void FeedLanes(const ConsoleReply& reply) override;
+    void AfterLanes() override;
+    int LeadingLaps() const override;
+    bool LapLimitReached() const override;
+    void EndWork() override;
+    void CallDrivers() override;
+    bool CanRestart() const override { return !isGp_; }
+    void Restart() override;
+    std::string MessageLine(int state) const override;
+    std::string TitleB(int state) const override;
+    bool WaitsForF2() const override { return isGp_ && session_ == 1; }
+
+private:
+    struct Lane {
+        std::string number; // driver number text
+        std::string name;   // empty: no driver
+        int next = 0;
+        SessionTime carried = 0;
+        bool passFlag = false; // crossed during the last session's stop delay
+        int zone = 0;           // typed in the zone dialog at the end
+        std::string loadedZone = "0"; // race_{r}_zones at load
+    };
+
+    bool Counts(int lane) const;
+    void LoadGp();
+    void LoadStandAlone();
+    void ResetDisplay();
+    void RebuildClassification();
+    void OrderByLane();
+    std::vector<RaceLaneRow> Rows() const;
+    void Redraw();
+    std::array<int, 8> LapCounts() const;
+    int BarScale() const;
+    void EditNames();
+    void ToggleBars(GraphicBars bars);
+    void SaveGpSession();
+    std::vector<NextPanelRow> NextRows() const;
+
+    RaceView& view_;
+    RaceIdentity identity_;
+    std::string gpName_;
+    int session_ = 0, sessionCount_ = 0;
+    bool askZone_ = false;
+    std::array<Lane, 8> lanes_;
+    std::vector<LaneLapTimer> timers_;
+    OverallBest best_;
+    bool bestChanged_ = false;
+    bool passed_ = false;
+    std::vector<std::string> classification_;
+};
+
+} // namespace quen

@@ -1,0 +1,289 @@
+// Recording fakes of the session seams and a harness that runs an engine on
+// the simulated console in virtual time.
+#pragma once
+
+#include "console/sim/simulated_console.h"
+#include "foundation/configuration.h"
+#include "foundation/lanes.h"
+#include "sessions/session_ports.h"
+#include "sessions/session_view.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quen::testing {
+
+// Announcer calls as texts: "say:", "say-wait:", "fast:", "stop-speech",
+// "start-signal", "alert", "stop-signal", "pause-beep", "lap-beep".
+class RecordingAnnouncer final : public Announcer {
+public:
+    void SpeakNormal(const std::string& text, bool wait) override { calls.push_back((wait ? "say-wait:" : "say:") + text); }
+    void SpeakFast(const std::string& text, bool) override { calls.push_back("fast:" + text); }
+    void StopSpeech() override { calls.push_back("stop-speech"); }
+    void StartSignal() override { calls.push_back("start-signal"); }
+    void AlertBeep() override { calls.push_back("alert"); }
+    void StopSignal() override { calls.push_back("stop-signal"); }
+    void PauseBeep() override { calls.push_back("pause-beep"); }
+    void LapBeep() override { calls.push_back("lap-beep"); }
+
+    int Count(const std::string& call) const
+    {
+        int n = 0;
+        for (const auto& c : calls)
+            n += c == call;
+        return n;
+    }
+    std::vector<std::string> calls;
+};
+
+template <class View>
+class RecordingFrame : public View {
+public:
+    void SetTitleA(const std::string& t) override { titleA = t; }
+    void SetTitleB(const std::string& t) override { titleB = t; }
+    void SetMessages(const std::string& t) override { messages = t; }
+    void SetClockText(const std::string& t) override { clock = t; }
+    void SetClockColor(ClockColor c) override { color = c; }
+    void SetWallClockRunning(bool r) override { wallClock = r; }
+    std::string titleA, titleB, messages, clock;
+    ClockColor color = ClockColor::Red;
+    bool wallClock = true;
+};
+
+class FakeRaceView final : public RecordingFrame<RaceView> {
+public:
+    void ShowLaneRows(const std::vector<RaceLaneRow>& r) override { rows = r; ++redraws; }
+    void ShowBestCells(const std::vector<RaceLaneRow>& r) override { bestRows = r; }
+    void ShowStandings(const std::vector<StandingPanelRow>& r) override { standings = r; }
+    void ShowNexts(const std::vector<NextPanelRow>& r) override { nexts = r; }
+    std::vector<RaceLaneRow> rows, bestRows;
+    std::vector<StandingPanelRow> standings;
+    std::vector<NextPanelRow> nexts;
+    int redraws = 0;
+};
+
+class FakeQualifyingView final : public RecordingFrame<QualifyingView> {
+public:
+    void ShowRun(const QualifyingRunDisplay& r) override { run = r; }
+    void ShowLapColumn(const std::vector<LapColumnRow>& r) override { lapColumn = r; }
+    void ShowStandings(const std::vector<StandingPanelRow>& r) override { standings = r; }
+    void ShowNexts(const std::vector<NextPanelRow>& r) override { nexts = r; }
+    QualifyingRunDisplay run;
+    std::vector<LapColumnRow> lapColumn;
+    std::vector<StandingPanelRow> standings;
+    std::vector<NextPanelRow> nexts;
+};
+
+class FakePracticeView final : public RecordingFrame<PracticeView> {
+public:
+    void ShowPracticeRows(const std::vector<PracticeRow>& r) override { rows = r; }
+    const PracticeRow* Row(int lane) const
+    {
+        for (const auto& r : rows)
+            if (r.lane == lane)
+                return &r;
+        return nullptr;
+    }
+    std::vector<PracticeRow> rows;
+};
+
+class FakePrompts final : public SessionPrompts {
+public:
+    bool Confirm(const std::string& text) override
+    {
+        confirmTexts.push_back(text);
+        return confirmAnswer;
+    }
+    bool EditNames(std::vector<NameEntry>& entries) override
+    {
+        namesShown.push_back(entries);
+        if (!editNames)
+            return false;
+        editNames(entries);
+        return true;
+    }
+    std::optional<int> AskZone(const std::string& driver, int lane) override
+    {
+        zoneAsked.push_back(driver + "@" + std::to_string(lane));
+        return zoneAnswer;
+    }
+    bool AskPassword() override
+    {
+        ++passwordAsked;
+        return passwordAnswer;
+    }
+    std::optional<std::string> InputText(const std::string& prompt) override
+    {
+        inputPrompts.push_back(prompt);
+        return inputAnswer;
+    }
+    void ShowHelp(SessionMode) override { ++helpShown; }
+    void ShowResults(const ResultsWindowRequest& r) override
+    {
+        resultsShown.push_back(r);
+        resultsVisible = true;
+    }
+    bool ResultsVisible() const override { return resultsVisible; }
+    void HideResults() override { resultsVisible = false; }
+    void SetResultsClock(const std::string& t) override { resultsClock = t; }
+    void ToggleOverlay(Overlay o, SessionMode) override { overlays.push_back(o); }
+    bool BarsVisible(GraphicBars b) const override { return barsVisible.count(b) && barsVisible.at(b); }
+    void HideBars(GraphicBars b) override { barsVisible[b] = false; }
+    void ShowBars(GraphicBars b, const std::optional<std::array<int, 8>>& laps, int scale) override
+    {
+        barsVisible[b] = true;
+        barsLaps = laps;
+        barsScale = scale;
+    }
+    void ResetBars() override { ++barsReset; }
+    void UpdateBars(const std::array<int, 8>& laps, int scale) override
+    {
+        if (BarsVisible(GraphicBars::Vertical) || BarsVisible(GraphicBars::Horizontal))
+            barsLaps = laps, barsScale = scale;
+    }
+    void ProcessMessages() override {}
+
+    bool confirmAnswer = true;
+    std::function<void(std::vector<NameEntry>&)> editNames;
+    std::optional<int> zoneAnswer;
+    bool passwordAnswer = true;
+    std::optional<std::string> inputAnswer;
+
+    std::vector<std::string> confirmTexts, zoneAsked, inputPrompts;
+    std::vector<std::vector<NameEntry>> namesShown;
+    int passwordAsked = 0, helpShown = 0, barsReset = 0;
+    std::vector<ResultsWindowRequest> resultsShown;
+    bool resultsVisible = false;
+    std::string resultsClock;
+    std::vector<Overlay> overlays;
+    std::map<GraphicBars, bool> barsVisible;
+    std::optional<std::array<int, 8>> barsLaps;
+    int barsScale = 0;
+};
+
+struct UsageEntry {
+    std::string date;
+    int kind, amount, lane;
+    bool operator==(const UsageEntry&) const = default;
+};
+
+class FakeUsage final : public UsageRecorder {
+public:
+    void AppendUsageRecord(const std::string& date, int kind, int amount, int lane) override
+    {
+        records.push_back({date, kind, amount, lane});
+    }
+    std::vector<UsageEntry> records;
+};
+
+class FakeResults final : public SessionResultsSink {
+public:
+    void ComputeRaceResults(const std::filesystem::path&, const std::string& race) override { calls.push_back("compute-race " + race); }
+    void UpdateRaceLaps(const std::string& pilot, const std::string&, int laps, SessionTime) override
+    {
+        raceLaps[pilot] += laps;
+    }
+    void SaveRaceResults(const std::filesystem::path&, const std::string& race) override { calls.push_back("save-race " + race); }
+    std::vector<StandingPanelRow> RaceStandings() const override { return {}; }
+    void ComputeQualifyingResults(const std::filesystem::path&) override { calls.push_back("compute-qualifying"); }
+    void UpdateQualifyingBest(const std::string& pilot, const std::string&, SessionTime best) override
+    {
+        qualifyingBest[pilot] = best;
+    }
+    void SaveQualifyingResults(const std::filesystem::path&) override { calls.push_back("save-qualifying"); }
+    std::vector<StandingPanelRow> QualifyingStandings(const std::string&) const override { return {}; }
+    void ComputeAndSaveGpResults(const std::filesystem::path&) override { calls.push_back("gp-results"); }
+    void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines) override
+    {
+        calls.push_back("race-report");
+        reportDuration = duration;
+        raceReport = lines;
+    }
+    void WriteQualifyingReport(const QualifyingReport& r) override
+    {
+        calls.push_back("qualifying-report");
+        qualifyingReport = r;
+    }
+    void WritePracticeReport(const std::vector<PracticeReportLine>& lines) override
+    {
+        calls.push_back("practice-report");
+        practiceReport = lines;
+    }
+    std::vector<std::string> calls;
+    std::map<std::string, int> raceLaps;
+    std::map<std::string, SessionTime> qualifyingBest;
+    SessionTime reportDuration = 0;
+    std::vector<RaceReportLine> raceReport;
+    QualifyingReport qualifyingReport;
+    std::vector<PracticeReportLine> practiceReport;
+};
+
+class FakePcClock final : public PcClock {
+public:
+    LocalTime Now() const override { return now; }
+    std::uint32_t TickMs() const override { return 0; }
+    std::string ShortDate() const override { return "20/12/2026"; }
+    LocalTime now{2026, 12, 20, 18, 10, 40};
+};
+
+// A default configuration in memory, the simulated console as the link and
+// every fake; an engine built on Ports() runs in virtual time.
+class SessionHarness {
+public:
+    SessionHarness()
+    {
+        Config().OpenInMemory();
+        Config().WriteAllDefaults();
+        Config().LoadParameters();
+        LoadColors();
+        LoadLanes();
+        SetConsole(std::make_unique<sim::SimulatedConsoleLink>(console));
+        clock.Set(1'000'000); // the console has been on for 100 s
+    }
+    ~SessionHarness() { SetConsole(nullptr); }
+
+    static void Set(const std::string& key, const std::string& value)
+    {
+        Config().Store().Write("parameters", key, value);
+        Config().LoadParameters();
+    }
+
+    SessionPorts Ports()
+    {
+        return SessionPorts{keys, announcer, prompts, usage, results, pcClock, [] {}};
+    }
+
+    // The console's time in seconds since the harness started it.
+    double Seconds() const { return (static_cast<double>(clock.NowUnits()) - 1'000'000) / 10000.0; }
+
+    sim::ManualClock clock;
+    sim::SimulatedConsole console{clock};
+    KeyMailbox keys;
+    RecordingAnnouncer announcer;
+    FakePrompts prompts;
+    FakeUsage usage;
+    FakeResults results;
+    FakePcClock pcClock;
+};
+
+// Runs passes, 10 ms of console time apart, until done() or the loop ends;
+// false when it ran out of steps first.
+template <class Engine>
+bool RunUntil(SessionHarness& h, Engine& engine, const std::function<bool()>& done, int maxSteps = 2'000'000)
+{
+    for (int i = 0; i < maxSteps; ++i) {
+        if (done())
+            return true;
+        if (!engine.Pass())
+            return done();
+        h.clock.Advance(100);
+    }
+    return false;
+}
+
+} // namespace quen::testing
