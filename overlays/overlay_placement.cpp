@@ -1,0 +1,68 @@
+#include "overlays/overlay_placement.h"
+
+#include "foundation/configuration.h"
+#include "foundation/startup.h"
+#include "foundation/text_codec.h"
+
+namespace quen {
+namespace {
+
+const char* ModeWord(OverlayMode mode)
+{
+    switch (mode) {
+    case OverlayMode::Qualifying: return "qualifying";
+    case OverlayMode::Race: return "race";
+    case OverlayMode::Practice: return "practice";
+    }
+    return "race";
+}
+
+} // namespace
+
+bool IsVideo(Overlay overlay)
+{
+    return overlay == Overlay::TopVideo || overlay == Overlay::BottomVideo;
+}
+
+OverlayPosition PositionOf(Overlay overlay)
+{
+    return overlay == Overlay::TopImage || overlay == Overlay::TopVideo ? OverlayPosition::Top
+                                                                        : OverlayPosition::Bottom;
+}
+
+OverlayPlacement PlacementOf(OverlayPosition position, OverlayMode mode)
+{
+    bool top = position == OverlayPosition::Top;
+    switch (mode) {
+    case OverlayMode::Qualifying:
+        return top ? OverlayPlacement{617, 81, 399, 320, 40, 40}
+                   : OverlayPlacement{617, 408, 399, 313, 40, 36};
+    case OverlayMode::Race:
+        return top ? OverlayPlacement{655, 81, 361, 320, 20, 40}
+                   : OverlayPlacement{655, 408, 361, 313, 20, 36};
+    case OverlayMode::Practice:
+        return top ? OverlayPlacement{617, 120, 399, 298, 40, 28}
+                   : OverlayPlacement{617, 424, 399, 298, 40, 28};
+    }
+    return PlacementOf(position, OverlayMode::Race);
+}
+
+std::string FileParameterOf(Overlay overlay, OverlayMode mode)
+{
+    std::string key = IsVideo(overlay) ? "file_name_video_" : "file_name_logo_";
+    key += ModeWord(mode);
+    key += PositionOf(overlay) == OverlayPosition::Top ? "_top" : "_bottom";
+    return key;
+}
+
+std::filesystem::path OverlayFile(Overlay overlay, OverlayMode mode)
+{
+    std::string name = GetParameter(FileParameterOf(overlay, mode));
+    if (name.empty())
+        return {};
+    std::string utf8 = Cp1252ToUtf8(name);
+    std::filesystem::path file(std::u8string(utf8.begin(), utf8.end()));
+    return Program().folder / (IsVideo(overlay) ? "avi" : "jpeg") / file;
+}
+
+} // namespace quen

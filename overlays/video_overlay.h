@@ -1,0 +1,45 @@
+// The top or bottom video overlay: a video from the "avi" folder played on the
+// 320 x 240 content area, over and over until the window is hidden. Hiding
+// stops the player and lets go of the file.
+//
+// Playback goes through the toolkit's media player; its frames are painted by
+// the window itself, so the overlay looks the same on every display (and in a
+// screenshot) as the image overlays do. Sound is played only when the system
+// has an audio output.
+#pragma once
+
+#include "overlays/media_overlay.h"
+
+#include <QMediaPlayer>
+
+class QAudioOutput;
+class QVideoFrame;
+class QVideoSink;
+
+namespace quen {
+
+class VideoOverlay : public MediaOverlay {
+public:
+    explicit VideoOverlay(Overlay which);
+    ~VideoOverlay() override;
+
+    void Load(OverlayMode mode) override;
+
+    // Read-only access for diagnostics: the file, its status and position.
+    const QMediaPlayer& Player() const { return *player_; }
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void ShowFrame(const QVideoFrame& frame);
+    void OnStatus(QMediaPlayer::MediaStatus status);
+    void PlayAgain();
+    void Unload();
+
+    QMediaPlayer* player_ = nullptr;
+    QVideoSink* sink_ = nullptr;
+    QAudioOutput* audio_ = nullptr;
+};
+
+} // namespace quen
