@@ -32,7 +32,8 @@ Options:
                          (an existing symbolic link there is replaced)
   --auto-laps T1,T2,...  a car on lane 1, 2, ... (relay n, sensor n) lapping
                          in T seconds while its relay is on; 0 = no car
-  --spread S             each lap is T +/- S seconds, uniformly (default 0.2)
+  --spread S1,S2,...     each lap of lane n is T +/- Sn seconds, uniformly;
+                         one value serves every lane (default 0.2)
   --bounce P             chance per lap of a sensor bounce, a second pass
                          0.05-0.25 s after the crossing (default 0)
   --short-laps P         chance per lap of a short lap of 30-60 % of T
@@ -85,7 +86,7 @@ bool ParseUnsigned(const std::string& text, unsigned long long& value)
 struct Options {
     std::string link;
     std::vector<double> laps;
-    double spread = 0.2;
+    std::vector<double> spreads{0.2};
     double bounce = 0;
     double shortLaps = 0;
     double speed = 1;
@@ -134,14 +135,27 @@ int ParseOptions(int argc, char** argv, Options& o)
             }
             if (o.laps.size() > 8)
                 return Usage("--auto-laps: at most 8 lanes");
-        } else if (arg == "--spread" || arg == "--bounce" || arg == "--short-laps" || arg == "--speed") {
+        } else if (arg == "--spread") {
+            if (!value(v))
+                return Usage("--spread needs seconds");
+            o.spreads.clear();
+            std::stringstream in(v);
+            std::string item;
+            while (std::getline(in, item, ',')) {
+                if (!ParseNumber(item, d) || d < 0)
+                    return Usage("--spread: \"" + item + "\" is no time in seconds");
+                o.spreads.push_back(d);
+            }
+            if (o.spreads.empty() || o.spreads.size() > 8)
+                return Usage("--spread: 1 to 8 values");
+        } else if (arg == "--bounce" || arg == "--short-laps" || arg == "--speed") {
             if (!value(v) || !ParseNumber(v, d) || d < 0)
                 return Usage(arg + " needs a number of 0 or more");
             if (arg == "--speed" && d <= 0)
                 return Usage("--speed must be more than 0");
             if ((arg == "--bounce" || arg == "--short-laps") && d > 1)
                 return Usage(arg + " is a chance from 0 to 1");
-            (arg == "--spread" ? o.spread : arg == "--bounce" ? o.bounce : arg == "--short-laps" ? o.shortLaps : o.speed) = d;
+            (arg == "--bounce" ? o.bounce : arg == "--short-laps" ? o.shortLaps : o.speed) = d;
         } else if (arg == "--start-timestamp" || arg == "--seed") {
             if (!value(v) || !ParseUnsigned(v, u))
                 return Usage(arg + " needs a whole number");
@@ -220,7 +234,8 @@ int main(int argc, char** argv)
         SimCar car;
         car.relay = car.sensor = static_cast<int>(i) + 1;
         car.meanLapUnits = static_cast<std::uint32_t>(options.laps[i] * 10000);
-        car.spreadUnits = static_cast<std::uint32_t>(std::min(options.spread, options.laps[i] * 0.9) * 10000);
+        double spread = options.spreads.size() == 1 ? options.spreads[0] : i < options.spreads.size() ? options.spreads[i] : 0.0;
+        car.spreadUnits = static_cast<std::uint32_t>(std::min(spread, options.laps[i] * 0.9) * 10000);
         car.bounceChance = options.bounce;
         car.shortLapChance = options.shortLaps;
         console.AddCar(car);
