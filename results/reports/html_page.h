@@ -1,0 +1,44 @@
+// An HTML report page built one item per line: the fixed page frame, tables,
+// rows, cells and rules. Texts from data go in escaped, so a name holding
+// "&" or a tag shows as typed and cannot change the page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quen {
+
+// "&", "<" and ">" as entities.
+std::string EscapeHtml(std::string_view text);
+
+class HtmlPage {
+public:
+    // The opening lines: head, title with the report address, the link line.
+    HtmlPage();
+
+    // A line of markup, written as it is.
+    void Markup(std::string_view line);
+    // An element on three lines: "<tag>", the escaped text, "</tag>".
+    void Element(std::string_view tag, std::string_view text);
+    void BeginTable();
+    void EndTable();
+    void BeginRow();
+    void EndRow();
+    // A cell of an escaped text; CellMarkup puts its text as it is.
+    void Cell(std::string_view text);
+    void CellMarkup(std::string_view markup);
+    void Rule();
+
+    // The closing lines; the page is then complete.
+    std::string Finish();
+
+private:
+    void LinkLine();
+    std::string text_;
+};
+
+// The address in the page titles: the report_title_address setting, or the
+// built-in one when it is not set.
+std::string ReportTitleAddress();
+
+} // namespace quen

@@ -1,0 +1,55 @@
+// The reports written at the end of a qualifying run, a race session and a
+// practice, each only when its save_data_ setting is "1".
+#pragma once
+
+#include "results/reports/report_files.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quen {
+
+// Times are in console units (1/10000 s).
+struct QualifyingReport {
+    std::int32_t runLength = 0;
+    std::string driverName;
+    std::int32_t best = 0;
+    int laps = 0;                      // timed laps
+    std::vector<std::string> lapTexts; // the lap time texts, in lap order
+};
+
+struct RaceReportLane {
+    int lane = 0;
+    std::string driverName;
+    std::int64_t laps = 0;
+    std::int32_t best = 0;
+    std::int32_t mean = 0;
+};
+
+struct RaceReport {
+    std::int32_t sessionLength = 0;
+    std::vector<RaceReportLane> ranking; // leader first
+};
+
+struct PracticeReportLane {
+    std::int64_t laps = 0;
+    std::int32_t best = 0;
+    std::array<std::int32_t, 4> last{}; // most recent first
+};
+
+// Index lane - 1; only active lanes are written.
+using PracticeReport = std::array<PracticeReportLane, 8>;
+
+ReportOutcome WriteQualifyingReport(const QualifyingReport& report);
+ReportOutcome WriteRaceReport(const RaceReport& report);
+ReportOutcome WritePracticeReport(const PracticeReport& report);
+
+// The pages themselves, for a given moment.
+std::string QualifyingReportPage(const QualifyingReport& report, const CivilDateTime& now);
+std::string RaceReportPage(const RaceReport& report, const CivilDateTime& now);
+std::string PracticeReportPage(const PracticeReport& report, const CivilDateTime& now);
+
+} // namespace quen

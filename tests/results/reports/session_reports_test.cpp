@@ -1,0 +1,113 @@
+#include "results/reports/session_reports.h"
+
+#include "report_fixture.h"
+#include "results/reports/html_page.h"
+
+namespace quen {
+namespace {
+
+using testing_support::ReportFolder;
+
+QualifyingReport SampleQualifying()
+{
+    QualifyingReport r;
+    r.runLength = 1200000; // 2 minutes
+    r.driverName = "TOM & JERRY <b>";
+    r.best = 51234;
+    r.laps = 3;
+    r.lapTexts = {"05.2000", "05.1234", "01:02.5"};
+    return r;
+}
+
+TEST(HtmlEscaping, DataTextsCannotBecomeMarkup)
+{
+    EXPECT_EQ(EscapeHtml("Tom & Jerry"), "Tom &amp; Jerry");
+    EXPECT_EQ(EscapeHtml("<script>x</script>"), "&lt;script&gt;x&lt;/script&gt;");
+    EXPECT_EQ(EscapeHtml("\"plain\" 'text'"), "\"plain\" 'text'");
+}
+
+class SessionReports : public ReportFolder {};
+
+TEST_F(SessionReports, QualifyingPageWithItsLapTable)
+{
+    ReportOutcome out = WriteQualifyingReport(SampleQualifying());
+    ASSERT_TRUE(out.written) << out.error;
+    EXPECT_EQ(out.file, folder / "html" / "qualifying" / "2010-03-15-18-30-05_Qualifying.HTM");
+    ExpectGolden(Read(out.file), "qualifying_report.htm");
+}
+
+TEST_F(SessionReports, RacePageRanksLanesWithGaps)
+{
+    RaceReport r;
+    r.sessionLength = 3005001; // 5 min 0.5001 s is shown as 00:05:01
+    r.ranking = {{2, "ANA", 42, 50500, 58000}, {1, "BRUNO <B>", 40, 52000, 60000}};
+    ReportOutcome out = WriteRaceReport(r);
+    ASSERT_TRUE(out.written) << out.error;
+    EXPECT_EQ(out.file.filename(), "2010-03-15-18-30-05_Race.HTM");
+    ExpectGolden(Read(out.file), "race_report.htm");
+}
+
+TEST_F(SessionReports, PracticePageListsOnlyActiveLanes)
+{
+    PracticeReport r{};
+    r[0] = {12, 49876, {50000, 51000, 52000, 53000}};
+    r[1] = {3, 612345, {612345, 700000, 0, 0}};
+    r[2] = {99, 1, {1, 1, 1, 1}}; // lane 3 is not active
+    ReportOutcome out = WritePracticeReport(r);
+    ASSERT_TRUE(out.written) << out.error;
+    ExpectGolden(Read(out.file), "practice_report.htm");
+}
+
+TEST_F(SessionReports, SwitchedOffReportsWriteNothing)
+{
+    UseLanguage("language_us", "save_data_qualifying=0\nsave_data_race=yes\nsave_data_practice=\n");
+    EXPECT_FALSE(WriteQualifyingReport(SampleQualifying()).written);
+    EXPECT_FALSE(WriteRaceReport({}).written);
+    EXPECT_FALSE(WritePracticeReport({}).written);
+    EXPECT_FALSE(std::filesystem::exists(folder / "html"));
+}
+
+TEST_F(SessionReports, SameSecondReplacesTheEarlierFile)
+{
+    QualifyingReport first = SampleQualifying();
+    ASSERT_TRUE(WriteQualifyingReport(first).written);
+    QualifyingReport second = first;
+    second.driverName = "SECOND";
+    ReportOutcome out = WriteQualifyingReport(second);
+    ASSERT_TRUE(out.written);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.file.parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_NE(Read(out.file).find("DRIVER = SECOND"), std::string::npos);
+}
+
+TEST_F(SessionReports, PortugueseNameIsUtf8OnDiskAndWindows1252Inside)
+{
+    UseLanguage("language_pt");
+    ReportOutcome out = WriteQualifyingReport(SampleQualifying());
+    ASSERT_TRUE(out.written) << out.error;
+    EXPECT_EQ(out.file.filename().string(), "2010-03-15-18-30-05_Qualifica\xc3\xa7\xc3\xa3o.HTM");
+    EXPECT_TRUE(std::filesystem::exists(out.file));
+    std::string bytes = Read(out.file);
+    EXPECT_NE(bytes.find("15/03/2010 18:30 - Qualifica\xe7\xe3o\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("\xc3"), std::string::npos); // no UTF-8 inside
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "bare line feed at " << i;
+        }
+    }
+    EXPECT_TRUE(bytes.ends_with("</html>\r\n"));
+}
+
+TEST_F(SessionReports, MissingFoldersAreMadeAndAnUnwritableFolderIsReported)
+{
+    std::filesystem::create_directories(folder / "html");
+    std::ofstream(folder / "html" / "race") << "a file where the folder should be";
+    ReportOutcome out = WriteRaceReport({});
+    EXPECT_FALSE(out.written);
+    EXPECT_FALSE(out.error.empty());
+    EXPECT_TRUE(WritePracticeReport({}).written); // html/practice is made
+}
+
+} // namespace
+} // namespace quen
