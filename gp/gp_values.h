@@ -50,11 +50,16 @@ inline bool RaceStarted(const IniStore& store, std::string_view r)
     return store.Read(kConfig, RaceCountKey(r), "0") != "0";
 }
 
-// Numbering of [pilots] and [races]: the last entry's number plus one, from 1.
+// Numbering of [pilots], [races] and the orders: the last entry's number plus
+// one, from 1. In a hand-edited file that number may already be taken; it is
+// then stepped on so that no entry is overwritten.
 inline std::int64_t NextListNumber(const IniStore& store, std::string_view section)
 {
     auto keys = store.Keys(section);
-    return keys.empty() ? 1 : WholeNumber(keys.back()) + 1;
+    std::int64_t next = keys.empty() ? 1 : WholeNumber(keys.back()) + 1;
+    while (store.HasKey(section, std::to_string(next)))
+        ++next;
+    return next;
 }
 
 } // namespace quen::gp

@@ -26,6 +26,14 @@ TEST_F(GpDrivers, NumbersFollowTheLastEntry)
         EXPECT_EQ(AddDriver(file_, "NEW"), c.next) << c.drivers << " drivers, deleted " << c.deleted;
         EXPECT_EQ(Open().Read("pilots", c.next), "NEW");
     }
+
+    // A hand-edited file whose last number is already taken loses nobody.
+    IniStore gp;
+    for (const char* n : {"3", "1", "2"})
+        gp.Write("pilots", n, std::string("D") + n);
+    Store(gp);
+    EXPECT_EQ(AddDriver(file_, "NEW"), "4");
+    EXPECT_EQ(Open().Read("pilots", "3"), "D3");
 }
 
 TEST_F(GpDrivers, NoDriverCanBeDeletedOnceAnOrderOrARaceExists)
