@@ -320,6 +320,8 @@ void SessionCore::Block12()
 
 void SessionCore::ShowRemaining()
 {
+    if (mode_ == SessionMode::Practice)
+        return; // the practice clock box keeps the time of day
     SessionTime r = clock_.sessionEnd - Now();
     if (r > kTimeUnitsPerSecond)
         frame_.SetClockText(ClockText(r));

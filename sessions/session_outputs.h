@@ -13,12 +13,12 @@
 namespace quen {
 
 // Usage kinds of the lane-usage file.
-namespace usage {
+namespace usage_kind {
 inline constexpr int Qualifying = 1, Race = 2;
 inline constexpr int PracticeSeconds = 3; // + time kind offset 0..3: [+], [A], [B], [C]
 inline constexpr int PracticeAdded = 7;
 inline constexpr int PracticeEnded = 11;
-} // namespace usage
+} // namespace usage_kind
 
 class UsageRecorder {
 public:

@@ -1,0 +1,451 @@
+#include "sessions/practice_engine.h"
+
+#include "announce/time_to_speech.h"
+#include "foundation/configuration.h"
+#include "foundation/lanes.h"
+#include "foundation/text_codec.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace quen {
+
+namespace {
+
+// Operation keys in the order that decides which one a second key replaces.
+constexpr std::string_view kOperationOrder = "-+ABCZFMT";
+
+char OperationOf(const KeyPress& key)
+{
+    if (key.shift & shift::Alt)
+        return 0;
+    switch (key.key) {
+    case key::Plus: case key::NumPlus: return '+';
+    case key::Minus: case key::NumMinus: return '-';
+    case 'A': case 'B': case 'C': case 'Z': case 'F': case 'M': case 'T':
+        return static_cast<char>(key.key);
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+PracticeEngine::PracticeEngine(PracticeView& view, SessionPorts ports)
+    : SessionCore(SessionMode::Practice, view, std::move(ports)), view_(view)
+{
+    names_.logName = "practice";
+    names_.soundLapMinimal = "enable_sound_lap_minimal_practice";
+    names_.voiceLapMinimal = "enable_voice_lap_minimal_practice";
+    names_.soundSensorPass = "enable_sound_sensor_pass_practice";
+    names_.lapMinimalSwitch = "enable_lap_minimal_practice";
+}
+
+void PracticeEngine::Load()
+{
+    LoadCommonSettings("practice");
+    if (!FlagOn(names_.lapMinimalSwitch))
+        settings_.minimalLap = kBounceTime;
+    const char* keys[4] = {"time_session_practice", "time_session_practice_a", "time_session_practice_b",
+                           "time_session_practice_c"};
+    for (int i = 0; i < 4; ++i)
+        blocks_[i] = SecondsSetting(GetParameter(keys[i]));
+    lanes_ = {};
+    for (LaneLapTimer& timer : timers_) {
+        timer = LaneLapTimer(TimerKind::Practice);
+        timer.SetMinimalLap(settings_.minimalLap);
+    }
+    best_.Clear();
+    speechLane_ = 0;
+    locked_ = false;
+    pending_ = 0;
+    waitingSelection_.reset();
+    running_ = false;
+    view_.SetTitleA(GetParameter("text_owner"));
+    view_.SetTitleB(TitleB(0));
+    view_.SetMessages("[ESC] " + LanguageText("word_close") + "  [F1] " + LanguageText("word_help"));
+    std::vector<PracticeRow> rows;
+    for (int l = 1; l <= 8; ++l)
+        if (LaneActive(l))
+            rows.push_back({l, true, "0", LapText(0), LapText(0),
+                            LapText(0) + " " + LapText(0) + " " + LapText(0) + " " + LapText(0), ClockText(0)});
+    view_.ShowPracticeRows(rows);
+}
+
+void PracticeEngine::Prepare() {}
+
+std::vector<int> PracticeEngine::LanesWithTime() const
+{
+    std::vector<int> lanes;
+    for (int l = 1; l <= 8; ++l)
+        if (lanes_[l - 1].timeLimit > 0)
+            lanes.push_back(l);
+    return lanes;
+}
+
+// --- blocks ---
+
+void PracticeEngine::RunBlocks()
+{
+    if (state_ == 10) {
+        ReadTime();
+        state_ = 12;
+    }
+    if (state_ == 12) StartBlock();
+    if (state_ == 13 || state_ == 15 || state_ == 19) RunningPass();
+    if (state_ == 14) PauseRequestBlock(false);
+    if (state_ == 15) PauseWaitBlock(false);
+    if (state_ == 16) PausedBlock(false);
+    if (state_ == 17) ContinueBlock(false);
+    if (state_ == 18) StopRequestBlock(false);
+    if (state_ == 19) StopWaitBlock(false);
+    if (state_ == 20) FinishBlock();
+}
+
+void PracticeEngine::StartBlock()
+{
+    ReadTime();
+    clock_.sessionStart = Now();
+    StartTimers(Now());
+    console_.Send('W');
+    state_ = 13;
+}
+
+void PracticeEngine::StartTimers(SessionTime start)
+{
+    best_.Clear();
+    speechLane_ = 0;
+    spokenLap_.reset();
+    for (int l = 1; l <= 8; ++l) {
+        Lane& lane = lanes_[l - 1];
+        timers_[l - 1].Reset(start, 0);
+        lane.timeLimit = 0;
+        lane.timeKind = 0;
+        UsageStart(l) = 0;
+    }
+}
+
+void PracticeEngine::ShiftTimers(SessionTime d)
+{
+    for (int l = 1; l <= 8; ++l) {
+        timers_[l - 1].ShiftForPause(d);
+        if (lanes_[l - 1].timeLimit > 0)
+            lanes_[l - 1].timeLimit += d;
+    }
+}
+
+void PracticeEngine::RunningPass()
+{
+    running_ = true;
+    if (state_ == 13 && !locked_ && waitingSelection_) {
+        ApplyOperation(pending_, *waitingSelection_);
+        pending_ = 0;
+        waitingSelection_.reset();
+    }
+    ConsoleReply reply = ReadPasses();
+    FeedLanes(reply);
+    EndTimes();
+    const bool bestChanged = best_.Update(timers_);
+    Refresh();
+    if (bestChanged && switches_.Voice("enable_voice_best_practice"))
+        ports_.announcer.SpeakFast(switches_.Text("voice_text_best_time") + " " +
+                                       TimeToSpeech(LapText(best_.best), false) + ", " + LaneColorName(best_.lane),
+                                   false);
+    if (spokenLap_ && switches_.Flag("enable_voice_common"))
+        ports_.announcer.SpeakFast(TimeToSpeech(LapText(*spokenLap_), false), false);
+    spokenLap_.reset();
+}
+
+void PracticeEngine::FeedLanes(const ConsoleReply& reply)
+{
+    for (int l = 1; l <= 8; ++l) {
+        Lane& lane = lanes_[l - 1];
+        if (!LaneActive(l) || lane.timeLimit <= 0 || !LoopConsole::LaneSensorHit(reply, l))
+            continue;
+        PassResult r = timers_[l - 1].Pass(Now(), state_);
+        if (r.penalty) {
+            Sound(names_.soundLapMinimal, &Announcer::AlertBeep);
+            if (switches_.Flag(names_.voiceLapMinimal))
+                ports_.announcer.SpeakNormal(switches_.Text("voice_text_lap_minimal") + LaneColorName(l) + ".", false);
+        }
+        if (r.lapCounted) {
+            Sound(names_.soundSensorPass, &Announcer::LapBeep);
+            if (l == speechLane_)
+                spokenLap_ = timers_[l - 1].LastLap();
+        }
+    }
+}
+
+void PracticeEngine::EndStint(int l)
+{
+    Lane& lane = lanes_[l - 1];
+    const std::string date = ports_.clock.ShortDate();
+    ports_.usage.AppendUsageRecord(date, lane.timeKind, static_cast<int>((Now() - UsageStart(l)) / kTimeUnitsPerSecond),
+                                   l);
+    ports_.usage.AppendUsageRecord(date, lane.timeKind + 8, 1, l);
+}
+
+void PracticeEngine::EndTimes()
+{
+    for (int l = 1; l <= 8; ++l) {
+        Lane& lane = lanes_[l - 1];
+        if (lane.timeLimit <= 0 || Now() < lane.timeLimit)
+            continue;
+        lane.timeLimit = 0;
+        console_.RelayOffLane(l);
+        EndStint(l);
+        UsageStart(l) = 0;
+        lane.timeKind = 0;
+        if (switches_.Voice("enable_voice_end_time"))
+            ports_.announcer.SpeakNormal(switches_.Text("voice_text_end_time") + " " + LaneColorName(l), false);
+    }
+}
+
+void PracticeEngine::FinishBlock()
+{
+    ReadTime();
+    Sound("enable_sound_stop_practice", &Announcer::StopSignal);
+    Voice("enable_voice_stop_practice", switches_.Text("voice_text_stop_practice"), false);
+    std::vector<PracticeReportLine> report;
+    for (int l = 1; l <= 8; ++l) {
+        if (lanes_[l - 1].timeLimit > 0)
+            EndStint(l);
+        if (LaneActive(l)) {
+            const LaneLapTimer& t = timers_[l - 1];
+            report.push_back({l, t.Laps(), t.BestLap(), t.LastFour()});
+        }
+    }
+    ports_.results.WritePracticeReport(report);
+    state_ = 21;
+}
+
+void PracticeEngine::Refresh()
+{
+    std::vector<PracticeRow> rows;
+    for (int l = 1; l <= 8; ++l) {
+        if (!LaneActive(l))
+            continue;
+        const Lane& lane = lanes_[l - 1];
+        const LaneLapTimer& t = timers_[l - 1];
+        PracticeRow row;
+        row.lane = l;
+        row.hasTime = lane.timeLimit > 0;
+        row.laps = std::to_string(t.Laps());
+        row.lastLap = LapText(t.LastLap());
+        row.best = LapText(t.BestLap());
+        const auto& four = t.LastFour();
+        row.lastFour = LapText(four[0]) + " " + LapText(four[1]) + " " + LapText(four[2]) + " " + LapText(four[3]);
+        row.remaining = row.hasTime ? ClockText(lane.timeLimit - Now()) : ClockText(0);
+        row.passFlag = t.PassFlag();
+        row.speechLane = l == speechLane_;
+        row.holdsBest = t.BestLap() > 0 && t.BestLap() == best_.best;
+        rows.push_back(row);
+    }
+    view_.ShowPracticeRows(rows);
+}
+
+// --- keys ---
+
+void PracticeEngine::HandleKey(const KeyPress& key)
+{
+    const bool alt = (key.shift & shift::Alt) != 0;
+    if (alt && key.key == 'L') {
+        ToggleLock();
+        return;
+    }
+    if (!alt && key.key == key::F1) {
+        if (state_ == 13)
+            ports_.prompts.ShowHelp(mode_);
+        return;
+    }
+    if (locked_)
+        return;
+    if (OperationKey(key))
+        return;
+    if (alt) {
+        switch (key.key) {
+        case 'A': ports_.prompts.ToggleOverlay(Overlay::ImageTop, mode_); break;
+        case 'B': ports_.prompts.ToggleOverlay(Overlay::ImageBottom, mode_); break;
+        case 'C': ports_.prompts.ToggleOverlay(Overlay::VideoTop, mode_); break;
+        case 'D': ports_.prompts.ToggleOverlay(Overlay::VideoBottom, mode_); break;
+        case 'P':
+            if (state_ == 13)
+                ProgrammedEnd();
+            break;
+        default: break;
+        }
+        return;
+    }
+    switch (key.key) {
+    case key::Escape:
+        if ((state_ == 13 || state_ == 16) && Confirm("frase_abandon"))
+            state_ = 18;
+        else if (state_ == 21) {
+            ports_.announcer.StopSpeech();
+            EndLoop();
+        }
+        break;
+    case key::Space:
+        if (state_ == 13) {
+            clock_.manualPause = true;
+            state_ = 14;
+        } else if (state_ == 16) {
+            state_ = 17;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool PracticeEngine::OperationKey(const KeyPress& key)
+{
+    const char op = OperationOf(key);
+    if (pending_ == 0 || waitingSelection_) {
+        if (op == 0 || waitingSelection_)
+            return false;
+        pending_ = op;
+        return true;
+    }
+    if (op != 0 && kOperationOrder.find(op) <= kOperationOrder.find(pending_)) {
+        pending_ = op;
+        return true;
+    }
+    // The key after an operation picks its lanes and is used up.
+    std::vector<int> lanes;
+    const bool alt = (key.shift & shift::Alt) != 0;
+    if (!alt && key.key == 'X' && pending_ != 'T') {
+        for (int l = 1; l <= 8; ++l)
+            if (LaneActive(l))
+                lanes.push_back(l);
+    } else if (!alt) {
+        int l = LaneOfKey(key.key);
+        if (l >= 1 && LaneActive(l))
+            lanes.push_back(l);
+    }
+    if (state_ == 13) {
+        ApplyOperation(pending_, lanes);
+        pending_ = 0;
+    } else {
+        waitingSelection_ = lanes;
+    }
+    return true;
+}
+
+void PracticeEngine::ApplyOperation(char op, const std::vector<int>& lanes)
+{
+    if (op == 'T') {
+        speechLane_ = lanes.size() == 1 && lanes.front() != speechLane_ ? lanes.front() : 0;
+        return;
+    }
+    for (int l : lanes) {
+        Lane& lane = lanes_[l - 1];
+        switch (op) {
+        case '+': AddBlock(l, 3); break;
+        case 'A': AddBlock(l, 4); break;
+        case 'B': AddBlock(l, 5); break;
+        case 'C': AddBlock(l, 6); break;
+        case '-':
+            // Taking away more than is left ends the time at once (and not
+            // never, as a limit at or below 0 would).
+            if (lane.timeLimit > 0)
+                lane.timeLimit = std::max<SessionTime>(lane.timeLimit - blocks_[0], 1);
+            break;
+        case 'Z': timers_[l - 1].ClearData(); break;
+        case 'F':
+            if (lane.timeLimit > 0)
+                lane.timeLimit = 1;
+            break;
+        case 'M':
+            timers_[l - 1].ClearBest();
+            best_.Clear();
+            break;
+        default: break;
+        }
+    }
+}
+
+void PracticeEngine::AddBlock(int l, int kind)
+{
+    Lane& lane = lanes_[l - 1];
+    if (lane.timeKind == 0)
+        lane.timeKind = kind;
+    if (lane.timeKind != kind)
+        return;
+    const SessionTime block = blocks_[kind - 3];
+    if (lane.timeLimit <= 0) {
+        lane.timeLimit = Now() + block;
+        console_.RelayOnLane(l);
+    } else {
+        lane.timeLimit += block;
+    }
+    if (UsageStart(l) == 0)
+        UsageStart(l) = Now();
+    ports_.usage.AppendUsageRecord(ports_.clock.ShortDate(), kind + 4, 1, l);
+}
+
+void PracticeEngine::ProgrammedEnd()
+{
+    auto answer = ports_.prompts.InputText(UpperCase(LanguageText("word_hour")) + " (HH:MM)");
+    if (!answer)
+        return;
+    const std::string text = UpperCase(Trim(*answer));
+    if (text.size() != 5)
+        return;
+    auto digits = [&](std::size_t at) {
+        return std::isdigit(static_cast<unsigned char>(text[at])) && std::isdigit(static_cast<unsigned char>(text[at + 1]));
+    };
+    if (!digits(0) || !digits(3))
+        return;
+    const SessionTime hours = std::stoi(text.substr(0, 2)), minutes = std::stoi(text.substr(3, 2));
+    const SessionTime target = minutes * 600000 + hours * 36000000;
+    const LocalTime pc = ports_.clock.Now();
+    const SessionTime current = SessionTime{pc.minute} * 600000 + SessionTime{pc.hour} * 36000000;
+    const SessionTime end = target + Now() - current;
+    for (int l = 1; l <= 8; ++l) {
+        if (!LaneActive(l))
+            continue;
+        Lane& lane = lanes_[l - 1];
+        if (lane.timeLimit == 0)
+            console_.RelayOnLane(l);
+        lane.timeLimit = end;
+        if (UsageStart(l) == 0) {
+            UsageStart(l) = Now();
+            lane.timeKind = 3;
+        }
+        ports_.usage.AppendUsageRecord(ports_.clock.ShortDate(), 7, 1, l);
+    }
+}
+
+void PracticeEngine::ToggleLock()
+{
+    if (!locked_) {
+        locked_ = true;
+    } else if (ports_.prompts.AskPassword()) {
+        locked_ = false;
+    }
+    view_.SetTitleB(TitleB(0));
+}
+
+// --- frame texts ---
+
+std::string PracticeEngine::MessageLine(int state) const
+{
+    auto w = [](const char* key) { return LanguageText(key); };
+    if (state == 21)
+        return "[ESC] " + w("word_close");
+    if (!running_)
+        return "[ESC] " + w("word_close") + "  [F1] " + w("word_help");
+    return "[ESC] " + w("word_abandon") + "  [SPACE] " + w(state == 16 ? "word_continue" : "word_pause") + "  [F1] " +
+           w("word_help");
+}
+
+std::string PracticeEngine::TitleB(int) const
+{
+    std::string text = LanguageText("word_practice");
+    if (locked_)
+        text += " - " + UpperCase(LanguageText("frase_screen_locked"));
+    return text;
+}
+
+} // namespace quen

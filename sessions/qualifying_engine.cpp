@@ -1,0 +1,305 @@
+#include "sessions/qualifying_engine.h"
+
+#include "announce/time_to_speech.h"
+#include "foundation/configuration.h"
+#include "foundation/event_log.h"
+#include "foundation/ini_store.h"
+#include "foundation/lanes.h"
+#include "foundation/text_codec.h"
+
+#include <algorithm>
+
+namespace quen {
+
+QualifyingEngine::QualifyingEngine(QualifyingView& view, SessionPorts ports)
+    : SessionCore(SessionMode::Qualifying, view, std::move(ports)), view_(view)
+{
+    names_ = QualifyingModeNames();
+}
+
+void QualifyingEngine::Load()
+{
+    LoadCommonSettings("qualifying");
+    byeTime_ = SecondsSetting(GetParameter("time_qualifying_by"));
+    lane_ = static_cast<int>(WholeSetting(GetParameter("slot_qualifying")));
+    isGp_ = !identity_.gpFile.empty() && std::filesystem::exists(identity_.gpFile);
+    byeRequested_ = false;
+    if (isGp_) {
+        IniStore gp;
+        gp.Load(identity_.gpFile, nullptr);
+        ReplaceFromGp(gp, "time_qualifying_warmup", settings_.warmup, kTimeUnitsPerSecond);
+        ReplaceFromGp(gp, "time_qualifying_session", settings_.duration, kTimeUnitsPerSecond);
+        ReplaceFromGp(gp, "time_interval", settings_.interval, kTimeUnitsPerSecond);
+        ReplaceFromGp(gp, "time_lap", settings_.minimalLap, kTimeUnitsPerMs);
+        ReplaceFromGp(gp, "time_delay", settings_.sensorDelay, kTimeUnitsPerMs);
+        ReplaceFromGp(gp, "qualifying_pause", settings_.autoPausePeriod, kTimeUnitsPerSecond);
+        ReplaceFromGp(gp, "qualifying_restart", settings_.autoRestartDelay, kTimeUnitsPerSecond);
+        settings_.lapLimit = static_cast<int>(WholeSetting(gp.Read("config", "qualifying_laps", "0")));
+        gpName_ = gp.Read("config", "name", identity_.gpTitle);
+        runCount_ = static_cast<int>(WholeSetting(gp.Read("config", "qualifying_session_count", "0")));
+        const std::string section = "qualifying_" + std::to_string(identity_.run);
+        lane_ = static_cast<int>(WholeSetting(gp.Read(section, "slot_number", std::to_string(lane_))));
+        number_ = std::to_string(WholeSetting(gp.Read(section, "pilot_number", "0")));
+        loadedBest_ = WholeSetting(gp.Read(section, "best", "0"));
+        byeRun_ = gp.Read(section, "ask_by", "0") == "1";
+        byeRunDuration_ = WholeSetting(gp.Read(section, "time_by", "0"));
+        name_ = gp.Read("pilots", number_, "");
+    } else {
+        gpName_.clear();
+        runCount_ = 0;
+        number_ = "0";
+        name_ = UpperCase(LaneColorName(lane_));
+        loadedBest_ = 0;
+        byeRun_ = false;
+        byeRunDuration_ = 0;
+    }
+    if (!FlagOn(names_.lapMinimalSwitch))
+        settings_.minimalLap = kBounceTime;
+    timer_ = LaneLapTimer(TimerKind::Qualifying);
+    timer_.SetMinimalLap(settings_.minimalLap);
+    timer_.SetBestLap(loadedBest_);
+    ResetDisplay();
+    if (isGp_)
+        CallDrivers();
+}
+
+void QualifyingEngine::Prepare() { Redraw(); }
+
+// --- display ---
+
+void QualifyingEngine::ResetDisplay()
+{
+    view_.ShowStandings({});
+    view_.ShowNexts({});
+    view_.ShowLapColumn({});
+    view_.ShowRun({lane_, UpperCase(name_), LapText(0), "0", LapText(0), false});
+    if (isGp_) {
+        view_.SetTitleA(gpName_);
+        view_.SetTitleB(LanguageText("word_qualifying") + " - " + LanguageText("word_session") + " - " +
+                        std::to_string(identity_.run) + "/" + std::to_string(runCount_));
+        view_.ShowNexts(NextRows());
+        ports_.results.ComputeQualifyingResults(identity_.gpFile);
+        view_.ShowStandings(ports_.results.QualifyingStandings(number_));
+    } else {
+        view_.SetTitleA(GetParameter("text_owner"));
+        view_.SetTitleB(LanguageText("word_qualifying"));
+    }
+}
+
+std::vector<LapColumnRow> QualifyingEngine::LapColumn() const
+{
+    const auto& texts = timer_.LapTexts();
+    std::vector<LapColumnRow> rows;
+    std::size_t first = texts.size() > 8 ? texts.size() - 8 : 0;
+    for (std::size_t i = first; i < texts.size(); ++i)
+        rows.push_back({std::to_string(i + 1), texts[i]});
+    return rows;
+}
+
+std::vector<NextPanelRow> QualifyingEngine::NextRows() const
+{
+    std::vector<NextPanelRow> rows;
+    IniStore gp;
+    gp.Load(identity_.gpFile, nullptr);
+    auto add = [&](int n) {
+        const std::string section = "qualifying_" + std::to_string(n);
+        int lane = static_cast<int>(WholeSetting(gp.Read(section, "slot_number", "0")));
+        rows.push_back({std::to_string(n), gp.Read(section, "pilot_name", ""), UpperCase(LaneColorName(lane)), lane});
+    };
+    for (int n = std::max(identity_.nextIndex, 1); n <= runCount_ && rows.size() < 8; ++n)
+        if (gp.Read("qualifying_" + std::to_string(n), "run", "0") == "0")
+            add(n);
+    for (int n = std::max(identity_.byeIndex, 1); n <= runCount_ && rows.size() < 8; ++n)
+        if (gp.Read("qualifying_" + std::to_string(n), "ask_by", "0") == "1")
+            add(n);
+    return rows;
+}
+
+void QualifyingEngine::Redraw()
+{
+    view_.ShowRun({lane_, UpperCase(name_), LapText(timer_.LastLap()), std::to_string(timer_.Laps()),
+                   LapText(timer_.BestLap()), timer_.PassFlag()});
+    if (isGp_)
+        view_.ShowStandings(ports_.results.QualifyingStandings(number_));
+    view_.ShowLapColumn(LapColumn());
+}
+
+std::string QualifyingEngine::ResultsClockText(const std::string&) const
+{
+    return ClockText(clock_.countdownTarget - Now());
+}
+
+// --- session ---
+
+void QualifyingEngine::PrepareSession() { view_.ShowLapColumn({}); }
+
+void QualifyingEngine::StartTimers(SessionTime start)
+{
+    timer_.Reset(start, 0);
+    UsageStart(lane_) = start;
+}
+
+void QualifyingEngine::FeedLanes(const ConsoleReply& reply)
+{
+    if (!LaneActive(lane_) || !LoopConsole::LaneSensorHit(reply, lane_))
+        return;
+    PassResult r = timer_.Pass(Now(), state_);
+    if (r.penalty) {
+        Sound(names_.soundLapMinimal, &Announcer::AlertBeep);
+        if (switches_.Flag(names_.voiceLapMinimal))
+            ports_.announcer.SpeakNormal(switches_.Text("voice_text_lap_minimal") + ". " + LaneColorName(lane_) + ".",
+                                         false);
+    }
+    if (r.lapCounted)
+        Sound(names_.soundSensorPass, &Announcer::LapBeep);
+    if (r.bestChanged && isGp_)
+        ports_.results.UpdateQualifyingBest(number_, name_, timer_.BestLap());
+    if (!(timer_.Laps() > 0 && timer_.LastLap() <= kBounceTime))
+        Redraw();
+    if (r.bestChanged && switches_.Voice("enable_voice_best_qualifying"))
+        ports_.announcer.SpeakFast(
+            switches_.Text("voice_text_best_time") + " " + TimeToSpeech(LapText(timer_.BestLap()), false), false);
+}
+
+// --- keys ---
+
+bool QualifyingEngine::EngineKey(const KeyPress& key)
+{
+    const bool alt = (key.shift & shift::Alt) != 0;
+    if (alt && key.key == 'N') {
+        if (state_ == 11) {
+            std::vector<NameEntry> entries;
+            if (LaneActive(lane_))
+                entries.push_back({lane_, name_});
+            if (ports_.prompts.EditNames(entries)) {
+                if (LaneActive(lane_) && !entries.empty())
+                    name_ = UpperCase(entries.front().name);
+                Redraw();
+            }
+        }
+        return true;
+    }
+    if (alt)
+        return false;
+    if (key.key == key::F5) {
+        if (state_ == 11 && isGp_)
+            ports_.prompts.ShowResults(
+                {ResultsWindowRequest::Kind::Qualifying, identity_.gpFile.string(), "", gpName_, ""});
+        return true;
+    }
+    if (key.key == key::F4) {
+        if ((state_ == 13 || state_ == 16) && isGp_ && !byeRun_ && byeTime_ > 0 &&
+            clock_.sessionEnd - Now() > byeTime_) {
+            result_ = true;
+            byeRequested_ = true;
+            state_ = 18;
+        }
+        return true;
+    }
+    return false;
+}
+
+void QualifyingEngine::CallDrivers()
+{
+    const std::string color = LaneColorName(lane_);
+    const bool call = switches_.Voice("enable_voice_call_pilots");
+    if (isGp_) {
+        if (name_.empty())
+            return;
+        if (call)
+            ports_.announcer.SpeakNormal(switches_.Text("voice_text_call_pilots") + ".", false);
+        if (name_ != color)
+            ports_.announcer.SpeakNormal(name_ + ". " + color, false);
+    } else if (!name_.empty() && call) {
+        ports_.announcer.SpeakNormal(switches_.Text("voice_text_call_pilots") + ".", false);
+        if (UpperCase(name_) != UpperCase(color))
+            ports_.announcer.SpeakNormal(
+                switches_.Text("voice_text_call_pilots") + ". " + name_ + ". " + color + ".", false);
+    }
+}
+
+void QualifyingEngine::Restart()
+{
+    Load();
+    Prepare();
+}
+
+// --- end of the run ---
+
+void QualifyingEngine::EndWork()
+{
+    SessionTime best = timer_.BestLap();
+    if (best > 0 && switches_.Voice("enable_voice_result_qualifying"))
+        ports_.announcer.SpeakNormal(
+            switches_.Text("voice_text_result_qualifying") + " " + TimeToSpeech(LapText(best), true), false);
+    if (isGp_ && result_) {
+        if (best == 0)
+            best = settings_.duration; // a run without a lap ranks behind every timed one
+        SaveGpRun(best);
+        ports_.results.ComputeQualifyingResults(identity_.gpFile);
+        ports_.results.SaveQualifyingResults(identity_.gpFile);
+    }
+    ports_.results.WriteQualifyingReport({RunDuration(), name_, best, timer_.Laps(), timer_.LapTexts()});
+}
+
+void QualifyingEngine::SaveGpRun(SessionTime best)
+{
+    IniStore gp;
+    if (!gp.Load(identity_.gpFile, nullptr))
+        return;
+    const std::string section = "qualifying_" + std::to_string(identity_.run);
+    gp.Write("config", "qualifying_session_run", std::to_string(identity_.run + 1));
+    gp.Write(section, "laps", std::to_string(timer_.Laps()));
+    gp.Write(section, "best", std::to_string(best));
+    gp.Write(section, "zone", "0");
+    gp.Write(section, "run", "1");
+    gp.Write(section, "penaltys", std::to_string(timer_.Penalties()));
+    if (byeRequested_) {
+        gp.Write(section, "ask_by", "1");
+        gp.Write(section, "time_by", std::to_string(clock_.sessionEnd - Now() - byeTime_));
+    }
+    if (byeRun_)
+        gp.Write(section, "run_by", "1");
+    std::string error;
+    if (!gp.Save(identity_.gpFile, &error))
+        LogEvent("qualifying save failed: " + error);
+}
+
+// --- frame texts ---
+
+std::string QualifyingEngine::MessageLine(int state) const
+{
+    auto w = [](const char* key) { return LanguageText(key); };
+    const std::string running = "[ESC] " + w("word_abandon") + "  [SPACE] ";
+    const std::string tail = "  [F9] " + w("word_finalize");
+    const std::string bye = isGp_ ? " [F4] " + w("word_by") : std::string();
+    switch (state) {
+    case 0:
+        return "[ESC] " + w("word_close") + "  [F2] " + w("word_start") + "  [F11] " + w("word_race") + " [F10] " +
+               w("word_call") + " [F1] " + w("word_help");
+    case 11:
+        return "[ESC] " + w("word_close") + "  [F2] " + w("word_start") + "  [F11] " + w("word_warmup") +
+               (isGp_ ? " [F5] " + w("word_results") : std::string()) + " [F10] " + w("word_call") + " [F1] " +
+               w("word_help");
+    case 2: case 4: case 8:
+        return running + w("word_pause") + tail + " [F1] " + w("word_help");
+    case 5:
+        return running + w("word_continue") + tail + " [F1] " + w("word_help");
+    case 16:
+        return running + w("word_continue") + tail + bye + " [F1] " + w("word_help");
+    case 21:
+        return "[ESC] " + w("word_close") + (isGp_ ? std::string() : " [R] " + w("word_restart"));
+    default:
+        return running + w("word_pause") + tail + bye + " [F1] " + w("word_help");
+    }
+}
+
+std::string QualifyingEngine::TitleB(int state) const
+{
+    std::string text = LanguageText("word_qualifying") + " - " + LanguageText(state == 0 ? "word_warmup" : "word_session");
+    if (isGp_)
+        text += " - " + std::to_string(identity_.run) + "/" + std::to_string(runCount_);
+    return text;
+}
+
+} // namespace quen

@@ -1,0 +1,85 @@
+// The qualifying: one driver at a time on the qualifying lane, an optional
+// warm-up, then a run of fixed length (or up to a lap limit) in which the
+// best lap counts. In a GP qualifying a driver may take a bye (F4) and come
+// back for a shorter run; the better of his two bests counts.
+#pragma once
+
+#include "sessions/lane_lap_timer.h"
+#include "sessions/session_core.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quen {
+
+// Which run to time; empty and 0 for a stand-alone qualifying.
+struct QualifyingIdentity {
+    std::filesystem::path gpFile;
+    std::string gpTitle;
+    int run = 0;        // n of qualifying_{n}
+    int nextIndex = 0;  // first run listed as next
+    int byeIndex = 0;   // first run scanned for owed byes
+};
+
+class QualifyingEngine final : public SessionCore {
+public:
+    QualifyingEngine(QualifyingView& view, SessionPorts ports);
+
+    void SetIdentity(QualifyingIdentity identity) { identity_ = std::move(identity); }
+    void Load();
+    void Prepare();
+
+    bool IsGp() const { return isGp_; }
+    int Lane() const { return lane_; }
+    const std::string& DriverName() const { return name_; }
+    const LaneLapTimer& Timer() const { return timer_; }
+    bool ByeRun() const { return byeRun_; }
+    bool ByeRequested() const { return byeRequested_; }
+
+protected:
+    bool EngineKey(const KeyPress& key) override;
+    std::vector<int> PowerLanes() const override { return {lane_}; }
+    std::vector<int> PauseLanes() const override { return {lane_}; }
+    std::vector<int> StopLanes() const override { return {lane_}; }
+    std::vector<int> UsageLanes() const override { return {lane_}; }
+    int UsageKind() const override { return usage_kind::Qualifying; }
+    void PrepareSession() override;
+    void StartTimers(SessionTime start) override;
+    void ShiftTimers(SessionTime d) override { timer_.ShiftForPause(d); }
+    void FeedLanes(const ConsoleReply& reply) override;
+    int LeadingLaps() const override { return timer_.Laps(); }
+    bool LapLimitReached() const override { return settings_.lapLimit > 0 && timer_.Laps() == settings_.lapLimit; }
+    void EndWork() override;
+    void CallDrivers() override;
+    bool CanRestart() const override { return !isGp_; }
+    void Restart() override;
+    std::string MessageLine(int state) const override;
+    std::string TitleB(int state) const override;
+    bool WaitsForF2() const override { return isGp_ && identity_.run == 1; }
+    SessionTime RunDuration() const override { return byeRun_ ? byeRunDuration_ : settings_.duration; }
+    std::string ResultsClockText(const std::string&) const override;
+
+private:
+    void ResetDisplay();
+    void Redraw();
+    std::vector<LapColumnRow> LapColumn() const;
+    std::vector<NextPanelRow> NextRows() const;
+    void SaveGpRun(SessionTime best);
+
+    QualifyingView& view_;
+    QualifyingIdentity identity_;
+    std::string gpName_;
+    int runCount_ = 0;
+    int lane_ = 0;
+    std::string number_ = "0";
+    std::string name_;
+    SessionTime loadedBest_ = 0;
+    SessionTime byeTime_ = 0;
+    bool byeRun_ = false;
+    SessionTime byeRunDuration_ = 0;
+    bool byeRequested_ = false;
+    LaneLapTimer timer_{TimerKind::Qualifying};
+};
+
+} // namespace quen
