@@ -30,8 +30,11 @@ bool WriteParametersListing(const std::vector<ParameterRow>& rows, std::string* 
         ListingPut(40, Trim(value), 40);
         Listing().EndDataLine();
     }
+    bool ok = !Listing().WriteFailed();
     ListingClose();
-    return true;
+    if (!ok && error)
+        *error = ListingFilePath().string() + ": cannot write";
+    return ok;
 }
 
 } // namespace quen
