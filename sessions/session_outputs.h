@@ -34,7 +34,7 @@ struct RaceReportLine {
     SessionTime best = 0, mean = 0;
 };
 
-struct QualifyingReport {
+struct QualifyingRunReport {
     SessionTime duration = 0;
     std::string driver;
     SessionTime best = 0;
@@ -70,7 +70,7 @@ public:
     virtual void ComputeAndSaveGpResults(const std::filesystem::path& gpFile) = 0;
 
     virtual void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines) = 0;
-    virtual void WriteQualifyingReport(const QualifyingReport& report) = 0;
+    virtual void WriteQualifyingReport(const QualifyingRunReport& report) = 0;
     virtual void WritePracticeReport(const std::vector<PracticeReportLine>& lines) = 0;
 };
 

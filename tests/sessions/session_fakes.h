@@ -204,7 +204,7 @@ public:
         reportDuration = duration;
         raceReport = lines;
     }
-    void WriteQualifyingReport(const QualifyingReport& r) override
+    void WriteQualifyingReport(const QualifyingRunReport& r) override
     {
         calls.push_back("qualifying-report");
         qualifyingReport = r;
@@ -219,7 +219,7 @@ public:
     std::map<std::string, SessionTime> qualifyingBest;
     SessionTime reportDuration = 0;
     std::vector<RaceReportLine> raceReport;
-    QualifyingReport qualifyingReport;
+    QualifyingRunReport qualifyingReport;
     std::vector<PracticeReportLine> practiceReport;
 };
 

@@ -1,0 +1,122 @@
+#include "sessions/module_outputs.h"
+
+#include "foundation/event_log.h"
+#include "foundation/formats.h"
+#include "rental/usage_file.h"
+#include "results/computation/results.h"
+#include "results/reports/session_reports.h"
+
+namespace quen {
+
+namespace {
+
+std::int32_t Units(SessionTime t) { return static_cast<std::int32_t>(t); }
+
+void LogFailure(const std::string& what, const std::string& error)
+{
+    if (!error.empty())
+        LogEvent(what + ": " + error);
+}
+
+void LogReport(const ReportOutcome& outcome) { LogFailure("report not written", outcome.error); }
+
+} // namespace
+
+void UsageFileRecorder::AppendUsageRecord(const std::string& date, int kind, int amount, int lane)
+{
+    quen::AppendUsageRecord(date, kind, amount, lane);
+}
+
+void ResultsModuleSink::ComputeRaceResults(const std::filesystem::path& gpFile, const std::string& race)
+{
+    results::ComputeRaceResults(gpFile, race);
+}
+
+void ResultsModuleSink::UpdateRaceLaps(const std::string& pilot, const std::string& name, int laps, SessionTime elapsed)
+{
+    results::UpdateRaceLaps(pilot, name, laps, elapsed);
+}
+
+void ResultsModuleSink::SaveRaceResults(const std::filesystem::path& gpFile, const std::string& race)
+{
+    std::string error;
+    if (!results::SaveRaceResults(gpFile, race, &error))
+        LogFailure("race results not saved", error);
+}
+
+std::vector<StandingPanelRow> ResultsModuleSink::RaceStandings() const
+{
+    std::vector<StandingPanelRow> rows;
+    const auto& table = results::Results().race;
+    for (std::size_t k = 0; k < table.size() && k < 8; ++k)
+        rows.push_back({std::to_string(k + 1), table[k].name, std::to_string(table[k].laps),
+                        "+" + std::to_string(table[k].gap), false});
+    return rows;
+}
+
+void ResultsModuleSink::ComputeQualifyingResults(const std::filesystem::path& gpFile)
+{
+    results::ComputeQualifyingResults(gpFile);
+}
+
+void ResultsModuleSink::UpdateQualifyingBest(const std::string& pilot, const std::string& name, SessionTime best)
+{
+    results::UpdateQualifyingBest(pilot, name, best);
+}
+
+void ResultsModuleSink::SaveQualifyingResults(const std::filesystem::path& gpFile)
+{
+    std::string error;
+    if (!results::SaveQualifyingResults(gpFile, &error))
+        LogFailure("qualifying results not saved", error);
+}
+
+std::vector<StandingPanelRow> ResultsModuleSink::QualifyingStandings(const std::string& pilot) const
+{
+    std::vector<StandingPanelRow> rows;
+    const auto& table = results::Results().qualifying;
+    for (std::size_t k = 0; k < table.size() && k < 8; ++k)
+        rows.push_back({std::to_string(k + 1), table[k].name, FormatLapTime(Units(table[k].best)),
+                        "+" + FormatLapTime(Units(table[k].gap)), table[k].pilot == pilot});
+    return rows;
+}
+
+void ResultsModuleSink::ComputeAndSaveGpResults(const std::filesystem::path& gpFile)
+{
+    results::ComputeGpResults(gpFile);
+    std::string error;
+    if (!results::SaveGpResults(gpFile, &error))
+        LogFailure("GP results not saved", error);
+}
+
+void ResultsModuleSink::WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines)
+{
+    RaceReport report;
+    report.sessionLength = Units(duration);
+    for (const RaceReportLine& line : lines)
+        report.ranking.push_back({line.lane, line.name, line.laps, Units(line.best), Units(line.mean)});
+    LogReport(quen::WriteRaceReport(report));
+}
+
+void ResultsModuleSink::WriteQualifyingReport(const QualifyingRunReport& run)
+{
+    QualifyingReport report{Units(run.duration), run.driver, Units(run.best), run.laps, run.lapTexts};
+    LogReport(quen::WriteQualifyingReport(report));
+}
+
+void ResultsModuleSink::WritePracticeReport(const std::vector<PracticeReportLine>& lines)
+{
+    PracticeReport report{};
+    for (const PracticeReportLine& line : lines) {
+        if (line.lane < 1 || line.lane > 8)
+            continue;
+        PracticeReportLane& lane = report[line.lane - 1];
+        lane.laps = line.laps;
+        lane.best = Units(line.best);
+        for (std::size_t i = 0; i < 4; ++i)
+            lane.last[i] = Units(line.lastFour[i]);
+    }
+    LogReport(quen::WritePracticeReport(report));
+}
+
+} // namespace quen
