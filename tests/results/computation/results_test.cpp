@@ -105,6 +105,21 @@ TEST(QualifyingResults, FastestFirstTiesByDriverTextAndUnheldRunsLeftOut)
     EXPECT_EQ(gp.Read("qualifying_result_pilots", "4"), "DRIVER 4");
 }
 
+TEST(QualifyingResults, ADriverEnteredTwiceKeepsOneRowWithHisBetterRun)
+{
+    IniStore gp;
+    AddQualifyingRun(gp, 1, "7", "52000", "8");
+    AddQualifyingRun(gp, 2, "8", "51000");
+    AddQualifyingRun(gp, 3, "7", "50000", "11");
+    ResultTables t;
+    ComputeQualifyingFrom(gp, t);
+    ASSERT_EQ(t.qualifying.size(), 2u);
+    EXPECT_EQ(t.qualifying[0].pilot, "7");
+    EXPECT_EQ(t.qualifying[0].laps, 11);
+    SaveQualifyingInto(t, gp);
+    EXPECT_EQ(gp.Keys("qualifying_result_pilots"), gp.Keys("qualifying_result_time"));
+}
+
 TEST(RaceResults, SumsHeldSessionsOrdersByLapsThenZoneThenGreaterDriverText)
 {
     ResultTables t;
