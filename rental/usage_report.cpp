@@ -93,6 +93,12 @@ void PutPracticeBlock(const UsageTotals& totals, int index, std::int64_t saleLen
 
 } // namespace
 
+UsageDateTexts InitialUsageDateTexts()
+{
+    CivilDate today = LocalNow().date;
+    return {ShortDateText(DateOfDayNumber(DayNumber(today) - 1)), ShortDateText(today)};
+}
+
 UsageDateCheck CheckUsageDates(std::string_view startText, std::string_view endText)
 {
     UsageDateCheck check;

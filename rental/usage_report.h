@@ -29,6 +29,13 @@ struct UsageDateCheck {
     UsageRange range;
 };
 
+// What the date fields hold when the program starts: yesterday and today.
+struct UsageDateTexts {
+    std::string start;
+    std::string end;
+};
+UsageDateTexts InitialUsageDateTexts();
+
 // The start is read as a date with an optional time of day, the end as a
 // date; an unreadable start, an unreadable end, or an end before the start
 // names the field to fix.

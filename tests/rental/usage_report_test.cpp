@@ -52,6 +52,11 @@ protected:
 
 TEST_F(UsageReport, DateChecksNameTheFieldToFix)
 {
+    SetLocalClock([] { return CivilDateTime{{2010, 3, 1}, 0, 5, 0}; });
+    UsageDateTexts initial = InitialUsageDateTexts();
+    EXPECT_EQ(initial.start, "28/02/2010");
+    EXPECT_EQ(initial.end, "01/03/2010");
+
     struct Case {
         const char* start;
         const char* end;
