@@ -21,7 +21,36 @@ void RecomputeQualifying(const std::filesystem::path& file)
     results::SaveQualifyingResults(file);
 }
 
+int RunCount(const IniStore& gp)
+{
+    return static_cast<int>(WholeNumber(gp.Read(kConfig, kQualifyingCount, "0")));
+}
+
+bool ToHold(const IniStore& gp, int n)
+{
+    return gp.Read(QualifyingSection(n), "run", "0") == "0";
+}
+
+bool ByeOwed(const IniStore& gp, int n)
+{
+    const std::string section = QualifyingSection(n);
+    return gp.Read(section, "run", "0") == "1" && gp.Read(section, "ask_by", "0") == "1" &&
+           gp.Read(section, "run_by", "0") == "0";
+}
+
+std::vector<int> RunsWhere(const IniStore& gp, int from, bool (*test)(const IniStore&, int))
+{
+    std::vector<int> runs;
+    for (int n = from < 1 ? 1 : from, count = RunCount(gp); n <= count; ++n)
+        if (test(gp, n))
+            runs.push_back(n);
+    return runs;
+}
+
 } // namespace
+
+std::vector<int> RunsToHold(const IniStore& gp, int from) { return RunsWhere(gp, from, ToHold); }
+std::vector<int> ByesOwed(const IniStore& gp, int from) { return RunsWhere(gp, from, ByeOwed); }
 
 bool QualifyingOrderValid(const IniStore& gp, const LaneTable& lanes)
 {
@@ -63,9 +92,10 @@ bool PrepareQualifying(const std::filesystem::path& file, std::string* error)
 
 bool RunQualifyingPasses(const std::filesystem::path& file, const HoldQualifyingRun& hold)
 {
-    const int count = static_cast<int>(WholeNumber(Reopen(file).Read(kConfig, kQualifyingCount, "0")));
+    // Each run is read afresh: the engine writes the file between runs.
+    const int count = RunCount(Reopen(file));
     for (int n = 1; n <= count; ++n) {
-        if (Reopen(file).Read(QualifyingSection(n), "run", "0") != "0")
+        if (!ToHold(Reopen(file), n))
             continue;
         bool ended = hold({n, n + 1, 1, false});
         RecomputeQualifying(file);
@@ -73,10 +103,7 @@ bool RunQualifyingPasses(const std::filesystem::path& file, const HoldQualifying
             return false;
     }
     for (int n = 1; n <= count; ++n) {
-        IniStore gp = Reopen(file);
-        const std::string section = QualifyingSection(n);
-        if (gp.Read(section, "run", "0") != "1" || gp.Read(section, "ask_by", "0") != "1" ||
-            gp.Read(section, "run_by", "0") != "0")
+        if (!ByeOwed(Reopen(file), n))
             continue;
         bool ended = hold({n, 1, n + 1, true});
         RecomputeQualifying(file);
@@ -91,7 +118,7 @@ bool CancelQualifying(const std::filesystem::path& file, std::string* error)
     IniStore gp;
     if (!OpenGp(file, gp, error))
         return false;
-    const int count = static_cast<int>(WholeNumber(gp.Read(kConfig, kQualifyingCount, "0")));
+    const int count = RunCount(gp);
     gp.EraseKey(kConfig, kQualifyingCount);
     gp.EraseKey(kConfig, kQualifyingRun);
     gp.EraseSection(kQualifyingOrder);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quen::gp {
 
@@ -18,6 +19,12 @@ bool QualifyingOrderValid(const IniStore& gp, const LaneTable& lanes = Lanes());
 // Writes the counters and [qualifying_1..n] from the order, only when
 // qualifying has not started yet.
 bool PrepareQualifying(const std::filesystem::path& file, std::string* error = nullptr);
+
+// Runs n >= from whose `run` is still "0": the runs still to hold.
+std::vector<int> RunsToHold(const IniStore& gp, int from = 1);
+// Runs n >= from that owe a bye: held (`run` "1"), bye asked (`ask_by` "1"),
+// bye not yet held (`run_by` "0").
+std::vector<int> ByesOwed(const IniStore& gp, int from = 1);
 
 // One run for the qualifying engine: the run n to hold, the first run from
 // which it lists the upcoming runs, and the first from which it lists the byes.

@@ -81,6 +81,11 @@ TEST_F(GpQualifying, FirstPassThenTheByesOwedWithTheirIndexes)
     std::vector<std::tuple<int, int, int, bool>> held;
     bool completed = RunQualifyingPasses(file_, [&](const QualifyingRun& run) {
         held.emplace_back(run.run, run.nextIndex, run.byeIndex, run.bye);
+        if (run.run == 4 && !run.bye) {
+            EXPECT_EQ(RunsToHold(Open()), std::vector<int>{4});
+            EXPECT_EQ(ByesOwed(Open()), std::vector<int>{2});
+            EXPECT_TRUE(ByesOwed(Open(), 3).empty());
+        }
         HoldRun(run, run.run == 2);
         return true;
     });
@@ -89,6 +94,8 @@ TEST_F(GpQualifying, FirstPassThenTheByesOwedWithTheirIndexes)
     EXPECT_EQ(held, (std::vector<H>{H{1, 2, 1, false}, H{2, 3, 1, false}, H{3, 4, 1, false}, H{4, 5, 1, false},
                                     H{2, 1, 3, true}}));
     EXPECT_EQ(Open().Keys("qualifying_result_time"), (Strings{"1", "2", "3", "4"}));
+    EXPECT_TRUE(RunsToHold(Open()).empty());
+    EXPECT_TRUE(ByesOwed(Open()).empty());
 
     held.clear();
     EXPECT_TRUE(RunQualifyingPasses(file_, [&](const QualifyingRun& run) {
