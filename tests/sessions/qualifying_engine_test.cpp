@@ -1,0 +1,217 @@
+#include "announce/time_to_speech.h"
+#include "foundation/formats.h"
+#include "foundation/ini_store.h"
+#include "foundation/lanes.h"
+#include "foundation/text_codec.h"
+#include "sessions/qualifying_engine.h"
+#include "session_fakes.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quen::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr SessionTime kSec = 10000;
+
+class QualifyingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("quen_qualifying_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        gpFile = dir / "GP_20261220180000.INI";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Two drivers, a 60 s run, runs 1 and 2 on lane 4.
+    void WriteGp()
+    {
+        IniStore gp;
+        gp.Write("config", "name", "WINTER CUP");
+        gp.Write("config", "time_qualifying_session", "60");
+        gp.Write("config", "time_interval", "20");
+        gp.Write("config", "qualifying_session_count", "2");
+        gp.Write("pilots", "1", "ANA");
+        gp.Write("pilots", "2", "BRUNO");
+        for (int n = 1; n <= 2; ++n) {
+            const std::string s = "qualifying_" + std::to_string(n);
+            gp.Write(s, "slot_number", "4");
+            gp.Write(s, "pilot_number", std::to_string(n));
+            gp.Write(s, "pilot_name", n == 1 ? "ANA" : "BRUNO");
+            gp.Write(s, "best", "0");
+            gp.Write(s, "zone", "5");
+            gp.Write(s, "run", "0");
+        }
+        ASSERT_TRUE(gp.Save(gpFile, nullptr));
+    }
+    IniStore ReadGp()
+    {
+        IniStore gp;
+        gp.Load(gpFile, nullptr);
+        return gp;
+    }
+    void Start(int run)
+    {
+        engine.SetIdentity({gpFile, "GP", run, run + 1, 1});
+        engine.Load();
+        engine.Prepare();
+        engine.Enter();
+        engine.Pass(); // preparation, then waiting for the start
+        h.clock.Advance(100);
+    }
+    void Key(std::uint16_t key)
+    {
+        h.keys.PostKey(key, 0);
+        engine.Pass();
+        h.clock.Advance(100);
+    }
+    void PassAt(SessionTime sinceStart)
+    {
+        RunUntil(h, engine, [&] { return engine.Now() >= engine.Clock().sessionStart + sinceStart; });
+        h.console.PassSensor(4);
+        engine.Pass();
+        h.clock.Advance(100);
+    }
+    bool RunToState(int state) { return RunUntil(h, engine, [&] { return engine.State() == state; }); }
+
+    std::filesystem::path dir, gpFile;
+    SessionHarness h;
+    FakeQualifyingView view;
+    QualifyingEngine engine{view, h.Ports()};
+};
+
+TEST_F(QualifyingTest, StandAloneRunFirstLapMayBeBest)
+{
+    SessionHarness::Set("enable_lap_minimal_qualifying", "1"); // 1.5 s
+    engine.Load();
+    engine.Enter();
+    ASSERT_TRUE(RunToState(13));
+    EXPECT_EQ(engine.Lane(), 4);
+    PassAt(1 * kSec);
+    PassAt(5 * kSec);        // lap 1: 4 s, the best at once
+    PassAt(5 * kSec + 7000); // 0.7 s: penalty
+    PassAt(10 * kSec);       // lap 2: 5 s
+    EXPECT_EQ(engine.Timer().BestLap(), 4 * kSec);
+    EXPECT_EQ(engine.Timer().Penalties(), 1);
+    EXPECT_EQ(view.run.laps, "2");
+    EXPECT_EQ(view.run.best, FormatLapTime(4 * kSec));
+    EXPECT_THAT(view.lapColumn.size(), 2u);
+    EXPECT_EQ(view.lapColumn[1].time, FormatLapTime(5 * kSec));
+    EXPECT_EQ(h.announcer.Count("fast:" + GetParameter("voice_text_best_time") + " " +
+                                TimeToSpeech(FormatLapTime(4 * kSec), false)),
+              1);
+    EXPECT_EQ(h.announcer.Count("say:" + GetParameter("voice_text_lap_minimal") + ". " + LaneColorName(4) + "."), 1);
+    ASSERT_TRUE(RunToState(21));
+    ASSERT_EQ(h.usage.records.size(), 1u);
+    EXPECT_EQ(h.usage.records[0], (UsageEntry{"20/12/2026", 1, 60, 4}));
+    EXPECT_EQ(h.announcer.Count("say:" + GetParameter("voice_text_result_qualifying") + " " +
+                                TimeToSpeech(FormatLapTime(4 * kSec), true)),
+              1);
+    EXPECT_THAT(h.results.calls, ElementsAre("qualifying-report"));
+    EXPECT_EQ(h.results.qualifyingReport.lapTexts, (std::vector<std::string>{"04.0000", "05.0000"}));
+}
+
+TEST_F(QualifyingTest, LapColumnKeepsTheLastEightLaps)
+{
+    engine.Load();
+    engine.Enter();
+    ASSERT_TRUE(RunToState(13));
+    for (int pass = 0; pass <= 12; ++pass)
+        PassAt((1 + 3 * pass) * kSec);
+    ASSERT_EQ(view.lapColumn.size(), 8u);
+    EXPECT_EQ(view.lapColumn.front().number, "5");
+    EXPECT_EQ(view.lapColumn.back().number, "12");
+}
+
+TEST_F(QualifyingTest, GpByeThenByeRunKeepsTheEarlierBest)
+{
+    SessionHarness::Set("time_qualifying_by", "20");
+    WriteGp();
+    Start(1);
+    EXPECT_EQ(engine.DriverName(), "ANA");
+    RunUntil(h, engine, [&] { return h.Seconds() > 300; });
+    EXPECT_EQ(engine.State(), 11) << "run 1 waits for F2";
+    Key(key::F2);
+    EXPECT_EQ(engine.State(), 13);
+    PassAt(1 * kSec);
+    PassAt(5 * kSec);
+    EXPECT_EQ(h.results.qualifyingBest["1"], 4 * kSec);
+    RunUntil(h, engine, [&] { return engine.Now() >= engine.Clock().sessionStart + 10 * kSec; });
+    Key(key::F4);
+    EXPECT_TRUE(engine.ByeRequested());
+    ASSERT_TRUE(RunToState(21));
+    IniStore gp = ReadGp();
+    EXPECT_EQ(gp.Read("config", "qualifying_session_run", ""), "2");
+    EXPECT_EQ(gp.Read("qualifying_1", "run", ""), "1");
+    EXPECT_EQ(gp.Read("qualifying_1", "best", ""), "40000");
+    EXPECT_EQ(gp.Read("qualifying_1", "laps", ""), "1");
+    EXPECT_EQ(gp.Read("qualifying_1", "zone", ""), "0");
+    EXPECT_EQ(gp.Read("qualifying_1", "ask_by", ""), "1");
+    // 60 s run, stopped after about 10 s plus the 0.75 s sensor delay: about 29 s are owed.
+    const SessionTime owed = WholeSetting(gp.Read("qualifying_1", "time_by", "0"));
+    EXPECT_NEAR(static_cast<double>(owed), 29.25 * kSec, 0.05 * kSec);
+    EXPECT_THAT(h.results.calls, ElementsAre("compute-qualifying", "compute-qualifying", "save-qualifying",
+                                             "qualifying-report"));
+
+    // The bye run: as long as what was owed, no F4, the earlier best kept.
+    engine.Exit();
+    Start(1);
+    EXPECT_TRUE(engine.ByeRun());
+    Key(key::F2);
+    EXPECT_EQ(engine.Clock().sessionEnd - engine.Clock().sessionStart, owed);
+    PassAt(1 * kSec);
+    PassAt(6 * kSec); // 5 s: slower than the 4 s of the first part
+    Key(key::F4);
+    EXPECT_EQ(engine.State(), 13);
+    ASSERT_TRUE(RunToState(21));
+    gp = ReadGp();
+    EXPECT_EQ(gp.Read("qualifying_1", "best", ""), "40000");
+    EXPECT_EQ(gp.Read("qualifying_1", "laps", ""), "1");
+    EXPECT_EQ(gp.Read("qualifying_1", "run_by", ""), "1");
+}
+
+TEST_F(QualifyingTest, ByeRefusedAndARunWithoutLapsStoresTheRunLength)
+{
+    WriteGp();
+    struct Case {
+        const char* byeSeconds;
+        SessionTime pressAtRemaining;
+    };
+    for (Case c : {Case{"0", 50 * kSec}, Case{"20", 15 * kSec}}) {
+        SCOPED_TRACE(c.byeSeconds);
+        SessionHarness::Set("time_qualifying_by", c.byeSeconds);
+        Start(2); // not the first run: starts when the countdown ends
+        ASSERT_TRUE(RunToState(13));
+        RunUntil(h, engine, [&] { return engine.Clock().sessionEnd - engine.Now() <= c.pressAtRemaining; });
+        Key(key::F4);
+        EXPECT_EQ(engine.State(), 13);
+        EXPECT_FALSE(engine.ByeRequested());
+        ASSERT_TRUE(RunToState(21));
+        EXPECT_EQ(ReadGp().Read("qualifying_2", "best", ""), "600000");
+        EXPECT_EQ(ReadGp().Read("qualifying_2", "ask_by", "0"), "0");
+        engine.Exit();
+        WriteGp();
+    }
+}
+
+TEST_F(QualifyingTest, AbandonedRunIsNotSaved)
+{
+    WriteGp();
+    Start(2);
+    ASSERT_TRUE(RunToState(13));
+    Key(key::Escape);
+    ASSERT_TRUE(RunToState(21));
+    EXPECT_EQ(ReadGp().Read("qualifying_2", "run", ""), "0");
+    EXPECT_EQ(h.usage.records.size(), 1u);
+    EXPECT_EQ(h.results.calls.back(), "qualifying-report");
+}
+
+} // namespace
+} // namespace quen::testing
