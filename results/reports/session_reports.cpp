@@ -19,14 +19,7 @@ void SessionHead(HtmlPage& page, std::string_view wordKey, const CivilDateTime& 
     page.Rule();
 }
 
-void TitleRow(HtmlPage& page, std::initializer_list<std::string> titles)
-{
-    page.BeginRow();
-    for (const auto& t : titles)
-        page.Cell(UpperCase(t));
-    page.EndRow();
-}
-
+// Session reports show every cell, titles included, in capitals.
 void UpperRow(HtmlPage& page, std::initializer_list<std::string> cells)
 {
     page.BeginRow();
@@ -45,7 +38,7 @@ std::string QualifyingReportPage(const QualifyingReport& report, const CivilDate
     page.Element("h4", UpperCase(Word("word_pilot") + " = " + report.driverName));
     page.Element("h4", UpperCase(Word("word_best") + " = " + FormatLapTime(report.best)));
     page.BeginTable();
-    TitleRow(page, {Word("word_lap"), Word("word_time")});
+    UpperRow(page, {Word("word_lap"), Word("word_time")});
     for (int lap = 1; lap <= report.laps && lap <= static_cast<int>(report.lapTexts.size()); ++lap)
         UpperRow(page, {std::to_string(lap), report.lapTexts[lap - 1]});
     page.EndTable();
@@ -59,7 +52,7 @@ std::string RaceReportPage(const RaceReport& report, const CivilDateTime& now)
     SessionHead(page, "word_race", now);
     page.Element("h4", UpperCase(Word("word_time") + " = " + FormatClockTime(report.sessionLength)));
     page.BeginTable();
-    TitleRow(page, {Word("word_position"), Word("word_name"), Word("word_laps"), Word("word_gap"), Word("word_best"),
+    UpperRow(page, {Word("word_position"), Word("word_name"), Word("word_laps"), Word("word_gap"), Word("word_best"),
                     Word("word_mean"), Word("word_slot")});
     std::int64_t leaderLaps = report.ranking.empty() ? 0 : report.ranking.front().laps;
     int position = 0;
@@ -78,7 +71,7 @@ std::string PracticeReportPage(const PracticeReport& report, const CivilDateTime
     SessionHead(page, "word_practice", now);
     page.BeginTable();
     std::string last = Word("word_last");
-    TitleRow(page, {Word("word_slot"), Word("word_color"), Word("word_laps"), Word("word_best"), last + " 1",
+    UpperRow(page, {Word("word_slot"), Word("word_color"), Word("word_laps"), Word("word_best"), last + " 1",
                     last + " 2", last + " 3", last + " 4"});
     for (int lane = 1; lane <= 8; ++lane) {
         if (!LaneActive(lane))
