@@ -1,0 +1,204 @@
+#include "foundation/formats.h"
+#include "foundation/ini_store.h"
+#include "foundation/lanes.h"
+#include "foundation/text_codec.h"
+#include "sessions/race_engine.h"
+#include "session_fakes.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quen::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr SessionTime kSec = 10000;
+
+std::string Commands(std::vector<std::uint8_t> log) { return std::string(log.begin(), log.end()); }
+
+class GpRaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("quen_gp_race_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir);
+        gpFile = dir / "GP_20261220180000.INI";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Race 1 in two sessions; lane 1 ANA (last session, zone 3, 12 s
+    // carried), lane 2 BRUNO (next lane 3, crossed during the last stop
+    // delay), lane 3 active without a driver.
+    void WriteGp(int session, const std::map<std::string, std::string>& config = {})
+    {
+        IniStore gp;
+        gp.Write("config", "name", "WINTER CUP");
+        gp.Write("config", "time_race_session", "60");
+        gp.Write("config", "time_interval", "20");
+        gp.Write("config", "race_1_session_count", "2");
+        gp.Write("config", "race_1_session_run", std::to_string(session));
+        for (const auto& [k, v] : config)
+            gp.Write("config", k, v);
+        for (int s = 1; s <= 2; ++s) {
+            const std::string sec = "race_1_" + std::to_string(s);
+            gp.Write(sec, "slot_1_pilot_number", "7");
+            gp.Write(sec, "slot_1_pilot_name", "ANA");
+            gp.Write(sec, "slot_1_next", s == 2 ? "0" : "1");
+            gp.Write(sec, "slot_2_pilot_number", "8");
+            gp.Write(sec, "slot_2_pilot_name", "BRUNO");
+            gp.Write(sec, "slot_2_next", "3");
+        }
+        gp.Write("race_1_times", "7", "120000");
+        gp.Write("race_1_pass", "8", "1");
+        gp.Write("race_1_zones", "7", "3");
+        ASSERT_TRUE(gp.Save(gpFile, nullptr));
+    }
+    IniStore ReadGp()
+    {
+        IniStore gp;
+        gp.Load(gpFile, nullptr);
+        return gp;
+    }
+    void Start()
+    {
+        engine.SetIdentity({gpFile, "1", "GP", "RACE 1"});
+        engine.Load();
+        engine.Prepare();
+        engine.Enter();
+        engine.Pass();
+        h.clock.Advance(100);
+    }
+    void Key(std::uint16_t key)
+    {
+        h.keys.PostKey(key, 0);
+        engine.Pass();
+        h.clock.Advance(100);
+    }
+    void PassAt(int sensor, SessionTime sinceStart)
+    {
+        RunUntil(h, engine, [&] { return engine.Now() >= engine.Clock().sessionStart + sinceStart; });
+        h.console.PassSensor(sensor);
+        engine.Pass();
+        h.clock.Advance(100);
+    }
+    bool RunToState(int state) { return RunUntil(h, engine, [&] { return engine.State() == state; }); }
+
+    std::filesystem::path dir, gpFile;
+    SessionHarness h;
+    FakeRaceView view;
+    RaceEngine engine{view, h.Ports()};
+};
+
+TEST_F(GpRaceTest, LastSessionCarriedTimeZonesAndSave)
+{
+    for (int l = 4; l <= 8; ++l)
+        Config().Store().Write("slots", "active_" + std::to_string(l), "0");
+    LoadLanes();
+    WriteGp(2);
+    h.prompts.zoneAnswer = 4;
+    Start();
+    EXPECT_EQ(view.titleA, "WINTER CUP");
+    ASSERT_EQ(view.rows.size(), 3u);
+    EXPECT_EQ(view.rows[0].driver, "ANA/3");
+    EXPECT_TRUE(view.rows[1].passFlag) << "the pass flag of the last session shows until the start";
+    EXPECT_TRUE(view.nexts.empty()) << "the last session has no next drivers";
+    EXPECT_EQ(h.announcer.Count("say:ANA. " + LaneColorName(1) + ". " + LanguageText("word_zone") + ". 3."), 1);
+    EXPECT_EQ(h.announcer.Count("say:BRUNO. " + LaneColorName(2) + "."), 1);
+
+    h.console.TakeCommandLog();
+    ASSERT_TRUE(RunToState(13)) << "a later session starts when the countdown ends";
+    EXPECT_NE(Commands(h.console.TakeCommandLog()).find("WAB"), std::string::npos) << "relays of the drivers' lanes";
+    EXPECT_FALSE(h.console.RelayIsOn(3));
+    EXPECT_FALSE(engine.Timer(2).PassFlag());
+
+    PassAt(1, 3 * kSec); // 12 s carried + 3 s
+    PassAt(3, 4 * kSec); // no driver: not counted
+    EXPECT_EQ(engine.Timer(1).Laps(), 1);
+    EXPECT_EQ(engine.Timer(1).LastLap(), 12 * kSec + engine.Timer(1).LastPass() - engine.Clock().sessionStart);
+    EXPECT_EQ(engine.Timer(3).Laps(), 0);
+    EXPECT_EQ(h.results.raceLaps["7"], 1);
+    ASSERT_EQ(view.rows.size(), 3u);
+    EXPECT_EQ(view.rows[0].lane, 1);
+    // Equal laps and times: the higher lane first; the lane without a driver still shows.
+    EXPECT_EQ(view.rows[1].lane, 3);
+    EXPECT_EQ(view.rows[2].lane, 2);
+
+    RunUntil(h, engine, [&] { return engine.Now() >= engine.Clock().sessionStart + 10 * kSec; });
+    Key(key::F9);
+    EXPECT_EQ(engine.State(), 19);
+    h.console.PassSensor(2); // during the sensor delay
+    ASSERT_TRUE(RunToState(21));
+    EXPECT_TRUE(engine.Timer(2).PassFlag());
+    EXPECT_THAT(h.prompts.zoneAsked, ElementsAre("ANA@1")) << "only the driver without a next lane";
+
+    IniStore gp = ReadGp();
+    EXPECT_EQ(gp.Read("config", "race_1_session_run", ""), "3");
+    EXPECT_EQ(gp.Read("race_1_2", "run", ""), "1");
+    EXPECT_EQ(gp.Read("race_1_2", "slot_1_laps", ""), "1");
+    EXPECT_EQ(gp.Read("race_1_2", "slot_1_zone", ""), "4");
+    EXPECT_EQ(gp.Read("race_1_zones", "7", ""), "4");
+    EXPECT_EQ(gp.Read("race_1_pass", "8", ""), "1");
+    EXPECT_EQ(gp.Read("race_1_pass", "7", ""), "0");
+    const SessionTime carried = WholeSetting(gp.Read("race_1_times", "7", "0"));
+    EXPECT_EQ(carried, engine.Now() - engine.Timer(1).LapStart());
+    EXPECT_FALSE(gp.HasKey("race_1_2", "slot_3_laps"));
+    EXPECT_THAT(h.results.calls, ElementsAre("compute-race 1", "compute-race 1", "save-race 1", "race-report"));
+    EXPECT_EQ(h.announcer.Count("say:" + GetParameter("voice_text_last_race")), 1);
+}
+
+TEST_F(GpRaceTest, FirstSessionWaitsForF2AndLapLimitEndsIt)
+{
+    SessionHarness::Set("enable_ask_zone", "0");
+    WriteGp(1, {{"race_laps", "5"}});
+    h.console.AddCar({.relay = 1, .sensor = 1, .meanLapUnits = 40000});
+    Start();
+    EXPECT_FALSE(view.nexts.empty()) << "session 1 of 2 shows the next drivers";
+    RunUntil(h, engine, [&] { return h.Seconds() > 300; });
+    EXPECT_EQ(engine.State(), 11);
+    EXPECT_EQ(view.clock, FormatClockTime(60 * kSec));
+    Key(key::F2);
+    ASSERT_EQ(engine.State(), 13);
+    const std::string lapsAlert = "say:" + GetParameter("voice_text_alert_stop") + " 10 " + LanguageText("word_laps");
+    RunUntil(h, engine, [&] { return engine.State() != 13; });
+    EXPECT_EQ(engine.Timer(1).Laps(), 5);
+    EXPECT_EQ(engine.State(), 19);
+    EXPECT_TRUE(engine.Result());
+    EXPECT_EQ(h.announcer.Count(lapsAlert), 1) << "10 laps before a limit of 5: at once";
+    ASSERT_TRUE(RunToState(21));
+    EXPECT_TRUE(h.prompts.zoneAsked.empty());
+    EXPECT_EQ(ReadGp().Read("race_1_zones", "7", ""), "3") << "zones left alone";
+    EXPECT_EQ(ReadGp().Read("config", "race_1_session_run", ""), "2");
+}
+
+TEST_F(GpRaceTest, AutoPauseAndAutoRestartOnSchedule)
+{
+    WriteGp(2, {{"race_pause", "20"}, {"race_restart", "5"}});
+    Start();
+    ASSERT_TRUE(RunToState(13));
+    const SessionTime start = engine.Clock().sessionStart;
+    EXPECT_EQ(engine.Clock().autoPauseTime, start + 20 * kSec);
+    ASSERT_TRUE(RunToState(15));
+    EXPECT_GE(engine.Now(), start + 20 * kSec);
+    EXPECT_LT(engine.Now(), start + 20 * kSec + 200);
+    EXPECT_EQ(h.announcer.Count("say:" + GetParameter("voice_text_autopause")), 1);
+    ASSERT_TRUE(RunToState(16));
+    const SessionTime pausedAt = engine.Clock().pauseStart;
+    ASSERT_TRUE(RunToState(13));
+    const SessionClock& c = engine.Clock();
+    EXPECT_GE(c.continueTime - pausedAt, 5 * kSec);
+    EXPECT_LT(c.continueTime - pausedAt, 5 * kSec + 200);
+    EXPECT_EQ(c.autoPauseTime, start + 20 * kSec + (c.continueTime - c.pauseStart) + 20 * kSec);
+
+    // A SPACE pause also ends by itself after the restart delay.
+    Key(key::Space);
+    ASSERT_TRUE(RunToState(16));
+    ASSERT_TRUE(RunToState(13));
+    EXPECT_EQ(h.announcer.Count("say:" + GetParameter("voice_text_pause")), 1);
+}
+
+} // namespace
+} // namespace quen::testing
