@@ -10,11 +10,18 @@ GpIndex::GpIndex(const IniStore& store)
         auto [it, added] = sections_.try_emplace(LowerCase(name));
         if (!added)
             continue;
-        Section& section = it->second;
-        section.pairs = std::move(pairs);
+        it->second.pairs = std::move(pairs);
+    }
+}
+
+const std::unordered_map<std::string, std::size_t>& GpIndex::KeysOf(const Section& section)
+{
+    if (!section.indexed) {
         for (std::size_t i = 0; i < section.pairs.size(); ++i)
             section.byKey.try_emplace(LowerCase(section.pairs[i].first), i);
+        section.indexed = true;
     }
+    return section.byKey;
 }
 
 const GpIndex::Section* GpIndex::Find(std::string_view section) const
@@ -26,8 +33,9 @@ const GpIndex::Section* GpIndex::Find(std::string_view section) const
 std::string GpIndex::Read(std::string_view section, std::string_view key, std::string_view fallback) const
 {
     if (const Section* s = Find(section)) {
-        auto it = s->byKey.find(LowerCase(key));
-        if (it != s->byKey.end())
+        const auto& keys = KeysOf(*s);
+        auto it = keys.find(LowerCase(key));
+        if (it != keys.end())
             return s->pairs[it->second].second;
     }
     return std::string(fallback);
@@ -36,7 +44,7 @@ std::string GpIndex::Read(std::string_view section, std::string_view key, std::s
 bool GpIndex::HasKey(std::string_view section, std::string_view key) const
 {
     const Section* s = Find(section);
-    return s && s->byKey.count(LowerCase(key)) != 0;
+    return s && KeysOf(*s).count(LowerCase(key)) != 0;
 }
 
 const IniStore::Pairs& GpIndex::Pairs(std::string_view section) const

@@ -23,9 +23,12 @@ public:
 private:
     struct Section {
         IniStore::Pairs pairs;
-        std::unordered_map<std::string, std::size_t> byKey;
+        // Built on the first key lookup: most sections are only walked.
+        mutable std::unordered_map<std::string, std::size_t> byKey;
+        mutable bool indexed = false;
     };
     const Section* Find(std::string_view section) const;
+    static const std::unordered_map<std::string, std::size_t>& KeysOf(const Section& section);
 
     std::unordered_map<std::string, Section> sections_;
 };

@@ -1,12 +1,14 @@
 #include "results/computation/results.h"
 
 #include "foundation/formats.h"
+#include "foundation/text_codec.h"
 #include "gp/gp_names.h"
 #include "gp/gp_values.h"
 #include "results/computation/gp_index.h"
 #include "results/computation/result_formats.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <system_error>
@@ -60,6 +62,45 @@ void OrderStandings(std::vector<StandingRow>& rows)
         row.gap = rows.front().laps - row.laps;
 }
 
+// The run flag and the lane values of one session, read in one walk over its entries
+// (the first of two equal keys counts, as for any lookup).
+struct LaneValues {
+    const std::string* pilot = nullptr;
+    const std::string* name = nullptr;
+    const std::string* laps = nullptr;
+    const std::string* best = nullptr;
+    const std::string* penaltys = nullptr;
+};
+
+struct SessionValues {
+    const std::string* run = nullptr;
+    std::array<LaneValues, 9> lanes{}; // index = lane
+};
+
+SessionValues ReadSession(const IniStore::Pairs& entries)
+{
+    SessionValues session;
+    auto& lanes = session.lanes;
+    for (const auto& [key, value] : entries) {
+        if (!session.run && EqualsNoCase(key, "run"))
+            session.run = &value;
+        if (key.size() < 8 || !EqualsNoCase(std::string_view(key).substr(0, 5), "slot_") || key[6] != '_' ||
+            key[5] < '1' || key[5] > '8')
+            continue;
+        LaneValues& lane = lanes[key[5] - '0'];
+        const std::string_view suffix = std::string_view(key).substr(6);
+        const std::string** field = EqualsNoCase(suffix, gp::kPilotNumber) ? &lane.pilot
+                                    : EqualsNoCase(suffix, gp::kPilotName) ? &lane.name
+                                    : EqualsNoCase(suffix, gp::kLaps)      ? &lane.laps
+                                    : EqualsNoCase(suffix, gp::kBest)      ? &lane.best
+                                    : EqualsNoCase(suffix, gp::kPenaltys)  ? &lane.penaltys
+                                                                           : nullptr;
+        if (field && !*field)
+            *field = &value;
+    }
+    return session;
+}
+
 // Sums the run sessions of one race into rows (first met first).
 class StandingsBuilder {
 public:
@@ -71,17 +112,17 @@ public:
         const std::int64_t count = WholeNumber(gp_.Read(gp::kConfig, gp::RaceCountKey(race), "0"));
         for (std::int64_t s = 1; s <= count; ++s) {
             const std::string session = gp::RaceSessionSection(race, static_cast<int>(s));
-            if (gp_.Read(session, "run", "0") != "1")
+            const SessionValues values = ReadSession(gp_.Pairs(session));
+            if (!values.run || *values.run != "1")
                 continue;
+            const auto& lanes = values.lanes;
             for (int lane = 1; lane <= 8; ++lane) {
-                std::string pilot = gp_.Read(session, gp::SlotKey(lane, gp::kPilotNumber));
-                if (pilot.empty())
+                const LaneValues& v = lanes[lane];
+                if (!v.pilot || v.pilot->empty())
                     continue;
-                Add(pilot, gp_.Read(session, gp::SlotKey(lane, gp::kPilotName)),
-                    WholeNumber(gp_.Read(session, gp::SlotKey(lane, gp::kLaps))),
-                    WholeNumber(gp_.Read(session, gp::SlotKey(lane, gp::kBest), "0")),
-                    WholeNumber(gp_.Read(session, gp::SlotKey(lane, gp::kPenaltys), "0")),
-                    WholeNumber(gp_.Read(zones, pilot, "0")), lane);
+                Add(*v.pilot, v.name ? *v.name : std::string(), v.laps ? WholeNumber(*v.laps) : 0,
+                    v.best ? WholeNumber(*v.best) : 0, v.penaltys ? WholeNumber(*v.penaltys) : 0,
+                    WholeNumber(gp_.Read(zones, *v.pilot, "0")), lane);
             }
         }
     }
