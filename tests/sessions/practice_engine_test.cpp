@@ -77,6 +77,25 @@ TEST_F(PracticeTest, AddingBlocksPowersExtendsAndRecords)
     EXPECT_EQ(row->remaining, FormatClockTime(600 * kSec));
 }
 
+TEST_F(PracticeTest, EachBlockKindRecordsItsSaleSecondsAndEnd)
+{
+    struct Kind {
+        std::uint16_t key;
+        int timeKind;
+    };
+    for (Kind k : {Kind{key::Plus, 3}, Kind{'A', 4}, Kind{'B', 5}, Kind{'C', 6}}) {
+        Keys(k.key, '1');
+        EXPECT_EQ(engine.TimeKind(1), k.timeKind);
+        RunFor(7 * kSec);
+        Keys('F', '1');
+        EXPECT_EQ(engine.TimeKind(1), 0);
+        EXPECT_THAT(TakeUsage(), ElementsAre(UsageEntry{"20/12/2026", k.timeKind + 4, 1, 1},
+                                             UsageEntry{"20/12/2026", k.timeKind, 7, 1},
+                                             UsageEntry{"20/12/2026", k.timeKind + 8, 1, 1}))
+            << k.timeKind;
+    }
+}
+
 TEST_F(PracticeTest, MinusEndsLanesWhoseTimeIsShorterThanTheBlock)
 {
     Keys('A', 'X'); // 300 s each

@@ -216,5 +216,71 @@ TEST_F(RaceTest, WarmUpCountsNoLapsAndWritesUsage)
     EXPECT_FALSE(engine.Result());
 }
 
+TEST_F(RaceTest, StartAlertsWhoseMomentHasPassedAreNeverGiven)
+{
+    SessionHarness::Set("time_session_interval", "40"); // 30 s countdown: the 60 s alert is already past
+    engine.Load();
+    engine.Enter();
+    ASSERT_TRUE(RunToState(13));
+    const std::string alert = "say:" + GetParameter("voice_text_alert_start") + " ";
+    const std::string seconds = " " + LanguageText("word_seconds");
+    EXPECT_EQ(h.announcer.Count(alert + "60" + seconds), 0);
+    EXPECT_EQ(h.announcer.Count(alert + "30" + seconds), 0) << "due exactly at the countdown start";
+    EXPECT_EQ(h.announcer.Count(alert + "15" + seconds), 1);
+    EXPECT_EQ(h.announcer.Count("alert"), 1);
+}
+
+TEST_F(RaceTest, NamesWindowRenamesAndTakesLanesOut)
+{
+    engine.Load();
+    engine.Enter();
+    engine.Pass();
+    ASSERT_EQ(engine.State(), 11);
+    h.prompts.editNames = [](std::vector<NameEntry>& entries) {
+        entries[1].name = "ana";
+        entries[2].name = "";
+    };
+    Press('N', shift::Alt);
+    ASSERT_EQ(h.prompts.namesShown.size(), 1u);
+    EXPECT_EQ(h.prompts.namesShown[0].size(), 8u);
+    EXPECT_EQ(engine.DriverName(2), "ANA");
+    EXPECT_EQ(view.rows[1].driver, "ANA");
+    EXPECT_EQ(view.rows[0].lane, 1) << "rows in lane order after a rename";
+    Press(key::F10);
+    EXPECT_EQ(h.announcer.Count("say:ANA. " + LaneColorName(2) + "."), 1);
+    EXPECT_EQ(h.announcer.Count("say:" + GetParameter("voice_text_call_pilots") + "."), 1);
+    h.console.TakeCommandLog();
+    Press(key::F2);
+    std::string commands = Commands(h.console.TakeCommandLog());
+    EXPECT_NE(commands.find("WABDEFGH"), std::string::npos) << "no relay for the emptied lane: " << commands;
+    h.console.PassSensor(3);
+    RunUntil(h, engine, [&] { return engine.Now() > engine.Clock().sessionStart + 20000; });
+    EXPECT_EQ(engine.Timer(3).LastPass(), 0);
+}
+
+TEST_F(RaceTest, HotKeysAndGraphicBars)
+{
+    engine.Load();
+    engine.Enter();
+    engine.Pass();
+    Press('A', shift::Alt);
+    Press('D', shift::Alt);
+    EXPECT_THAT(h.prompts.overlays, ElementsAre(Overlay::ImageTop, Overlay::VideoBottom));
+    Press('E', shift::Alt);
+    EXPECT_TRUE(h.prompts.BarsVisible(GraphicBars::Vertical));
+    EXPECT_FALSE(h.prompts.barsLaps.has_value()) << "reset while waiting";
+    Press('E', shift::Alt);
+    EXPECT_FALSE(h.prompts.BarsVisible(GraphicBars::Vertical));
+    Press(key::F5); // stand-alone: no results window
+    EXPECT_TRUE(h.prompts.resultsShown.empty());
+    Press(key::F1);
+    EXPECT_EQ(h.prompts.helpShown, 1);
+    Press(key::F2);
+    ASSERT_EQ(engine.State(), 13);
+    Press('F', shift::Alt);
+    ASSERT_TRUE(h.prompts.barsLaps.has_value());
+    EXPECT_EQ(h.prompts.barsScale, 180 * 10000 / 15000); // session over minimal lap
+}
+
 } // namespace
 } // namespace quen::testing

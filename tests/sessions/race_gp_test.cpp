@@ -160,7 +160,16 @@ TEST_F(GpRaceTest, FirstSessionWaitsForF2AndLapLimitEndsIt)
     RunUntil(h, engine, [&] { return h.Seconds() > 300; });
     EXPECT_EQ(engine.State(), 11);
     EXPECT_EQ(view.clock, FormatClockTime(60 * kSec));
+    Key(key::F5);
+    Key(key::F8);
+    ASSERT_EQ(h.prompts.resultsShown.size(), 2u);
+    EXPECT_EQ(h.prompts.resultsShown[0].kind, ResultsWindowRequest::Kind::Race);
+    EXPECT_EQ(h.prompts.resultsShown[1].kind, ResultsWindowRequest::Kind::Gp);
+    EXPECT_EQ(h.results.calls.back(), "gp-results");
+    Key(0);
+    EXPECT_EQ(h.prompts.resultsClock, FormatClockTime(60 * kSec)) << "the clock goes to the results window";
     Key(key::F2);
+    EXPECT_FALSE(h.prompts.resultsVisible) << "the start hides the results window";
     ASSERT_EQ(engine.State(), 13);
     const std::string lapsAlert = "say:" + GetParameter("voice_text_alert_stop") + " 10 " + LanguageText("word_laps");
     RunUntil(h, engine, [&] { return engine.State() != 13; });
