@@ -3,6 +3,8 @@
 #include "foundation/text_codec.h"
 
 #include <clocale>
+#include <langinfo.h>
+#include <locale.h>
 #include <cstdlib>
 
 namespace quen::results {
@@ -36,8 +38,17 @@ bool KeyLess(std::string_view a, std::string_view b)
 
 char SystemDecimalSeparator()
 {
+    // The environment's LC_NUMERIC (LC_ALL, LC_NUMERIC, LANG), whether or not
+    // the program switched its own C locale to it.
+    if (locale_t numeric = newlocale(LC_NUMERIC_MASK, "", locale_t(0))) {
+        const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
+        const char separator = radix && radix[0] && !radix[1] ? radix[0] : '.';
+        freelocale(numeric);
+        return separator;
+    }
     const std::lconv* conv = std::localeconv();
-    return conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point[0] : '.';
+    return conv && conv->decimal_point && conv->decimal_point[0] && !conv->decimal_point[1] ? conv->decimal_point[0]
+                                                                                             : '.';
 }
 
 std::string FormatRatio(std::int64_t numerator, std::int64_t denominator, int decimals, char separator)

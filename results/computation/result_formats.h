@@ -17,7 +17,8 @@ std::string FixedField(std::int64_t n, int width);
 // a prefix first.
 bool KeyLess(std::string_view a, std::string_view b);
 
-// The decimal separator of the locale's LC_NUMERIC ("." in the C locale).
+// The decimal separator of the environment's LC_NUMERIC locale ("." in the C
+// locale, and when that locale is not installed).
 char SystemDecimalSeparator();
 
 // numerator / denominator with the given decimals, rounded half away from zero,

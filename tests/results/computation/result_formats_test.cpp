@@ -1,5 +1,6 @@
 #include "results/computation/result_formats.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace quen::results {
@@ -23,6 +24,9 @@ TEST(ResultFormats, MeanRoundsHalfAwayFromZeroWithOneDecimal)
 
 TEST(ResultFormats, CLocaleSeparatorIsAPoint)
 {
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(SystemDecimalSeparator(), '.');
+    ::setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1); // not installed: the C locale's point
     EXPECT_EQ(SystemDecimalSeparator(), '.');
 }
 

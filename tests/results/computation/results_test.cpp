@@ -1,7 +1,9 @@
 #include "results/computation/results.h"
 
 #include "foundation/atomic_file.h"
+#include "results/computation/result_formats.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -296,6 +298,39 @@ TEST_F(ResultFiles, ComputedTwiceGivesIdenticalTablesAndBytes)
     EXPECT_NE(first.find("[gp_result_means]\r\n9=42.5\r\n"), std::string::npos);
     EXPECT_NE(first.find("[race_2_result_pilots]"), std::string::npos);
     EXPECT_EQ(Results().race.size(), 3u); // race 2 was the last computed
+}
+
+// A locale compiled into the test folder, so that a comma separator can be
+// seen without installing system locales.
+bool MakeCommaLocale(const std::filesystem::path& folder)
+{
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() +
+                                "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 || std::filesystem::exists(folder / "de_DE.UTF-8");
+}
+
+TEST_F(ResultFiles, MeansUseTheLocaleDecimalSeparatorAndStillRankByValue)
+{
+    if (!MakeCommaLocale(dir_))
+        GTEST_SKIP() << "localedef cannot build de_DE here";
+    ::setenv("LOCPATH", dir_.c_str(), 1);
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    IniStore gp;
+    AddSession(gp, "1", 1, "1", {{1, "1", "40"}, {2, "2", "9"}, {3, "3", "10"}});
+    AddSession(gp, "1", 2, "1", {{1, "1", "45"}, {2, "2", "10"}});
+    ASSERT_TRUE(gp.Save(file_, nullptr));
+    ComputeGpResults(file_);
+    ASSERT_TRUE(SaveGpResults(file_));
+    ::setenv("LC_ALL", "C", 1);
+
+    IniStore saved;
+    ASSERT_TRUE(saved.Load(file_, nullptr));
+    EXPECT_EQ(saved.Read("gp_result_means", "1"), "42,5");
+    EXPECT_EQ(saved.Read("gp_result_means", "2"), "9,5");
+    ASSERT_EQ(Results().gpMeanOrder.size(), 3u);
+    EXPECT_EQ(Results().gpMeanOrder[1].pilot, "3"); // 10,0 ahead of 9,5
+    EXPECT_EQ(Results().gpMeanOrder[1].value, "10,0");
+    EXPECT_EQ(SystemDecimalSeparator(), '.');
 }
 
 TEST_F(ResultFiles, AbsentFileLeavesTablesAndCreatesNothing)
