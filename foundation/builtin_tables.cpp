@@ -295,7 +295,7 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
             {"word_informations", "Informações", "Informations"},
             {"word_clear", "Limpar", "Clear"},
             {"word_set", "Atribuir", "Set"},
-            {"word_url", "https://www.example.org/quenvarith/pt", "https://www.example.org/quenvarith/en"},
+            {"word_url", "www.example.org/quenvarith/pt", "www.example.org/quenvarith/en"},
             {"word_viewer", "Visualizador", "Viewer"},
             {"word_run", "Correr", "Run"},
             {"word_correction", "Correção", "Correction"},
