@@ -1,18 +1,15 @@
 #include "sessions/pc_clock.h"
 
-#include "foundation/formats.h"
+#include "rental/short_date.h"
 
 #include <chrono>
-#include <ctime>
 
 namespace quen {
 
 LocalTime SystemPcClock::Now() const
 {
-    std::time_t t = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&t, &parts);
-    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
+    CivilDateTime now = LocalNow();
+    return {now.date.year, now.date.month, now.date.day, now.hour, now.minute, now.second};
 }
 
 std::uint32_t SystemPcClock::TickMs() const
@@ -22,10 +19,7 @@ std::uint32_t SystemPcClock::TickMs() const
     return static_cast<std::uint32_t>(ms.count());
 }
 
-std::string SystemPcClock::ShortDate() const
-{
-    LocalTime now = Now();
-    return TwoDigits(now.day) + "/" + TwoDigits(now.month) + "/" + std::to_string(now.year);
-}
+// The machine's short date, as the usage report reads it back.
+std::string SystemPcClock::ShortDate() const { return TodayText(); }
 
 } // namespace quen

@@ -29,7 +29,7 @@ class SystemPcClock final : public PcClock {
 public:
     LocalTime Now() const override;
     std::uint32_t TickMs() const override;
-    std::string ShortDate() const override; // DD/MM/YYYY
+    std::string ShortDate() const override; // the machine's short date format
 };
 
 class RandomSource {

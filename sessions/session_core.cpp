@@ -69,6 +69,8 @@ void SessionCore::Enter()
 void SessionCore::Exit()
 {
     console_.Send('a');
+    if (mode_ != SessionMode::Practice)
+        frame_.SetWallClockRunning(true);
     LogEvent(names_.logName + " exit");
 }
 

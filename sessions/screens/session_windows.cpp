@@ -19,7 +19,7 @@ std::string Pair(const char* a, const char* b) { return UpperCase(LanguageText(a
 
 constexpr int kRowHeight = 33;
 
-Cell TitleCell(QWidget* parent, const QRect& box, const std::string& text)
+Cell MakeTitleCell(QWidget* parent, const QRect& box, const std::string& text)
 {
     Cell cell(parent, box, 24, session_colors::Title(), colors::kWhite);
     cell.SetText(text);
@@ -34,7 +34,7 @@ HelpWindow::HelpWindow(const HelpLayout& layout, const std::vector<HelpLine>& li
     : SmallWindow(layout.width, layout.height, parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    title_ = TitleCell(this, {layout.titleLeft, 32, 363, kRowHeight}, Upper("word_help"));
+    title_ = MakeTitleCell(this, {layout.titleLeft, 32, 363, kRowHeight}, Upper("word_help"));
     for (std::size_t i = 0; i < lines.size() && i < layout.tops.size(); ++i) {
         const int top = layout.tops[i];
         keys_.emplace_back(this, QRect(layout.keyLeft, top, layout.keyWidth, kRowHeight), 24, colors::kYellow,
@@ -110,9 +110,9 @@ NamesWindow::NamesWindow(int width, int height, std::vector<int> lanes)
     : SmallWindow(width, height), lanes_(std::move(lanes)), qualifying_(lanes_.size() == 1)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    TitleCell(this, {31, 32, 82, kRowHeight}, Upper("word_slot"));
-    TitleCell(this, {119, 32, 130, kRowHeight}, Upper("word_color"));
-    TitleCell(this, {255, 32, 194, kRowHeight}, Upper("word_name"));
+    MakeTitleCell(this, {31, 32, 82, kRowHeight}, Upper("word_slot"));
+    MakeTitleCell(this, {119, 32, 130, kRowHeight}, Upper("word_color"));
+    MakeTitleCell(this, {255, 32, 194, kRowHeight}, Upper("word_name"));
     for (std::size_t i = 0; i < lanes_.size(); ++i) {
         const int top = 71 + 39 * static_cast<int>(i);
         numbers_.emplace_back(this, QRect(31, top, 82, kRowHeight), 24, colors::kBlack, colors::kWhite);
@@ -217,9 +217,9 @@ std::optional<int> WholeNumber(const std::string& text)
 ZoneWindow::ZoneWindow(QWidget* parent) : SmallWindow(450, 177, parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    titleDriver_ = TitleCell(this, {32, 32, 121, kRowHeight}, Upper("word_pilot"));
-    titleLane_ = TitleCell(this, {32, 71, 121, kRowHeight}, Upper("word_slot"));
-    titleZone_ = TitleCell(this, {32, 110, 121, kRowHeight}, Upper("word_zone"));
+    titleDriver_ = MakeTitleCell(this, {32, 32, 121, kRowHeight}, Upper("word_pilot"));
+    titleLane_ = MakeTitleCell(this, {32, 71, 121, kRowHeight}, Upper("word_slot"));
+    titleZone_ = MakeTitleCell(this, {32, 110, 121, kRowHeight}, Upper("word_zone"));
     driver_ = Cell(this, {159, 32, 257, kRowHeight}, 24, colors::kSilver, colors::kBlack);
     color_ = Cell(this, {159, 71, 257, kRowHeight}, 24, colors::kSilver, colors::kBlack);
     box_ = MakeEdit(this, {159, 110, 257, kRowHeight}, 24, LetterCase::Upper);

@@ -1,0 +1,50 @@
+#include "foundation/formats.h"
+#include "rental/short_date.h"
+#include "results/computation/result_tables.h"
+#include "sessions/module_outputs.h"
+#include "sessions/pc_clock.h"
+
+#include <gtest/gtest.h>
+
+namespace quen {
+namespace {
+
+TEST(ResultsModuleSink, PanelsShowTheLiveTables)
+{
+    auto& tables = results::Results();
+    tables = {};
+    tables.race.push_back({.pilot = "7", .name = "ANA", .laps = 31, .gap = 0});
+    tables.race.push_back({.pilot = "8", .name = "BRUNO", .laps = 29, .gap = 2});
+    tables.qualifying.push_back({.pilot = "8", .name = "BRUNO", .best = 41234, .gap = 0});
+    tables.qualifying.push_back({.pilot = "7", .name = "ANA", .best = 42000, .gap = 766});
+
+    ResultsModuleSink sink;
+    auto race = sink.RaceStandings();
+    ASSERT_EQ(race.size(), 2u);
+    EXPECT_EQ(race[1].position, "2");
+    EXPECT_EQ(race[1].driver, "BRUNO");
+    EXPECT_EQ(race[1].value, "29");
+    EXPECT_EQ(race[1].gap, "+2");
+
+    auto qualifying = sink.QualifyingStandings("7");
+    ASSERT_EQ(qualifying.size(), 2u);
+    EXPECT_EQ(qualifying[0].value, FormatLapTime(41234));
+    EXPECT_EQ(qualifying[1].gap, "+" + FormatLapTime(766));
+    EXPECT_FALSE(qualifying[0].current);
+    EXPECT_TRUE(qualifying[1].current) << "the driver now running";
+    tables = {};
+}
+
+TEST(SystemPcClock, DatesComeFromTheLocalClockInTheShortFormat)
+{
+    SetLocalClock([] { return CivilDateTime{{2026, 3, 15}, 18, 10, 40}; });
+    SystemPcClock clock;
+    LocalTime now = clock.Now();
+    EXPECT_EQ(now.hour, 18);
+    EXPECT_EQ(now.minute, 10);
+    EXPECT_EQ(clock.ShortDate(), ShortDateText(CivilDate{2026, 3, 15}));
+    SetLocalClock({});
+}
+
+} // namespace
+} // namespace quen
