@@ -1,13 +1,24 @@
-// Program entry: the start-up sequence, then (until the menus take over) the
-// shutdown sequence.
-#include "foundation/machine_actions.h"
+// Program entry: the application object, the start-up sequence, every screen
+// made once and hidden, then the main menu until its ESC runs the shutdown.
+#include "announce/live/live_announcer.h"
+#include "app/exit_signals.h"
+#include "console/commands.h"
+#include "console/console_startup.h"
+#include "foundation/event_log.h"
 #include "foundation/startup.h"
+#include "rental/usage_prune.h"
+#include "screens/desktop/desktop_machine_actions.h"
+#include "screens/key_router.h"
+#include "screens/message_box.h"
+#include "screens/program_screens.h"
+
+#include <QApplication>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -20,14 +31,19 @@ std::filesystem::path ExecutableFolder()
 
 void Usage()
 {
-    std::fprintf(stderr, "usage: quenvarith [--folder DIR] [--version]\n");
+    std::fprintf(stderr, "usage: quenvarith [--folder DIR] [--keep-display] [--version]\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The display guard is this same program started by itself; no toolkit.
+    if (argc == 3 && std::strcmp(argv[1], "--display-guard") == 0)
+        return quen::RunDisplayGuard(std::atoi(argv[2]));
+
     std::filesystem::path folder = ExecutableFolder();
+    bool keepDisplay = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--version") {
@@ -35,6 +51,8 @@ int main(int argc, char** argv)
             return 0;
         } else if (arg == "--folder" && i + 1 < argc) {
             folder = argv[++i];
+        } else if (arg == "--keep-display") {
+            keepDisplay = true;
         } else {
             Usage();
             return 2;
@@ -49,12 +67,49 @@ int main(int argc, char** argv)
     }
     folder = std::filesystem::absolute(folder);
 
-    quen::NoMachineActions machine;
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("quenvarith"));
+    QApplication::setOverrideCursor(Qt::BlankCursor);
+    quen::InstallKeyRouter(app);
+    // Installed before start-up so that no signal is lost; handled once the
+    // main loop runs, when everything below exists.
+    std::function<void()> onSignal;
+    quen::OnTerminationSignal([&](int) {
+        if (onSignal)
+            onSignal();
+    });
+
+    quen::DesktopMachineActions machine(!keepDisplay && quen::RunningOnX11());
+    quen::StartupModules modules;
+    modules.loadSounds = [&folder] { quen::ProgramAnnouncer().LoadSounds(folder); };
+    modules.initVoice = [] { quen::ProgramAnnouncer().InitVoice(); };
+    modules.prepareUsageFile = [] { quen::PrepareUsageFileAtStartup(); };
+    modules.openConsole = [] { quen::OpenConsoleAtStartup(); };
     std::string error;
-    if (!quen::RunStartup(folder, machine, {}, &error)) {
+    if (!quen::RunStartup(folder, machine, modules, &error)) {
         std::fprintf(stderr, "quenvarith: start-up failed: %s\n", error.c_str());
+        machine.RestoreDisplay();
         return 1;
     }
-    quen::RunShutdown(machine);
-    return 0;
+
+    bool shutDown = false;
+    quen::MenuServices services;
+    services.consolePing = [] { return quen::ConsolePing(); };
+    services.shutdown = [&] {
+        if (shutDown)
+            return;
+        shutDown = true;
+        QApplication::closeAllWindows();
+        quen::RunShutdown(machine);
+        QApplication::quit();
+    };
+    quen::ProgramScreens& screens =
+        quen::CreateProgramScreens(services, quen::ProgramAnnouncer(), quen::ProgramAnnouncer());
+    onSignal = services.shutdown;
+
+    screens.mainMenu->ShowPage();
+    const int result = app.exec();
+    machine.RestoreDisplay();
+    return result;
 }

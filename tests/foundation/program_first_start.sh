@@ -1,23 +1,39 @@
 #!/usr/bin/env bash
-# The program's first start in an empty folder, then a second start.
+# The program's first start in an empty folder, then a second start. The
+# program runs its menus until stopped; a termination signal runs its shutdown.
 set -euo pipefail
 program="$1"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 folder="$dir/club"
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$dir"
+
+# Starts the program, waits for its n-th start-up to finish, stops it.
+run_once() {
+    "$program" --folder "$folder" &
+    local pid=$! n="$1"
+    for _ in $(seq 200); do
+        [[ "$(cat "$folder"/logs/*.LOG 2>/dev/null | grep -c 'communication.*active')" -ge "$n" ]] && break
+        sleep 0.05
+    done
+    kill -TERM "$pid"
+    wait "$pid"
+}
+# The log without the sound server's line, which depends on the desktop.
+log_lines() { grep -v ' : sound : ' "$log" | sed 's/^.\{22\}//' | tr -d '\r'; }
 
 "$program" --version | grep -qx "quenvarith 1.9.8.2"
-"$program" --folder "$folder"
+log="$folder/logs/$(date +%Y_%m_%d).LOG"
+run_once 1
 for sub in html jpeg avi export import logs; do
     [[ -d "$folder/$sub" ]] || { echo "missing folder $sub"; exit 1; }
 done
-log="$folder/logs/$(date +%Y_%m_%d).LOG"
-[[ "$(sed 's/^.\{22\}//' "$log" | tr -d '\r')" == $'system enter\nconfigurations\nload modules\nsystem exit' ]] \
+[[ "$(log_lines)" == $'system enter\nconfigurations\nload modules\ncommunication rs232\ncommunication not active\nsystem exit' ]] \
     || { echo "unexpected log:"; cat "$log"; exit 1; }
 [[ "$(grep -c $'\r$' "$folder/config.ini")" == "$(wc -l < "$folder/config.ini")" ]] || { echo "LF line ends"; exit 1; }
 
-"$program" --folder "$folder"
-[[ "$(wc -l < "$log")" == 8 ]] || { echo "second start did not append"; exit 1; }
+run_once 2
+[[ "$(log_lines | wc -l)" == 12 ]] || { echo "second start did not append"; cat "$log"; exit 1; }
 
 # A program folder that cannot be made is refused with its name.
 if "$program" --folder /proc/quen-nope 2> "$dir/err"; then

@@ -1,0 +1,154 @@
+#include "screens/menu_pages.h"
+
+#include "console/console_link.h"
+#include "foundation/configuration.h"
+#include "foundation/event_log.h"
+#include "foundation/startup.h"
+#include "foundation/text_codec.h"
+#include "screens/message_box.h"
+#include "screens/parameter_edit_window.h"
+#include "screens/password_windows.h"
+#include "screens/qt_text.h"
+#include "screens/screen_style.h"
+
+#include <QLabel>
+
+#include <charconv>
+
+namespace quen {
+namespace {
+
+std::string Word(const char* key) { return LanguageText(key); }
+
+void SetFrameTexts(FramePage& page, const std::string& titleB)
+{
+    page.SetTitleA(OwnerTitle());
+    page.SetTitleB(titleB);
+    page.SetMessages("[ESC] " + Word("word_close"));
+}
+
+} // namespace
+
+void RefuseInactiveConsole(const std::string& entryName)
+{
+    LogEvent(entryName + " : communication not active");
+    ShowMessageBox("\r" + UpperCase(Word("word_console") + " " + Word("word_inactive") + " ! [ENTER]"));
+}
+
+MenuPage::MenuPage(const MenuServices& services, QWidget* parent) : FramePage(parent), services_(services) {}
+
+void MenuPage::SetOpener(std::uint16_t key, std::function<void()> open)
+{
+    for (MenuEntry& entry : entries_)
+        if (entry.key == key)
+            entry.open = std::move(open);
+}
+
+void MenuPage::BuildOptions(int headTop, const std::vector<std::string>& captions)
+{
+    MakeStaticText(this, {350, headTop, 323, 33}, colors::kSteelBlue, colors::kWhite, 24,
+                   ToQt(UpperCase(Word("word_options"))));
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        const int top = headTop + 39 * static_cast<int>(i + 1);
+        MakeStaticText(this, {350, top, 60, 33}, colors::kYellow, colors::kBlack, 24,
+                       QStringLiteral("F%1").arg(i + 1));
+        MakeStaticText(this, {416, top, 257, 33}, colors::kSilver, colors::kWhite, 24, ToQt(UpperCase(captions[i])));
+    }
+}
+
+bool MenuPage::RunEntry(std::uint16_t key)
+{
+    for (const MenuEntry& entry : entries_) {
+        if (entry.key != key)
+            continue;
+        auto consoleAnswers = [&] {
+            if (services_.consolePing && services_.consolePing())
+                return true;
+            RefuseInactiveConsole(entry.consoleName);
+            return false;
+        };
+        if (entry.console == ConsoleCheck::BeforePassword && !consoleAnswers())
+            return true;
+        if (!entry.passwordKey.empty()) {
+            access_ = false;
+            access_ = PasswordGate(entry.passwordKey);
+            if (!access_)
+                return true;
+        }
+        if (entry.console == ConsoleCheck::AfterPassword && !consoleAnswers())
+            return true;
+        if (entry.open)
+            entry.open();
+        return true;
+    }
+    return false;
+}
+
+MainMenuPage::MainMenuPage(const MenuServices& services, QWidget* parent) : MenuPage(services, parent)
+{
+    setWindowTitle(QStringLiteral("Quenvarith"));
+    SetFrameTexts(*this, Word("word_version") + " " + Program().versionText);
+    BuildOptions(288, {Word("word_qualifying"), Word("word_race"), Word("word_practice"), Word("word_gp"),
+                       Word("word_system")});
+    AddEntry({key::F1, "enable_ask_password_qualifying", ConsoleCheck::BeforePassword, "qualifying", {}});
+    AddEntry({key::F2, "enable_ask_password_race", ConsoleCheck::BeforePassword, "race", {}});
+    AddEntry({key::F3, "enable_ask_password_practice", ConsoleCheck::BeforePassword, "practice", {}});
+    AddEntry({key::F4, "enable_ask_password_gp", ConsoleCheck::None, "", {}});
+    AddEntry({key::F5, "enable_ask_password_system", ConsoleCheck::None, "", {}});
+}
+
+bool MainMenuPage::KeyDown(const KeyPress& key)
+{
+    if (key.key == key::Escape) {
+        if (ShowMessageBox("\r" + UpperCase(Word("frase_quit"))) == kResultYes && Services().shutdown)
+            Services().shutdown();
+        return true;
+    }
+    return RunEntry(key.key);
+}
+
+SystemMenuPage::SystemMenuPage(const MenuServices& services, QWidget* parent) : MenuPage(services, parent)
+{
+    SetFrameTexts(*this, Word("word_options") + " " + Word("word_system"));
+    BuildOptions(263, {Word("word_slots"), Word("word_parameters"), Word("word_tests"),
+                       Word("word_usage") + " " + Word("word_slots"), Word("word_password"),
+                       Word("word_button") + " " + Word("word_track"), Word("word_voices")});
+    AddEntry({key::F1, "enable_ask_password_slots", ConsoleCheck::None, "", {}});
+    AddEntry({key::F2, "enable_ask_password_parameters", ConsoleCheck::None, "", {}});
+    AddEntry({key::F3, "enable_ask_password_tests", ConsoleCheck::AfterPassword, "tests", {}});
+    AddEntry({key::F4, "enable_ask_password_usage_slots", ConsoleCheck::None, "", {}});
+    AddEntry({key::F5, "", ConsoleCheck::None, "", [] { ThePasswordChange().Open(); }});
+    AddEntry({key::F6, "enable_ask_password_track_button", ConsoleCheck::None, "", [] { EditTrackButton(); }});
+    AddEntry({key::F7, "enable_ask_password_voices", ConsoleCheck::None, "", {}});
+}
+
+bool SystemMenuPage::KeyDown(const KeyPress& key)
+{
+    if (key.key == key::Escape) {
+        hide();
+        return true;
+    }
+    return RunEntry(key.key);
+}
+
+void EditTrackButton()
+{
+    const std::uint8_t current = ConsoleExchange3('_', 0, 0);
+    const std::string name = UpperCase(Word("word_button") + " " + Word("word_track") + " " + Word("word_active"));
+    std::string value;
+    if (!TheParameterEdit().Ask(name, std::to_string(current), &value))
+        return;
+    const std::string text = Trim(value);
+    long long number = 0;
+    const char* first = text.data();
+    if (!text.empty() && text[0] == '+')
+        ++first;
+    auto [end, ec] = std::from_chars(first, text.data() + text.size(), number);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        ShowMessageBox("\r'" + UpperCase(value) + "' : " + UpperCase(Word("frase_invalid_data")) + " ! [ENTER]");
+        return;
+    }
+    ConsoleExchange3(0x60, 0, static_cast<std::uint8_t>(number & 0xFF));
+}
+
+} // namespace quen

@@ -1,0 +1,104 @@
+#include "screens/message_box.h"
+
+#include "foundation/configuration.h"
+#include "foundation/text_codec.h"
+#include "screens/qt_text.h"
+#include "screens/screen_style.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace quen {
+namespace {
+
+QString WithLineBreaks(const std::string& text)
+{
+    QString shown = ToQt(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QChar('\r'), QChar('\n'));
+    return shown;
+}
+
+} // namespace
+
+MessageBoxWindow::MessageBoxWindow(QWidget* parent) : SmallWindow(480, 201, parent)
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    help_ = MakeStaticText(this, {30, 32, 419, 33}, colors::kSteelBlue, colors::kWhite, 24,
+                           ToQt(UpperCase(LanguageText("word_message"))));
+    text_ = MakeStaticText(this, {30, 71, 419, 99}, colors::kWhite, colors::kRed, 24, QString());
+    blink_ = new QTimer(this);
+    blink_->setInterval(200);
+}
+
+int MessageBoxWindow::Ask(const std::string& text)
+{
+    text_->setText(WithLineBreaks(text));
+    blink_->stop();
+    const int result = exec();
+    blink_->stop();
+    return result == kResultYes ? kResultYes : kResultNo;
+}
+
+bool MessageBoxWindow::KeyDown(const KeyPress& key)
+{
+    if (key.key == key::Escape || key.key == 'N')
+        done(kResultNo);
+    else if (key.key == key::Enter || key.key == 'Y' || key.key == 'S')
+        done(kResultYes);
+    return true;
+}
+
+InputStringWindow::InputStringWindow(QWidget* parent) : SmallWindow(553, 97, parent)
+{
+    title_ = MakeStaticText(this, {32, 31, 210, 33}, colors::kSteelBlue, colors::kWhite, 24, "TITLE");
+    edit_ = MakeEdit(this, {248, 31, 273, 33}, 24, LetterCase::Upper);
+    edit_->setText("EDITTEXT");
+}
+
+bool InputStringWindow::Ask(const std::string& title, const std::string& initial, std::string* text)
+{
+    title_->setText(ToQt(title));
+    edit_->setText(ToQt(initial));
+    edit_->setFocus();
+    const bool accepted = exec() == kResultYes;
+    if (accepted && text)
+        *text = FromQt(edit_->text());
+    return accepted;
+}
+
+bool InputStringWindow::KeyDown(const KeyPress& key)
+{
+    if (key.key == key::Escape) {
+        done(kResultNo);
+        return true;
+    }
+    if (key.key == key::Enter) {
+        if (focusWidget() == edit_)
+            done(kResultYes);
+        return true;
+    }
+    return false;
+}
+
+MessageBoxWindow& TheMessageBox()
+{
+    static MessageBoxWindow* box = new MessageBoxWindow;
+    return *box;
+}
+
+InputStringWindow& TheInputString()
+{
+    static InputStringWindow* input = new InputStringWindow;
+    return *input;
+}
+
+int ShowMessageBox(const std::string& text) { return TheMessageBox().Ask(text); }
+
+bool InputString(const std::string& title, const std::string& initial, std::string* text)
+{
+    return TheInputString().Ask(title, initial, text);
+}
+
+} // namespace quen

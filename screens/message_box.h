@@ -1,0 +1,57 @@
+// The message box (a message, or a yes/no question) and the one-line text input.
+#pragma once
+
+#include "screens/small_window.h"
+
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace quen {
+
+class MessageBoxWindow final : public SmallWindow {
+public:
+    explicit MessageBoxWindow(QWidget* parent = nullptr);
+    // Shows text modally; 1 for yes or OK, 2 for no.
+    int Ask(const std::string& text);
+    QLabel* Help() const { return help_; }
+    QLabel* Text() const { return text_; }
+
+protected:
+    bool KeyDown(const KeyPress& key) override;
+
+private:
+    QLabel* help_;
+    QLabel* text_;
+    QTimer* blink_; // kept off: the message is shown steadily
+};
+
+class InputStringWindow final : public SmallWindow {
+public:
+    explicit InputStringWindow(QWidget* parent = nullptr);
+    // True when closed with Enter; text then holds the edit's text.
+    bool Ask(const std::string& title, const std::string& initial, std::string* text);
+    QLabel* Title() const { return title_; }
+    QLineEdit* Edit() const { return edit_; }
+
+protected:
+    bool KeyDown(const KeyPress& key) override;
+
+private:
+    QLabel* title_;
+    QLineEdit* edit_;
+};
+
+// The process-wide windows, made on first use (start-up makes them early).
+MessageBoxWindow& TheMessageBox();
+InputStringWindow& TheInputString();
+
+// 1 for yes or OK (Enter, Y, S), 2 for no (ESC, N). A carriage return in the
+// text starts a new line.
+int ShowMessageBox(const std::string& text);
+// accepted = closed with Enter; the text typed is then in *text.
+bool InputString(const std::string& title, const std::string& initial, std::string* text);
+
+} // namespace quen

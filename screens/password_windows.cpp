@@ -1,0 +1,147 @@
+#include "screens/password_windows.h"
+
+#include "foundation/configuration.h"
+#include "foundation/password_digest.h"
+#include "foundation/text_codec.h"
+#include "screens/message_box.h"
+#include "screens/qt_text.h"
+#include "screens/screen_style.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace quen {
+namespace {
+
+QLineEdit* PasswordEdit(QWidget* parent, int top)
+{
+    QLineEdit* edit = MakeEdit(parent, {216, top, 178, 33}, 24, LetterCase::Upper);
+    MaskAsPassword(edit);
+    return edit;
+}
+
+void Caption(QWidget* parent, int top, const char* word)
+{
+    MakeStaticText(parent, {32, top, 178, 33}, colors::kSteelBlue, colors::kWhite, 24,
+                   ToQt(UpperCase(LanguageText(word))));
+}
+
+void FocusEmpty(QLineEdit* edit)
+{
+    edit->setFocus();
+    edit->selectAll();
+}
+
+} // namespace
+
+bool PasswordMatches(const std::string& typed)
+{
+    const std::string stored = Config().Store().Read("misc", "password", "");
+    const std::string digest = PasswordDigest(typed);
+    return !digest.empty() && digest == stored;
+}
+
+PasswordPromptWindow::PasswordPromptWindow(QWidget* parent) : SmallWindow(425, 99, parent)
+{
+    Caption(this, 30, "word_password");
+    pass_ = PasswordEdit(this, 30);
+}
+
+int PasswordPromptWindow::Ask()
+{
+    pass_->clear();
+    FocusEmpty(pass_);
+    return exec() == kResultYes ? kResultYes : kResultNo;
+}
+
+bool PasswordPromptWindow::KeyDown(const KeyPress& key)
+{
+    if (key.key == key::Escape)
+        done(kResultNo);
+    else if (key.key == key::Enter)
+        done(PasswordMatches(FromQt(pass_->text())) ? kResultYes : kResultNo);
+    return false;
+}
+
+PasswordChangeWindow::PasswordChangeWindow(QWidget* parent) : SmallWindow(425, 175, parent)
+{
+    Caption(this, 30, "word_password");
+    current_ = PasswordEdit(this, 30);
+    Caption(this, 69, "word_new");
+    new_ = PasswordEdit(this, 69);
+    Caption(this, 108, "word_confirm");
+    confirm_ = PasswordEdit(this, 108);
+}
+
+void PasswordChangeWindow::Open()
+{
+    current_->clear();
+    new_->clear();
+    confirm_->clear();
+    show();
+    FocusEmpty(current_);
+}
+
+bool PasswordChangeWindow::KeyDown(const KeyPress& key)
+{
+    if (key.key == key::Escape) {
+        close();
+    } else if (key.key == key::Enter) {
+        if (focusWidget() == current_)
+            FocusEmpty(new_);
+        else if (focusWidget() == new_)
+            FocusEmpty(confirm_);
+        else if (focusWidget() == confirm_)
+            Store();
+    }
+    return false;
+}
+
+void PasswordChangeWindow::Store()
+{
+    if (!PasswordMatches(FromQt(current_->text()))) {
+        current_->clear();
+        new_->clear();
+        confirm_->clear();
+        FocusEmpty(current_);
+        ShowMessageBox("\r" + UpperCase(LanguageText("frase_pass_wrong")));
+        return;
+    }
+    if (new_->text() != confirm_->text()) {
+        new_->clear();
+        confirm_->clear();
+        FocusEmpty(new_);
+        ShowMessageBox("\r" + UpperCase(LanguageText("frase_pass_diferent")));
+        return;
+    }
+    const std::string digest = PasswordDigest(FromQt(new_->text()));
+    if (digest.empty()) {
+        // Without a digest nothing could ever match again: keep the old password.
+        ShowMessageBox("\r" + UpperCase(LanguageText("frase_pass_wrong")));
+        return;
+    }
+    Config().Store().Write("misc", "password", digest);
+    Config().Save();
+    close();
+}
+
+PasswordPromptWindow& ThePasswordPrompt()
+{
+    static PasswordPromptWindow* prompt = new PasswordPromptWindow;
+    return *prompt;
+}
+
+PasswordChangeWindow& ThePasswordChange()
+{
+    static PasswordChangeWindow* change = new PasswordChangeWindow;
+    return *change;
+}
+
+bool PasswordGate(std::string_view parameterKey)
+{
+    if (GetParameter(parameterKey) == "0")
+        return true;
+    return ThePasswordPrompt().Ask() == kResultYes;
+}
+
+} // namespace quen

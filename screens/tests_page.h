@@ -1,0 +1,46 @@
+// The console tests page: live sensors and relays, relays switched by hand
+// (Alt+digit, Alt+X for all), the start and stop signals, the alert beep and
+// a spoken test sentence.
+#pragma once
+
+#include "screens/frame_page.h"
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+
+namespace quen {
+
+class Announcer;
+
+class TestsPage final : public MailboxPage {
+public:
+    explicit TestsPage(Announcer& announcer, QWidget* parent = nullptr);
+    // Polls the console and takes keys until ESC (or the page is hidden).
+    void RunTestLoop();
+    // One pass of the loop; false when the key ends the loop.
+    bool Pass();
+
+    bool SensorOn(int sensor) const { return sensorOn_[static_cast<std::size_t>(sensor - 1)]; }
+    bool RelayOn(int relay) const { return relayOn_[static_cast<std::size_t>(relay - 1)]; }
+    QLabel* SensorIndicator(int sensor) const { return sensors_[static_cast<std::size_t>(sensor - 1)]; }
+    QLabel* RelayIndicator(int relay) const { return relays_[static_cast<std::size_t>(relay - 1)]; }
+    QLineEdit* VoiceText() const { return voice_; }
+
+protected:
+    bool KeyDown(const KeyPress& key) override;
+
+private:
+    void Show(QLabel* indicator, bool& state, bool on);
+
+    Announcer& announcer_;
+    std::array<QLabel*, 8> sensors_{};
+    std::array<QLabel*, 8> relays_{};
+    std::array<bool, 8> sensorOn_{};
+    std::array<bool, 8> relayOn_{};
+    QLineEdit* voice_;
+    QLineEdit* command_;
+};
+
+} // namespace quen

@@ -1,0 +1,189 @@
+// The screen frame: layout, the setters, the clock box, keys at the window.
+#include "foundation/text_codec.h"
+#include "screen_test_support.h"
+#include "screens/frame_page.h"
+#include "screens/qt_text.h"
+#include "screens/screen_style.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace quen;
+
+namespace {
+
+// A page that records every key it is shown, with an edit to type into.
+class RecordingPage final : public FramePage {
+public:
+    RecordingPage() { edit = new QLineEdit(this); edit->setGeometry(100, 100, 200, 33); }
+    QLineEdit* edit;
+    std::vector<KeyPress> keys;
+
+protected:
+    bool KeyDown(const KeyPress& key) override
+    {
+        keys.push_back(key);
+        return false;
+    }
+};
+
+QColor Background(QLabel* label) { return label->palette().color(QPalette::Window); }
+QColor Foreground(QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+} // namespace
+
+class FrameTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        test::UseDefaultConfiguration();
+        test::InstallRouter();
+    }
+
+    void layoutOfTheFrame()
+    {
+        FramePage page;
+        QCOMPARE(page.size(), QSize(1024, 768));
+        QVERIFY(page.windowFlags() & Qt::FramelessWindowHint);
+        struct Row {
+            QLabel* label;
+            QRect box;
+            QColor background, text;
+            int pixels;
+            QString initial;
+        };
+        const Row rows[] = {
+            {page.TitleA(), {207, 8, 602, 35}, colors::kWhite, colors::kBlack, 24, "TITLE A"},
+            {page.TitleB(), {207, 42, 602, 33}, colors::kWhite, colors::kBlack, 24, "TITLE B"},
+            {page.Clock(), {815, 8, 201, 67}, colors::kRed, colors::kWhite, 53, "99:99:99"},
+            {page.Messages(), {8, 727, 1008, 33}, colors::kWhite, colors::kBlack, 24, "MESSAGES"},
+        };
+        for (const Row& row : rows) {
+            QCOMPARE(row.label->geometry(), row.box);
+            QCOMPARE(Background(row.label), row.background);
+            QCOMPARE(Foreground(row.label), row.text);
+            QCOMPARE(row.label->font().pixelSize(), row.pixels);
+            QVERIFY(row.label->font().bold());
+            QCOMPARE(row.label->text(), row.initial);
+        }
+        const QStringList narrow{"Arial Narrow", "Liberation Sans Narrow"};
+        QVERIFY(narrow.contains(page.TitleA()->font().family()));
+        QVERIFY2(QFontInfo(page.TitleA()->font()).family().contains("Narrow"), "a narrow face is installed");
+        const auto logos = page.findChildren<QLabel*>();
+        bool red = false, amber = false;
+        for (QLabel* l : logos) {
+            red |= l->text() == "QUENVARITH" && l->geometry() == QRect(8, 8, 193, 34) && Background(l) == colors::kRed;
+            amber |= l->text() == "OSTREVANELLE" && l->geometry() == QRect(8, 42, 193, 33) &&
+                     Background(l) == QColor(244, 201, 0) && l->font().pixelSize() == 25;
+        }
+        QVERIFY(red && amber);
+    }
+
+    void settersChangeOnlyWhatDiffers()
+    {
+        FramePage page;
+        QVERIFY(page.SetTitleB("Race"));
+        QCOMPARE(page.TitleB()->text(), QString("RACE"));
+        QVERIFY(!page.SetTitleB("race"));
+        QVERIFY(page.SetTitleA(Literal("Opções do clube")));
+        QCOMPARE(page.TitleA()->text(), QString::fromUtf8("OPÇÕES DO CLUBE"));
+        QVERIFY(!page.SetTitleA(Literal("OPÇÕES do clube")));
+        QVERIFY(page.SetMessages("[esc] close"));
+        QCOMPARE(page.Messages()->text(), QString("[ESC] CLOSE"));
+        QVERIFY(!page.SetMessages("[ESC] Close"));
+
+        // The clock keeps the text as given and compares it upper-cased.
+        QVERIFY(page.SetClockText("1:02.5s"));
+        QCOMPARE(page.Clock()->text(), QString("1:02.5s"));
+        QVERIFY(page.SetClockText("1:02.5S"));
+        QVERIFY(!page.SetClockText("1:02.5s"));
+        QCOMPARE(page.Clock()->text(), QString("1:02.5S"));
+    }
+
+    void clockColourFollowsTheColourTable()
+    {
+        FramePage page;
+        page.SetClockColor(kColorGreen);
+        QCOMPARE(Background(page.Clock()), ColorOfValue(ColorValue(3)));
+        QCOMPARE(Foreground(page.Clock()), colors::kBlack);
+        page.SetClockColor(kColorBlue); // not one of the three: nothing changes
+        QCOMPARE(Background(page.Clock()), ColorOfValue(ColorValue(3)));
+        page.SetClockColor(kColorYellow);
+        QCOMPARE(Background(page.Clock()), ColorOfValue(ColorValue(6)));
+        QCOMPARE(Foreground(page.Clock()), colors::kBlack);
+        page.SetClockColor(kColorRed);
+        QCOMPARE(Background(page.Clock()), QColor(255, 0, 0));
+        QCOMPARE(Foreground(page.Clock()), colors::kWhite);
+
+        // The operator's table decides the shade: red asks for entry 1.
+        Config().Store().Write("colors_values", "1", "65280");
+        LoadColors();
+        page.SetClockColor(kColorYellow);
+        page.SetClockColor(kColorRed);
+        QCOMPARE(Background(page.Clock()), QColor(0, 255, 0));
+        QCOMPARE(Foreground(page.Clock()), colors::kWhite);
+        test::UseDefaultConfiguration();
+    }
+
+    void clockRunsWhileShown()
+    {
+        FramePage page;
+        QVERIFY(!page.ClockRunning());
+        page.ShowPage();
+        QVERIFY(page.ClockRunning());
+        QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(page.Clock()->text()).hasMatch());
+        page.HoldClock(true);
+        QVERIFY(!page.ClockRunning());
+        page.SetClockText("00:41.2");
+        page.HoldClock(false);
+        QVERIFY(page.ClockRunning());
+        page.hide();
+        QVERIFY(!page.ClockRunning());
+    }
+
+    void keysReachTheWindowOnce()
+    {
+        RecordingPage page;
+        page.ShowPage();
+        page.edit->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+
+        QTest::keyClick(page.edit, Qt::Key_A);
+        QCOMPARE(page.edit->text(), QString("a"));
+        // F2 means nothing to the edit and climbs to the page: still one key.
+        QTest::keyClick(page.edit, Qt::Key_F2);
+        QTest::keyClick(page.edit, Qt::Key_Shift);
+        QTest::keyClick(page.edit, Qt::Key_Control, Qt::ControlModifier);
+        // Alt combinations are the page's, never text.
+        QTest::keyClick(page.edit, Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(page.edit->text(), QString("a"));
+        QTest::keyClick(page.edit, Qt::Key_Plus, Qt::KeypadModifier);
+
+        QCOMPARE(page.keys.size(), std::size_t(4));
+        QCOMPARE(page.keys[0].key, std::uint16_t('A'));
+        QCOMPARE(page.keys[0].shift, std::uint8_t(0));
+        QCOMPARE(page.keys[1].key, key::F2);
+        QCOMPARE(page.keys[2].key, std::uint16_t('A'));
+        QCOMPARE(page.keys[2].shift, shift::Alt);
+        QCOMPARE(page.keys[3].key, key::NumPlus);
+    }
+
+    void mailboxKeepsOnlyTheLastKey()
+    {
+        MailboxPage page;
+        page.ShowPage();
+        QTest::keyClick(&page, Qt::Key_F4);
+        QTest::keyClick(&page, Qt::Key_3, Qt::AltModifier);
+        const KeyPress first = page.Mailbox().TakeKey();
+        QCOMPARE(first.key, std::uint16_t('3'));
+        QCOMPARE(first.shift, shift::Alt);
+        QCOMPARE(page.Mailbox().TakeKey().key, std::uint16_t(0));
+    }
+};
+
+QTEST_MAIN(FrameTest)
+#include "frame_test.moc"
