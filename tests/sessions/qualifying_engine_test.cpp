@@ -118,6 +118,18 @@ TEST_F(QualifyingTest, StandAloneRunFirstLapMayBeBest)
     EXPECT_EQ(h.results.qualifyingReport.lapTexts, (std::vector<std::string>{"04.0000", "05.0000"}));
 }
 
+TEST_F(QualifyingTest, WithoutTheMinimalLapSwitchOnlyBouncesAreRejected)
+{
+    SessionHarness::Set("time_lap_minimal", "3000"); // ignored: the switch is "0"
+    engine.Load();
+    engine.Enter();
+    ASSERT_TRUE(RunToState(13));
+    PassAt(1 * kSec);
+    PassAt(1 * kSec + 7000);
+    EXPECT_EQ(engine.Timer().Laps(), 1);
+    EXPECT_EQ(engine.Timer().Penalties(), 0);
+}
+
 TEST_F(QualifyingTest, LapColumnKeepsTheLastEightLaps)
 {
     engine.Load();

@@ -230,6 +230,29 @@ TEST_F(RaceTest, StartAlertsWhoseMomentHasPassedAreNeverGiven)
     EXPECT_EQ(h.announcer.Count("alert"), 1);
 }
 
+TEST_F(RaceTest, EqualLapsRankTheEarlierArrivalFirst)
+{
+    engine.Load();
+    engine.Enter();
+    ASSERT_TRUE(RunToState(13));
+    const SessionTime start = engine.Clock().sessionStart;
+    auto passAt = [&](int sensor, SessionTime since) {
+        RunUntil(h, engine, [&] { return engine.Now() >= start + since; });
+        h.console.PassSensor(sensor);
+        engine.Pass();
+        h.clock.Advance(100);
+    };
+    passAt(2, 10000);
+    passAt(5, 20000);
+    passAt(5, 60000); // lane 5 completes lap 1 first
+    passAt(2, 70000);
+    std::vector<int> ranking = engine.Ranking();
+    EXPECT_THAT(ranking, ElementsAre(5, 2, 8, 7, 6, 4, 3, 1))
+        << "equal laps: earlier arrival first; no pass yet: higher lane first";
+    ASSERT_EQ(view.rows.size(), 8u);
+    EXPECT_EQ(view.rows[0].lane, 5);
+}
+
 TEST_F(RaceTest, NamesWindowRenamesAndTakesLanesOut)
 {
     engine.Load();
