@@ -10,6 +10,16 @@
 // 10 preparation, 11 waiting for the start, 12 starting, 13 running,
 // 14..16 pause (requested, sensor delay, paused), 17 continuing,
 // 18..19 stop (requested, sensor delay), 20 ended, 21 after the session.
+//
+// Driving a session from a screen (the engines are RaceEngine,
+// QualifyingEngine and PracticeEngine):
+//   engine.SetIdentity(...);   // race and qualifying; skip for stand-alone
+//   engine.Load();             // before the screen is shown
+//   screen.show();
+//   engine.Prepare();
+//   bool saved = engine.Run([&] { processEvents(); sleep 1 ms; });
+// Modal prompts are opened from inside a pass and block it; keys reach the
+// engine only through the KeyMailbox of its ports.
 #pragma once
 
 #include "sessions/announcement_switches.h"
