@@ -1,0 +1,33 @@
+// The frame part of a session view, forwarded to the page's frame.
+#pragma once
+
+#include "screens/frame_page.h"
+#include "screens/screen_style.h"
+#include "sessions/session_view.h"
+
+namespace quen {
+
+template <class View>
+class FrameViewOn : public View {
+public:
+    explicit FrameViewOn(FramePage& page) : page_(page) {}
+
+    void SetTitleA(const std::string& text) override { page_.SetTitleA(text); }
+    void SetTitleB(const std::string& text) override { page_.SetTitleB(text); }
+    void SetMessages(const std::string& text) override { page_.SetMessages(text); }
+    void SetClockText(const std::string& text) override { page_.SetClockText(text); }
+    void SetClockColor(ClockColor color) override
+    {
+        switch (color) {
+        case ClockColor::Red: page_.SetClockColor(kColorRed); break;
+        case ClockColor::Green: page_.SetClockColor(kColorGreen); break;
+        case ClockColor::Yellow: page_.SetClockColor(kColorYellow); break;
+        }
+    }
+    void SetWallClockRunning(bool running) override { page_.HoldClock(!running); }
+
+protected:
+    FramePage& page_;
+};
+
+} // namespace quen

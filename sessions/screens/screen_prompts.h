@@ -1,0 +1,52 @@
+// The boxes and extra windows of one session screen, as its engine asks for
+// them: confirmations, names, zone, password and text input (modal), help,
+// overlays and bar charts (not modal).
+#pragma once
+
+#include "sessions/session_prompts.h"
+
+class QWidget;
+
+namespace quen {
+
+class HelpWindow;
+class NamesWindow;
+class SessionOverlays;
+class ZoneWindow;
+
+class ScreenPrompts final : public SessionPrompts {
+public:
+    // Any window may be null when the screen has none (the qualifying has no
+    // zone dialog, the practice no names window).
+    ScreenPrompts(HelpWindow* help, NamesWindow* names, ZoneWindow* zone, SessionOverlays& overlays);
+
+    bool Confirm(const std::string& text) override;
+    bool EditNames(std::vector<NameEntry>& entries) override;
+    std::optional<int> AskZone(const std::string& driver, int lane) override;
+    bool AskPassword() override;
+    std::optional<std::string> InputText(const std::string& prompt) override;
+
+    void ShowHelp(SessionMode mode) override;
+    // The GP results windows are not part of the stand-alone sessions; a GP
+    // session asks for them and nothing is shown yet.
+    void ShowResults(const ResultsWindowRequest& request) override;
+    bool ResultsVisible() const override { return false; }
+    void HideResults() override {}
+    void SetResultsClock(const std::string&) override {}
+
+    void ToggleOverlay(Overlay overlay, SessionMode mode) override;
+    bool BarsVisible(GraphicBars bars) const override;
+    void HideBars(GraphicBars bars) override;
+    void ShowBars(GraphicBars bars, const std::optional<std::array<int, 8>>& laps, int scale) override;
+    void ResetBars() override;
+    void UpdateBars(const std::array<int, 8>& laps, int scale) override;
+    void ProcessMessages() override;
+
+private:
+    HelpWindow* help_;
+    NamesWindow* names_;
+    ZoneWindow* zone_;
+    SessionOverlays& overlays_;
+};
+
+} // namespace quen

@@ -1,0 +1,20 @@
+// Drives a session engine's loop on the toolkit's thread: one pass of the
+// engine, then the toolkit's pending messages (paint, keys into the screen's
+// mailbox), then a 1 ms sleep. A modal box or a waited-for sentence inside a
+// pass holds the loop there.
+#pragma once
+
+#include <functional>
+
+namespace quen {
+
+class SessionCore;
+
+// What runs between two passes: pending messages, then 1 ms of sleep.
+void BetweenPasses();
+
+// Enter, passes until the loop ends, Exit; returns the result flag.
+// afterPass, when given, runs after each pass's messages (measurements).
+bool RunSessionLoop(SessionCore& engine, const std::function<void()>& afterPass = {});
+
+} // namespace quen

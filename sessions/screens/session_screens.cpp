@@ -1,0 +1,160 @@
+#include "sessions/screens/session_screens.h"
+
+#include "screens/menu_pages.h"
+#include "sessions/screens/practice_screen.h"
+#include "sessions/screens/qualifying_screen.h"
+#include "sessions/screens/race_screen.h"
+#include "sessions/screens/screen_prompts.h"
+#include "sessions/screens/session_loop.h"
+#include "sessions/screens/session_overlays.h"
+#include "sessions/screens/session_windows.h"
+
+namespace quen {
+namespace {
+
+// Overlay modes as the overlay windows number them.
+constexpr int kQualifyingMode = 0, kRaceMode = 1, kPracticeMode = 2;
+
+SessionPorts PortsFor(MailboxPage& page, SessionPrompts& prompts, const SessionServices& s)
+{
+    return SessionPorts{page.Mailbox(), s.announcer, prompts, s.usage, s.results, s.clock, s.linkTick};
+}
+
+// One session screen with everything around it.
+template <class Screen, class Engine>
+struct Session {
+    Session(OverlayWindows& windows, int mode, HelpWindow* help, NamesWindow* names, ZoneWindow* zone,
+            const SessionServices& services)
+        : screen(new Screen), overlays(windows, mode, screen), helpWindow(help), namesWindow(names),
+          zoneWindow(zone), prompts(help, names, zone, overlays),
+          engine(screen->View(), PortsFor(*screen, prompts, services))
+    {
+        screen->SetOnHide([this] { overlays.HideAll(); });
+    }
+    ~Session()
+    {
+        screen->SetOnHide({});
+        screen->hide(); // the frame forgets only pages that were hidden
+        delete helpWindow;
+        delete namesWindow;
+        delete zoneWindow;
+        delete screen;
+    }
+
+    void Show()
+    {
+        screen->RefreshCaptions();
+        screen->ShowPage();
+    }
+    void Prepare()
+    {
+        engine.Prepare();
+        overlays.FocusBackIfCovered();
+    }
+    void Close()
+    {
+        if (helpWindow)
+            helpWindow->hide();
+        screen->hide();
+        screen->HoldClock(false);
+    }
+
+    Screen* screen;
+    SessionOverlays overlays;
+    HelpWindow* helpWindow;
+    NamesWindow* namesWindow;
+    ZoneWindow* zoneWindow;
+    ScreenPrompts prompts;
+    Engine engine;
+};
+
+} // namespace
+
+struct SessionScreens::Parts {
+    Parts(OverlayWindows& windows, const SessionServices& s)
+        : qualifying(windows, kQualifyingMode, MakeQualifyingHelp(), NamesWindow::ForQualifying(), nullptr, s),
+          race(windows, kRaceMode, MakeRaceHelp(), NamesWindow::ForRace(), new ZoneWindow, s),
+          practice(windows, kPracticeMode, MakePracticeHelp(), nullptr, nullptr, s)
+    {
+    }
+    Session<QualifyingScreen, QualifyingEngine> qualifying;
+    Session<RaceScreen, RaceEngine> race;
+    Session<PracticeScreen, PracticeEngine> practice;
+};
+
+SessionScreens::SessionScreens(SessionServices services, OverlayWindows& overlays)
+    : parts_(std::make_unique<Parts>(overlays, services))
+{
+}
+
+SessionScreens::~SessionScreens() = default;
+
+void SessionScreens::OpenQualifying(const QualifyingIdentity& identity)
+{
+    auto& s = parts_->qualifying;
+    s.engine.SetIdentity(identity);
+    s.engine.Load();
+    s.Show();
+    s.Prepare();
+}
+
+void SessionScreens::OpenRace(const RaceIdentity& identity)
+{
+    auto& s = parts_->race;
+    s.engine.SetIdentity(identity);
+    s.engine.Load();
+    s.Show();
+    s.Prepare();
+}
+
+void SessionScreens::OpenPractice()
+{
+    auto& s = parts_->practice;
+    s.engine.Load();
+    s.Show();
+    s.Prepare();
+}
+
+void SessionScreens::CloseQualifying() { parts_->qualifying.Close(); }
+void SessionScreens::CloseRace() { parts_->race.Close(); }
+void SessionScreens::ClosePractice() { parts_->practice.Close(); }
+
+bool SessionScreens::RunQualifying(const QualifyingIdentity& identity)
+{
+    OpenQualifying(identity);
+    const bool result = RunSessionLoop(parts_->qualifying.engine, afterPass_);
+    CloseQualifying();
+    return result;
+}
+
+bool SessionScreens::RunRace(const RaceIdentity& identity)
+{
+    OpenRace(identity);
+    const bool result = RunSessionLoop(parts_->race.engine, afterPass_);
+    CloseRace();
+    return result;
+}
+
+bool SessionScreens::RunPractice()
+{
+    OpenPractice();
+    const bool result = RunSessionLoop(parts_->practice.engine, afterPass_);
+    ClosePractice();
+    return result;
+}
+
+RaceScreen& SessionScreens::RacePage() { return *parts_->race.screen; }
+QualifyingScreen& SessionScreens::QualifyingPage() { return *parts_->qualifying.screen; }
+PracticeScreen& SessionScreens::PracticePage() { return *parts_->practice.screen; }
+RaceEngine& SessionScreens::Race() { return parts_->race.engine; }
+QualifyingEngine& SessionScreens::Qualifying() { return parts_->qualifying.engine; }
+PracticeEngine& SessionScreens::Practice() { return parts_->practice.engine; }
+
+void PlugSessionEntries(MenuPage& mainMenu, SessionScreens& sessions)
+{
+    mainMenu.SetOpener(key::F1, [&sessions] { sessions.RunQualifying(); });
+    mainMenu.SetOpener(key::F2, [&sessions] { sessions.RunRace(); });
+    mainMenu.SetOpener(key::F3, [&sessions] { sessions.RunPractice(); });
+}
+
+} // namespace quen

@@ -1,0 +1,77 @@
+// The three session screens with their windows and engines, made once after
+// start-up and kept until exit, and the main menu's timing entries:
+//
+//     SessionScreens sessions(services, overlayWindows);
+//     PlugSessionEntries(*screens.mainMenu, sessions);   // F1, F2, F3
+//
+// Each Run* is what the main menu does once the console answered and the
+// password gate let it through: Load, Show, Prepare, Run, Close.
+#pragma once
+
+#include "sessions/practice_engine.h"
+#include "sessions/qualifying_engine.h"
+#include "sessions/race_engine.h"
+
+#include <functional>
+#include <memory>
+
+namespace quen {
+
+class Announcer;
+class MenuPage;
+class OverlayWindows;
+class PcClock;
+class PracticeScreen;
+class QualifyingScreen;
+class RaceScreen;
+class SessionResultsSink;
+class UsageRecorder;
+
+struct SessionServices {
+    Announcer& announcer;
+    UsageRecorder& usage;
+    SessionResultsSink& results;
+    const PcClock& clock;
+    std::function<void()> linkTick; // empty: the console link monitor
+};
+
+class SessionScreens {
+public:
+    SessionScreens(SessionServices services, OverlayWindows& overlays);
+    ~SessionScreens();
+    SessionScreens(const SessionScreens&) = delete;
+    SessionScreens& operator=(const SessionScreens&) = delete;
+
+    bool RunQualifying(const QualifyingIdentity& identity = {});
+    bool RunRace(const RaceIdentity& identity = {});
+    bool RunPractice();
+
+    // The steps one at a time, for callers that drive the passes themselves.
+    void OpenQualifying(const QualifyingIdentity& identity = {});
+    void OpenRace(const RaceIdentity& identity = {});
+    void OpenPractice();
+    void CloseQualifying();
+    void CloseRace();
+    void ClosePractice();
+
+    RaceScreen& RacePage();
+    QualifyingScreen& QualifyingPage();
+    PracticeScreen& PracticePage();
+    RaceEngine& Race();
+    QualifyingEngine& Qualifying();
+    PracticeEngine& Practice();
+
+    // Runs after every pass of any session loop (measurements).
+    void SetAfterPass(std::function<void()> afterPass) { afterPass_ = std::move(afterPass); }
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    std::function<void()> afterPass_;
+};
+
+// F1 qualifying, F2 race, F3 practice on the main menu (which checks the
+// console and the password first).
+void PlugSessionEntries(MenuPage& mainMenu, SessionScreens& sessions);
+
+} // namespace quen

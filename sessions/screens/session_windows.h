@@ -1,0 +1,108 @@
+// The small windows of the session screens: the help windows (shown without
+// waiting, they hold the keyboard until ESC hides them), the names windows
+// and the zone dialog (modal).
+#pragma once
+
+#include "screens/small_window.h"
+#include "sessions/screens/session_cell.h"
+#include "sessions/session_prompts.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+
+namespace quen {
+
+// A key caption and what it does (Windows-1252).
+struct HelpLine {
+    std::string key, description;
+};
+
+struct HelpLayout {
+    int width = 0, height = 0;
+    int titleLeft = 0;
+    int keyLeft = 0, keyWidth = 0;
+    int descriptionLeft = 0, descriptionWidth = 0;
+    std::vector<int> tops; // one per line
+};
+
+class HelpWindow final : public SmallWindow {
+public:
+    HelpWindow(const HelpLayout& layout, const std::vector<HelpLine>& lines, QWidget* parent = nullptr);
+    // Not modal: the session goes on running underneath.
+    void Open();
+    const Cell& KeyCell(int row) const { return keys_[static_cast<std::size_t>(row)]; }
+    const Cell& DescriptionCell(int row) const { return descriptions_[static_cast<std::size_t>(row)]; }
+    const Cell& TitleCell() const { return title_; }
+
+protected:
+    bool KeyDown(const KeyPress& key) override;
+
+private:
+    Cell title_;
+    std::vector<Cell> keys_, descriptions_;
+};
+
+HelpWindow* MakeRaceHelp();
+HelpWindow* MakeQualifyingHelp();
+HelpWindow* MakePracticeHelp();
+
+// The names window: one row per lane shown (race: eight; qualifying: one),
+// each with its lane number, colour name and a name box.
+class NamesWindow final : public SmallWindow {
+public:
+    // Race: lanes 1..8 in a 481 x 411 window; qualifying: the one lane in a
+    // 465 x 138 window.
+    static NamesWindow* ForRace();
+    static NamesWindow* ForQualifying();
+
+    // Fills the boxes of the entries' lanes, shows the window modally; on OK
+    // the entries get the boxes' texts.
+    bool Edit(std::vector<NameEntry>& entries);
+
+    int LaneOfRow(int row) const { return lanes_[static_cast<std::size_t>(row)]; }
+    int RowCount() const { return static_cast<int>(lanes_.size()); }
+    QLineEdit* Box(int row) const { return boxes_[static_cast<std::size_t>(row)]; }
+    const Cell& ColorCell(int row) const { return colorNames_[static_cast<std::size_t>(row)]; }
+
+protected:
+    bool KeyDown(const KeyPress& key) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    NamesWindow(int width, int height, std::vector<int> lanes);
+    void Refresh(); // lane numbers and colour names from the lanes table
+    int FocusedRow() const;
+
+    std::vector<int> lanes_;
+    std::vector<Cell> numbers_, colorNames_;
+    std::vector<QLineEdit*> boxes_;
+    bool qualifying_;
+};
+
+// The zone of a driver who ends his last session of a race.
+class ZoneWindow final : public SmallWindow {
+public:
+    explicit ZoneWindow(QWidget* parent = nullptr);
+    // Modal; the whole number typed, or nothing on ESC.
+    std::optional<int> Ask(const std::string& driver, int lane);
+
+    QLineEdit* Box() const { return box_; }
+    const Cell& DriverCell() const { return driver_; }
+    const Cell& ColorCell() const { return color_; }
+
+protected:
+    bool KeyDown(const KeyPress& key) override;
+
+private:
+    Cell titleDriver_, titleLane_, titleZone_;
+    Cell driver_, color_;
+    QLineEdit* box_;
+};
+
+// A whole number as the zone box takes it: optional sign, digits only.
+std::optional<int> WholeNumber(const std::string& text);
+
+} // namespace quen

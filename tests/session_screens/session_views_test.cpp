@@ -1,0 +1,265 @@
+// The session screens as the engines draw them: rows, styles, the lap
+// column, the practice table and the zone dialog.
+#include "screens/screen_style.h"
+#include "session_screens_fixture.h"
+#include "sessions/screens/practice_screen.h"
+#include "sessions/screens/qualifying_screen.h"
+#include "sessions/screens/race_screen.h"
+#include "sessions/screens/session_windows.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace quen;
+using namespace quen::testing;
+
+namespace {
+
+bool Inverted(const Cell& cell, int lane)
+{
+    return cell.Background() == session_colors::OfLane(lane) && cell.Foreground() == colors::kBlack;
+}
+bool Normal(const Cell& cell, int lane)
+{
+    return cell.Background() == colors::kBlack && cell.Foreground() == session_colors::OfLane(lane);
+}
+
+// Runs the engine from its entry to the running state.
+void StartSession(ScreensFixture& f, SessionCore& engine)
+{
+    engine.Enter();
+    QVERIFY(f.StepUntil(engine, [&] { return engine.State() == 13; }));
+}
+
+} // namespace
+
+class SessionViewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void raceRowsFollowTheClassification();
+    void raceBestCellFollowsTheOverallBest();
+    void qualifyingLapColumnKeepsTheLastEightLaps();
+    void practiceRowsOfActiveLanesInLaneOrder();
+    void practiceLaneOutOfTimeDimsOnlyItsRemainingTime();
+    void zoneDialogTakesOnlyWholeNumbers_data();
+    void zoneDialogTakesOnlyWholeNumbers();
+};
+
+void SessionViewsTest::raceRowsFollowTheClassification()
+{
+    ScreensFixture f;
+    f.ActiveLanes({1, 2, 4});
+    f.sessions->OpenRace();
+    RaceScreen& screen = f.sessions->RacePage();
+    RaceEngine& race = f.sessions->Race();
+
+    // At load: three rows stacked from the top, in lane order.
+    QCOMPARE(screen.RowsShown(), 3);
+    const int height = RaceScreen::RowHeight(3);
+    QCOMPARE(height, 195);
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(screen.Row(k).lane.Label()->geometry(), QRect(8, 120 + k * (height + 6), 49, height));
+        QVERIFY(screen.Row(k).lane.IsVisible());
+    }
+    QVERIFY(!screen.Row(3).laps.IsVisible());
+    QCOMPARE(screen.Row(2).driver.Label()->geometry(), QRect(415, 522, 234, height / 2 - 3));
+    QCOMPARE(screen.Row(2).mean.Label()->geometry(), QRect(535, 522 + height / 2 - 3 + 6, 114, height / 2 - 3));
+    QCOMPARE(screen.LaneOfRow(0), 1);
+    QCOMPARE(screen.LaneOfRow(2), 4);
+    QCOMPARE(screen.Row(1).driver.Text(), UpperCase(LaneColorName(2)));
+    QCOMPARE(screen.Row(1).time.Text(), std::string("00.0000"));
+
+    StartSession(f, race);
+    // Lane 4 passes twice (one lap), lane 2 once: lane 4 leads, lane 2 (its
+    // first pass later than lane 1's none) ranks last.
+    f.Cross(race, 4);
+    f.Cross(race, 2);
+    f.Wait(race, 3 * kSecond);
+    f.Cross(race, 4);
+    QCOMPARE(screen.RowsShown(), 3);
+    QCOMPARE(screen.LaneOfRow(0), 4);
+    QCOMPARE(screen.Row(0).lane.Text(), std::string("4"));
+    QCOMPARE(screen.Row(0).laps.Text(), std::string("1"));
+    QCOMPARE(screen.LaneOfRow(1), 1);
+    QCOMPARE(screen.LaneOfRow(2), 2);
+    QVERIFY(Normal(screen.Row(0).laps, 4));
+    QCOMPARE(screen.Row(0).laps.Foreground(), session_colors::OfLane(4));
+    QVERIFY(screen.Row(0).time.Text() != "00.0000");
+    f.sessions->CloseRace();
+}
+
+void SessionViewsTest::raceBestCellFollowsTheOverallBest()
+{
+    ScreensFixture f;
+    f.ActiveLanes({1, 2, 3});
+    f.sessions->OpenRace();
+    RaceScreen& screen = f.sessions->RacePage();
+    RaceEngine& race = f.sessions->Race();
+    StartSession(f, race);
+
+    auto rowOf = [&](int lane) -> const RaceScreen::RowCells& {
+        for (int k = 0; k < screen.RowsShown(); ++k)
+            if (screen.LaneOfRow(k) == lane)
+                return screen.Row(k);
+        return screen.Row(7);
+    };
+    // First passes, then a first lap for each (never a best), then lane 1
+    // sets the best with 3 s.
+    f.Cross(race, 1);
+    f.Cross(race, 2);
+    f.Wait(race, 3 * kSecond);
+    f.Cross(race, 1);
+    f.Cross(race, 2);
+    f.Wait(race, 3 * kSecond);
+    f.Cross(race, 1);
+    QCOMPARE(race.Best().lane, 1);
+    QVERIFY(Inverted(rowOf(1).best, 1));
+    QVERIFY(Normal(rowOf(2).best, 2));
+    QVERIFY(Normal(rowOf(3).best, 3));
+
+    // Lane 2 beats it (a 4 s lap, then a 2 s one): both cells restyled in
+    // the same pass.
+    f.Wait(race, 1 * kSecond);
+    f.Cross(race, 2);
+    QCOMPARE(race.Best().lane, 1);
+    f.Wait(race, 2 * kSecond);
+    f.Cross(race, 2);
+    QCOMPARE(race.Best().lane, 2);
+    QVERIFY(Inverted(rowOf(2).best, 2));
+    QVERIFY(Normal(rowOf(1).best, 1));
+    QCOMPARE(rowOf(2).best.Text(), LapText(race.Best().best));
+    f.sessions->CloseRace();
+}
+
+void SessionViewsTest::qualifyingLapColumnKeepsTheLastEightLaps()
+{
+    ScreensFixture f;
+    f.sessions->OpenQualifying();
+    QualifyingScreen& screen = f.sessions->QualifyingPage();
+    QualifyingEngine& q = f.sessions->Qualifying();
+    const int lane = q.Lane();
+    QCOMPARE(lane, 4);
+    QCOMPARE(screen.Value(0).Text(), UpperCase(LaneColorName(4)));
+    QVERIFY(Normal(screen.Value(0), 4));
+    QCOMPARE(screen.Tag(0).Text(), " " + UpperCase(LanguageText("word_pilot")));
+    QCOMPARE(screen.Tag(0).Foreground(), session_colors::Dim());
+    QCOMPARE(screen.Tag(0).Label()->alignment() & Qt::AlignLeft, Qt::AlignLeft);
+    StartSession(f, q);
+
+    f.Cross(q, lane);
+    for (int lap = 1; lap <= 12; ++lap) {
+        f.Wait(q, 2 * kSecond + lap * 100);
+        f.Cross(q, lane);
+    }
+    QCOMPARE(screen.Value(2).Text(), std::string("12"));
+    for (int k = 0; k < 8; ++k)
+        QCOMPARE(screen.LapRow(k)[0].Text(), std::to_string(k + 5));
+    QCOMPARE(screen.LapRow(7)[1].Text(), LapText(q.Timer().LastLap()));
+    // In a stand-alone qualifying both panels stay empty.
+    QCOMPARE(screen.StandingRow(0)[1].Text(), std::string());
+    QCOMPARE(screen.NextRow(0)[1].Text(), std::string());
+    f.sessions->CloseQualifying();
+}
+
+void SessionViewsTest::practiceRowsOfActiveLanesInLaneOrder()
+{
+    ScreensFixture f;
+    f.ActiveLanes({1, 3, 4});
+    f.sessions->OpenPractice();
+    PracticeScreen& screen = f.sessions->PracticePage();
+    const int height = RaceScreen::RowHeight(3);
+    const std::pair<int, int> rows[] = {{1, 120}, {3, 120 + height + 6}, {4, 120 + 2 * (height + 6)}};
+    for (auto [lane, top] : rows) {
+        QVERIFY(screen.Lane(lane).laps.IsVisible());
+        QCOMPARE(screen.Lane(lane).lane.Text(), std::to_string(lane));
+        QCOMPARE(screen.Lane(lane).best.Label()->geometry(), QRect(412, top, 199, height));
+        QCOMPARE(screen.Lane(lane).remaining.Text(), std::string("00:00:00"));
+        QVERIFY(Normal(screen.Lane(lane).remaining, lane));
+    }
+    QCOMPARE(screen.Lane(1).lastFour.Text(), std::string("00.0000 00.0000 00.0000 00.0000"));
+    QVERIFY(!screen.Lane(2).laps.IsVisible());
+    QVERIFY(!screen.Lane(5).laps.IsVisible());
+    f.sessions->ClosePractice();
+}
+
+void SessionViewsTest::practiceLaneOutOfTimeDimsOnlyItsRemainingTime()
+{
+    ScreensFixture f;
+    f.Set("time_session_practice", "5");
+    f.ActiveLanes({1, 3});
+    f.sessions->OpenPractice();
+    PracticeScreen& screen = f.sessions->PracticePage();
+    PracticeEngine& p = f.sessions->Practice();
+    p.Enter();
+    f.StepUntil(p, [&] { return p.State() == 13; });
+    f.sessions->PracticePage().Mailbox().PostKey(key::Plus, 0);
+    f.Step(p);
+    f.sessions->PracticePage().Mailbox().PostKey('3', 0);
+    f.Step(p);
+    QVERIFY(p.TimeLimit(3) > 0);
+    QVERIFY(Normal(screen.Lane(3).remaining, 3));
+    f.Cross(p, 3);
+    f.Wait(p, 2 * kSecond);
+    f.Cross(p, 3);
+    QCOMPARE(screen.Lane(3).laps.Text(), std::string("1"));
+    const std::string lastLap = screen.Lane(3).last.Text();
+
+    QVERIFY(f.StepUntil(p, [&] { return p.TimeLimit(3) == 0; }));
+    f.Step(p);
+    QCOMPARE(screen.Lane(3).remaining.Text(), std::string("00:00:00"));
+    QCOMPARE(screen.Lane(3).remaining.Foreground(), session_colors::Dim());
+    QCOMPARE(screen.Lane(3).laps.Text(), std::string("1"));
+    QCOMPARE(screen.Lane(3).last.Text(), lastLap);
+    QVERIFY(Normal(screen.Lane(3).laps, 3));
+    QCOMPARE(screen.Lane(1).remaining.Foreground(), session_colors::Dim());
+    f.sessions->ClosePractice();
+}
+
+void SessionViewsTest::zoneDialogTakesOnlyWholeNumbers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("zone");
+    QTest::newRow("digits") << "12" << true << 12;
+    QTest::newRow("letter after digits") << "3A" << false << 0;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("negative") << "-2" << true << -2;
+}
+
+void SessionViewsTest::zoneDialogTakesOnlyWholeNumbers()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(int, zone);
+    ScreensFixture f;
+    ZoneWindow window;
+    bool stillOpenAfterEnter = false;
+    bool focused = false;
+    QString shownFirst;
+    QTimer::singleShot(0, [&] {
+        focused = QTest::qWaitForWindowActive(&window) && window.Box()->hasFocus();
+        shownFirst = window.Box()->text();
+        QTest::keyClick(window.Box(), Qt::Key_Backspace);
+        QTest::keyClicks(window.Box(), typed);
+        QTest::keyClick(window.Box(), Qt::Key_Return);
+        stillOpenAfterEnter = window.isVisible();
+        if (stillOpenAfterEnter)
+            QTest::keyClick(window.Box(), Qt::Key_Escape);
+        if (window.isVisible())
+            window.done(kResultNo);
+    });
+    const std::optional<int> result = window.Ask("ana", 2);
+    QVERIFY(focused);
+    QCOMPARE(shownFirst, QStringLiteral("0"));
+    QCOMPARE(window.DriverCell().Text(), std::string("ANA"));
+    QCOMPARE(window.ColorCell().Text(), UpperCase(LaneColorName(2)));
+    QCOMPARE(window.ColorCell().Foreground(), session_colors::OfLane(2));
+    QCOMPARE(result.has_value(), accepted);
+    QCOMPARE(stillOpenAfterEnter, !accepted);
+    if (accepted)
+        QCOMPARE(*result, zone);
+}
+
+QTEST_MAIN(SessionViewsTest)
+#include "session_views_test.moc"
