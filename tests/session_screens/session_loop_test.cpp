@@ -1,0 +1,196 @@
+// The session loops as the program runs them: keys typed on the screens
+// while the loop polls, the help window holding the keyboard, modal boxes
+// holding the loop, the overlays' hot keys and the frame's clock.
+#include "screens/small_window.h"
+#include "session_screens_fixture.h"
+#include "sessions/screens/practice_screen.h"
+#include "sessions/screens/race_screen.h"
+
+#include <QImage>
+
+#include <functional>
+#include <vector>
+
+using namespace quen;
+using namespace quen::testing;
+
+namespace {
+
+// Steps acted on between passes, each once its condition holds.
+class Script {
+public:
+    Script& When(std::function<bool()> condition, std::function<void()> action)
+    {
+        steps_.push_back({std::move(condition), std::move(action)});
+        return *this;
+    }
+    void Tick()
+    {
+        ++passes;
+        if (next_ < steps_.size() && steps_[next_].first()) {
+            auto action = steps_[next_++].second;
+            action();
+        }
+    }
+    bool Done() const { return next_ == steps_.size(); }
+    long long passes = 0;
+
+private:
+    std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps_;
+    std::size_t next_ = 0;
+};
+
+void Press(QWidget* window, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(window, k, mods);
+}
+
+} // namespace
+
+class SessionLoopTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void raceKeysHelpAndOverlays();
+    void modalBoxHoldsThePassAndTheRaceRunsToItsEnd();
+    void practiceKeepsTheTimeOfDay();
+};
+
+void SessionLoopTest::raceKeysHelpAndOverlays()
+{
+    ScreensFixture f(20);
+    f.Set("time_session_interval", "60"); // the countdown outlasts the script
+    RaceScreen& page = f.sessions->RacePage();
+    RaceEngine& race = f.sessions->Race();
+    QWidget* topImage = OverlayWidget(*f.overlays, 0);
+    QWidget* topVideo = OverlayWidget(*f.overlays, 2);
+    bool clockStopped = true;
+    QWidget* help = nullptr;
+    int stateWithHelpUp = -1;
+    bool keyboardBack = false;
+    QRect videoBox;
+    QRgb videoPixel = 0;
+
+    Script script;
+    const long long settle = 5;
+    long long mark = 0;
+    script.When([&] { return race.State() == 11 && script.passes > settle; },
+                [&] { Press(&page, Qt::Key_F1); });
+    script.When([&] { return QApplication::activeWindow() != &page && QApplication::activeWindow(); },
+                [&] {
+                    help = QApplication::activeWindow();
+                    Press(help, Qt::Key_F11); // swallowed by the help window
+                    mark = script.passes;
+                });
+    script.When([&] { return script.passes > mark + settle; },
+                [&] {
+                    stateWithHelpUp = race.State();
+                    Press(help, Qt::Key_Escape);
+                });
+    script.When([&] { return !help->isVisible(); }, [&] { Press(&page, Qt::Key_A, Qt::AltModifier); });
+    script.When([&] { return topImage->isVisible(); },
+                [&] {
+                    keyboardBack = QApplication::activeWindow() == &page;
+                    Press(&page, Qt::Key_A, Qt::AltModifier);
+                });
+    script.When([&] { return !topImage->isVisible(); }, [&] { Press(&page, Qt::Key_C, Qt::AltModifier); });
+    script.When([&] { return topVideo->isVisible(); },
+                [&] {
+                    videoBox = topVideo->geometry();
+                    videoPixel = topVideo->grab().toImage().pixel(5, 5);
+                    Press(&page, Qt::Key_Escape); // state 11: the loop ends
+                });
+    f.sessions->SetAfterPass([&] {
+        clockStopped = clockStopped && !page.ClockRunning();
+        script.Tick();
+    });
+
+    const bool result = f.sessions->RunRace();
+    QVERIFY(script.Done());
+    QVERIFY(!result);
+    QVERIFY(clockStopped);
+    QCOMPARE(stateWithHelpUp, 11);
+    QVERIFY(keyboardBack);
+    QCOMPARE(videoBox, QRect(655, 81, 361, 320));
+    QCOMPARE(QColor(videoPixel), QColor(Qt::black));
+    QVERIFY(!page.isVisible());
+    QVERIFY2(!topVideo->isVisible(), "closing the race screen hides its overlays");
+}
+
+void SessionLoopTest::modalBoxHoldsThePassAndTheRaceRunsToItsEnd()
+{
+    ScreensFixture f(20);
+    f.Set("time_session_race", "3");
+    RaceScreen& page = f.sessions->RacePage();
+    RaceEngine& race = f.sessions->Race();
+    long long passesWhenUp = -1, passesAfterWait = -2;
+    int stateAfterNo = -1;
+    bool clockStopped = true;
+
+    Script script;
+    script.When([&] { return race.State() == 13; },
+                [&] {
+                    auto* poll = new QTimer;
+                    poll->setInterval(5);
+                    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+                        QWidget* modal = QApplication::activeModalWidget();
+                        if (!modal)
+                            return;
+                        poll->stop();
+                        poll->deleteLater();
+                        passesWhenUp = script.passes;
+                        QTest::qWait(50);
+                        passesAfterWait = script.passes;
+                        Press(modal, Qt::Key_N);
+                    });
+                    poll->start();
+                    Press(&page, Qt::Key_Escape);
+                });
+    script.When([&] { return passesAfterWait >= 0 && script.passes > passesAfterWait + 2; },
+                [&] {
+                    stateAfterNo = race.State();
+                    Press(&page, Qt::Key_F9);
+                });
+    f.sessions->SetAfterPass([&] {
+        clockStopped = clockStopped && !page.ClockRunning();
+        script.Tick();
+    });
+
+    const bool result = f.sessions->RunRace();
+    QVERIFY(script.Done());
+    QVERIFY(result);
+    QCOMPARE(passesAfterWait, passesWhenUp);
+    QCOMPARE(stateAfterNo, 13);
+    QVERIFY(clockStopped);
+    QCOMPARE(f.usage.records.size(), std::size_t(8));
+    for (const UsageEntry& r : f.usage.records)
+        QCOMPARE(r.kind, 2);
+    QVERIFY(!page.isVisible());
+}
+
+void SessionLoopTest::practiceKeepsTheTimeOfDay()
+{
+    ScreensFixture f(20);
+    PracticeScreen& page = f.sessions->PracticePage();
+    PracticeEngine& practice = f.sessions->Practice();
+    bool clockRan = false;
+    Script script;
+    script.When([&] { return practice.State() == 13 && script.passes > 3; },
+                [&] {
+                    clockRan = page.ClockRunning();
+                    QTimer::singleShot(0, [] {
+                        if (QWidget* modal = QApplication::activeModalWidget())
+                            Press(modal, Qt::Key_Y);
+                    });
+                    Press(&page, Qt::Key_Escape);
+                });
+    script.When([&] { return practice.State() == 21; }, [&] { Press(&page, Qt::Key_Escape); });
+    f.sessions->SetAfterPass([&] { script.Tick(); });
+    f.sessions->RunPractice();
+    QVERIFY(script.Done());
+    QVERIFY(clockRan);
+    QVERIFY(!page.isVisible());
+}
+
+QTEST_MAIN(SessionLoopTest)
+#include "session_loop_test.moc"
