@@ -1,0 +1,289 @@
+#!/usr/bin/env python3
+"""The real program under Xvfb (no window manager) against the simulated
+console on a pseudo-terminal, typed on with xdotool: start-up to the main
+menu, quitting, the console refusal, the tests page (sensors and relays), the
+track-button setting and the voices page."""
+
+import argparse
+import os
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import termios
+import threading
+import time
+import tty
+
+SENSOR3 = (510 + 21, 289 + 16)  # centre of sensor indicator 3 on the tests page
+RELAY3 = (510 + 21, 328 + 16)
+RED, WHITE = "#ff0000", "#ffffff"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(what, predicate, timeout=10.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise Failure("timed out waiting for " + what)
+
+
+class Rig:
+    def __init__(self, args, work):
+        self.args, self.work = args, work
+        self.folder = os.path.join(work, "club")
+        self.link = os.path.join(work, "console-tty")
+        self.log_file = None
+        os.makedirs(self.folder)
+        xdg = os.path.join(work, "xdg")
+        os.makedirs(xdg, mode=0o700)
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=xdg, HOME=work)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.procs = []
+        self.sim_lines = []
+
+    # --- the pieces -------------------------------------------------------
+    def start_xvfb(self):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp"], pass_fds=(write_end,),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.procs.append(xvfb)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            check(chunk, "Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+
+    def start_sim(self):
+        self.sim = subprocess.Popen([self.args.sim, "--link", self.link, "--verbose"], stdin=subprocess.PIPE,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, bufsize=1)
+        self.procs.append(self.sim)
+        self.sim.stdout.readline()
+        threading.Thread(target=self._read_sim, daemon=True).start()
+        wait_for("the console link", lambda: os.path.exists(self.link))
+
+    def _read_sim(self):
+        for line in self.sim.stderr:
+            self.sim_lines.append(line.strip())
+
+    def sim_command(self, line):
+        self.sim.stdin.write(line + "\n")
+        self.sim.stdin.flush()
+
+    def sim_status(self):
+        before = len(self.sim_lines)
+        self.sim_command("status")
+        return wait_for("the console status",
+                        lambda: next((l for l in self.sim_lines[before:] if l.startswith("relays on:")), None))
+
+    def console_exchange3(self, command, a1, a2):
+        """Talks to the simulated console directly (when the program holds no link)."""
+        fd = os.open(self.link, os.O_RDWR | os.O_NOCTTY)
+        try:
+            tty.setraw(fd)
+            termios.tcflush(fd, termios.TCIOFLUSH)
+            os.write(fd, bytes([command, a1, a2]))
+            reply = b""
+            end = time.time() + 2
+            while len(reply) < 6 and time.time() < end:
+                ready, _, _ = select.select([fd], [], [], 0.1)
+                if ready:
+                    reply += os.read(fd, 6 - len(reply))
+            check(len(reply) == 6, "the console gave %d bytes" % len(reply))
+            return reply[1]
+        finally:
+            os.close(fd)
+
+    def write_config(self):
+        with open(os.path.join(self.folder, "config.ini"), "wb") as f:
+            f.write(("[parameters]\r\ncomm_type=RS232\r\ncomm_port=%s\r\n" % self.link).encode())
+
+    def start_program(self):
+        self.program = subprocess.Popen([self.args.program, "--folder", self.folder], env=self.env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self.procs.append(self.program)
+        logs = os.path.join(self.folder, "logs")
+        self.log_file = wait_for("the day's log", lambda: next(
+            (os.path.join(logs, n) for n in os.listdir(logs)), None) if os.path.isdir(logs) else None)
+        wait_for("the console check at start-up", lambda: any("communication" in l and "active" in l
+                                                              for l in self.log_lines()))
+        wait_for("the main menu", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "Quenvarith"], env=self.env,
+            capture_output=True).stdout.strip())
+        time.sleep(0.5)
+
+    # --- looking and typing -------------------------------------------------
+    def log_lines(self):
+        with open(self.log_file, encoding="cp1252") as f:
+            return [line.rstrip("\r\n")[22:] for line in f if line.strip()]
+
+    def keys(self, *names, pause=0.4):
+        for name in names:
+            subprocess.run(["xdotool", "key", "--delay", "60", name], env=self.env, check=True)
+            time.sleep(pause)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "60", text], env=self.env, check=True)
+        time.sleep(0.3)
+
+    def shot(self, name, *points):
+        path = os.path.join(self.args.artefacts, name)
+        out = subprocess.run([self.args.shot, path] + ["%d,%d" % p for p in points], env=self.env,
+                             capture_output=True, text=True)
+        check(out.returncode == 0, "screenshot failed: " + out.stderr)
+        return out.stdout.split()
+
+    def running(self):
+        return self.program.poll() is None
+
+    def close(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+
+
+def scenario(rig):
+    rig.start_xvfb()
+    rig.start_sim()
+    rig.console_exchange3(0x60, 0, 77)  # a track-button value the program must read
+    rig.write_config()
+    rig.start_program()
+
+    lines = rig.log_lines()
+    check(lines[:3] == ["system enter", "configurations", "load modules"] or
+          (lines[:2] == ["system enter", "configurations"] and "load modules" in lines), lines)
+    check(lines[-2:] == ["communication rs232", "communication active"], lines)
+    f1_label, options_head = rig.shot("main_menu.png", (354, 331), (354, 292))
+    check(f1_label == "#ffff00" and options_head == "#3a6ea5", "main menu not shown: %s %s" % (f1_label, options_head))
+
+    # ESC then N: still running.
+    rig.keys("Escape", "n")
+    time.sleep(0.5)
+    check(rig.running(), "the program quit on N")
+
+    # F1 with a silent console: refused, logged, told.
+    rig.sim_command("silence 3")
+    time.sleep(0.2)
+    rig.keys("F1", pause=1.5)
+    check(rig.log_lines()[-1] == "qualifying : communication not active", rig.log_lines()[-1])
+    (box_head,) = rig.shot("console_inactive.png", (272 + 33, 284 + 35))
+    check(box_head == "#3a6ea5", "no message box: " + box_head)
+    rig.keys("Return")
+    time.sleep(3)
+
+    # System menu, tests page: a car crossing sensor 3 lights it.
+    rig.keys("F5", "F3", pause=1.0)
+    stop = threading.Event()
+
+    def crossings():
+        while not stop.is_set():
+            rig.sim_command("pass 3")
+            time.sleep(0.005)
+
+    pump = threading.Thread(target=crossings)
+    pump.start()
+    try:
+        lit = None
+        for attempt in range(10):
+            sensor3, = rig.shot("tests_page.png", SENSOR3)
+            if sensor3 == RED:
+                lit = True
+                break
+        check(lit, "sensor 3 did not light")
+    finally:
+        stop.set()
+        pump.join()
+    # Alt+3 switches relay 3 in the console.
+    rig.keys("alt+3", pause=0.8)
+    check(" 3" in rig.sim_status().split("|")[0], "relay 3 not on: " + rig.sim_status())
+    relay3, = rig.shot("tests_page_relay3.png", RELAY3)
+    check(relay3 == RED, "relay 3 not shown on: " + relay3)
+    rig.keys("alt+3", pause=0.8)
+    check(" 3" not in rig.sim_status().split("|")[0], "relay 3 still on")
+    rig.keys("Escape", pause=0.8)
+    check(rig.running(), "the tests page's ESC ended the program")
+
+    # Track button: asks the password, shows 77, stores 300 as 44.
+    rig.keys("F6", pause=0.6)
+    rig.type("1234")
+    rig.keys("Return", pause=0.6)
+    rig.type("300")
+    rig.keys("Return", pause=0.6)
+
+    # Voices: the second voice of the list lands in config.ini.
+    rig.keys("F7", pause=0.6)
+    rig.type("1234")
+    rig.keys("Return", pause=1.0)
+    rig.shot("voices_page.png")
+    rig.keys("Down", "Down", "Return", pause=0.6)
+    with open(os.path.join(rig.folder, "config.ini"), encoding="cp1252") as f:
+        chosen = [l.strip()[len("voice_selected="):] for l in f if l.lower().startswith("voice_selected=")]
+    check(chosen and chosen[0], "no voice stored: %r" % chosen)
+    names = subprocess.run(["espeak-ng", "--voices"], capture_output=True, text=True).stdout.splitlines()[1:]
+    known = {n.split()[3].replace("_", " ").upper() for n in names if len(n.split()) > 3}
+    check(chosen[0] in known, "stored voice %r is not an installed voice" % chosen[0])
+
+    # Back to the main menu and quit.
+    rig.keys("Escape", pause=0.6)
+    rig.keys("Escape", pause=0.6)
+    rig.keys("y", pause=0.2)
+    wait_for("the program to end", lambda: not rig.running(), timeout=10)
+    check(rig.log_lines()[-1] == "system exit", rig.log_lines()[-3:])
+    stored = rig.console_exchange3(ord("_"), 0, 0)
+    check(stored == 44, "track button holds %d, not 44" % stored)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("program", "sim", "shot", "artefacts"):
+        parser.add_argument("--" + name, required=True)
+    args = parser.parse_args()
+    os.makedirs(args.artefacts, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="quen-e2e-")
+    rig = Rig(args, work)
+    try:
+        scenario(rig)
+        print("end-to-end ok; screenshots in", args.artefacts)
+        return 0
+    except Failure as failure:
+        print("FAILED:", failure)
+        if rig.log_file and os.path.exists(rig.log_file):
+            print(open(rig.log_file, encoding="cp1252").read())
+        try:
+            rig.shot("failure.png")
+        except Exception:
+            pass
+        return 1
+    finally:
+        rig.close()
+        program = getattr(rig, "program", None)
+        if program and program.poll() is not None:
+            out = program.stdout.read().decode(errors="replace")
+            if out.strip():
+                print("program output:", out)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
