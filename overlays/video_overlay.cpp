@@ -38,26 +38,41 @@ VideoOverlay::VideoOverlay(Overlay which) : MediaOverlay(which)
     connect(sink_, &QVideoSink::videoFrameChanged, this, &VideoOverlay::ShowFrame);
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, &VideoOverlay::OnStatus);
     connect(player_, &QMediaPlayer::errorOccurred, this, [this] { Surface().Clear(); });
+
+    // Long enough for a pause to have settled in the player, after which
+    // letting go of the file takes a few milliseconds only.
+    release_.setSingleShot(true);
+    release_.setInterval(1000);
+    connect(&release_, &QTimer::timeout, this, &VideoOverlay::Release);
 }
 
 VideoOverlay::~VideoOverlay()
 {
-    player_->stop();
+    // The player goes first, while this window can still take its last notices.
+    release_.stop();
+    player_->disconnect(this);
+    sink_->disconnect(this);
+    delete player_;
+    player_ = nullptr;
 }
 
 void VideoOverlay::Load(OverlayMode mode)
 {
-    Unload();
+    release_.stop();
+    Surface().Clear();
     QString file = ExistingOverlayFile(Which(), mode);
-    if (file.isEmpty())
+    if (file.isEmpty()) {
+        Release();
         return;
+    }
+    // Setting the source reads the file afresh even under the same name.
     player_->setSource(QUrl::fromLocalFile(file));
     player_->play();
 }
 
 void VideoOverlay::ShowFrame(const QVideoFrame& frame)
 {
-    // Frames still in flight after a stop must not light up a hidden window.
+    // Frames still in flight after a pause must not light up a hidden window.
     if (!isVisible() || player_->source().isEmpty())
         return;
     QImage picture = frame.toImage();
@@ -84,18 +99,19 @@ void VideoOverlay::PlayAgain()
     player_->play();
 }
 
-void VideoOverlay::Unload()
+void VideoOverlay::Release()
 {
-    if (!player_->source().isEmpty()) {
-        player_->stop();
+    if (!player_->source().isEmpty())
         player_->setSource(QUrl());
-    }
-    Surface().Clear();
 }
 
 void VideoOverlay::hideEvent(QHideEvent* event)
 {
-    Unload();
+    if (!player_->source().isEmpty()) {
+        player_->pause();
+        release_.start();
+    }
+    Surface().Clear();
     MediaOverlay::hideEvent(event);
 }
 

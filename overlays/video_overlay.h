@@ -1,6 +1,8 @@
 // The top or bottom video overlay: a video from the "avi" folder played on the
 // 320 x 240 content area, over and over until the window is hidden. Hiding
-// stops the player and lets go of the file.
+// stops the picture at once and lets go of the file a moment later: the media
+// player blocks for a good part of a second when it is torn down while still
+// running, and that must not hold up a session loop polling the console.
 //
 // Playback goes through the toolkit's media player; its frames are painted by
 // the window itself, so the overlay looks the same on every display (and in a
@@ -11,6 +13,7 @@
 #include "overlays/media_overlay.h"
 
 #include <QMediaPlayer>
+#include <QTimer>
 
 class QAudioOutput;
 class QVideoFrame;
@@ -35,8 +38,9 @@ private:
     void ShowFrame(const QVideoFrame& frame);
     void OnStatus(QMediaPlayer::MediaStatus status);
     void PlayAgain();
-    void Unload();
+    void Release();
 
+    QTimer release_;
     QMediaPlayer* player_ = nullptr;
     QVideoSink* sink_ = nullptr;
     QAudioOutput* audio_ = nullptr;

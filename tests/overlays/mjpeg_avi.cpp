@@ -46,10 +46,40 @@ QByteArray Jpeg(const QColor& colour, int width, int height)
     return bytes;
 }
 
+constexpr quint32 kSoundRate = 8000;
+
+QByteArray SoundStream(quint32 samples)
+{
+    QByteArray strh("auds\0\0\0\0", 8);
+    U32(strh, 0);
+    U16(strh, 0);
+    U16(strh, 0);
+    U32(strh, 0);
+    U32(strh, 1);          // block size
+    U32(strh, kSoundRate); // bytes per second
+    U32(strh, 0);
+    U32(strh, samples);
+    U32(strh, kSoundRate);
+    U32(strh, 0xFFFFFFFFu);
+    U32(strh, 1);
+    for (int i = 0; i < 4; ++i)
+        U16(strh, 0);
+
+    QByteArray strf;
+    U16(strf, 1); // PCM
+    U16(strf, 1); // mono
+    U32(strf, kSoundRate);
+    U32(strf, kSoundRate);
+    U16(strf, 1);
+    U16(strf, 8);
+    U16(strf, 0);
+    return List("strl", Chunk("strh", strh) + Chunk("strf", strf));
+}
+
 } // namespace
 
 bool WriteMjpegAvi(const QString& file, const std::vector<QColor>& frames, int framesPerSecond,
-                   int width, int height)
+                   bool withSound, int width, int height)
 {
     std::vector<QByteArray> jpegs;
     quint32 largest = 0;
@@ -66,7 +96,7 @@ bool WriteMjpegAvi(const QString& file, const std::vector<QColor>& frames, int f
     U32(avih, 0x10); // has an index
     U32(avih, count);
     U32(avih, 0);
-    U32(avih, 1); // streams
+    U32(avih, withSound ? 2 : 1); // streams
     U32(avih, largest);
     U32(avih, static_cast<quint32>(width));
     U32(avih, static_cast<quint32>(height));
@@ -101,7 +131,12 @@ bool WriteMjpegAvi(const QString& file, const std::vector<QColor>& frames, int f
     for (int i = 0; i < 4; ++i)
         U32(strf, 0);
 
-    QByteArray hdrl = List("hdrl", Chunk("avih", avih) + List("strl", Chunk("strh", strh) + Chunk("strf", strf)));
+    const quint32 soundPerFrame = kSoundRate / static_cast<quint32>(framesPerSecond);
+    QByteArray streams = List("strl", Chunk("strh", strh) + Chunk("strf", strf));
+    if (withSound)
+        streams += SoundStream(soundPerFrame * count);
+    QByteArray hdrl = List("hdrl", Chunk("avih", avih) + streams);
+    const QByteArray silence(static_cast<qsizetype>(soundPerFrame), '\x80');
 
     QByteArray movi;
     QByteArray index;
@@ -112,6 +147,14 @@ bool WriteMjpegAvi(const QString& file, const std::vector<QColor>& frames, int f
         U32(index, 0x10); // key frame
         U32(index, offset);
         U32(index, static_cast<quint32>(jpeg.size()));
+        if (withSound) {
+            offset = 4 + static_cast<quint32>(movi.size());
+            movi += Chunk("01wb", silence);
+            index += QByteArray("01wb", 4);
+            U32(index, 0x10);
+            U32(index, offset);
+            U32(index, static_cast<quint32>(silence.size()));
+        }
     }
 
     QByteArray riff = Chunk("RIFF", QByteArray("AVI ", 4) + hdrl + List("movi", movi) + Chunk("idx1", index));

@@ -8,6 +8,7 @@
 #include "overlays/video_overlay.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QTest>
 
 namespace quen {
@@ -37,7 +38,9 @@ private slots:
     void init();
     void cleanup();
 
+    void videoLoopsFromItsBeginningUntilHidden_data();
     void videoLoopsFromItsBeginningUntilHidden();
+    void undecodableVideoStaysBlack_data();
     void undecodableVideoStaysBlack();
 
 private:
@@ -58,12 +61,21 @@ void VideoOverlayTest::cleanup()
     dir_.reset();
 }
 
+void VideoOverlayTest::videoLoopsFromItsBeginningUntilHidden_data()
+{
+    QTest::addColumn<bool>("withSound");
+    QTest::newRow("picture only") << false;
+    // Played with or without an audio output, whichever this machine has.
+    QTest::newRow("with a sound track") << true;
+}
+
 void VideoOverlayTest::videoLoopsFromItsBeginningUntilHidden()
 {
+    QFETCH(bool, withSound);
     // Half a second of red, then half a second of blue.
     std::vector<QColor> frames(10, Qt::red);
     frames.resize(20, Qt::blue);
-    QVERIFY(testing::WriteMjpegAvi(InFolder(*dir_, "avi", "race_video_top.avi"), frames, 20));
+    QVERIFY(testing::WriteMjpegAvi(InFolder(*dir_, "avi", "race_video_top.avi"), frames, 20, withSound));
 
     OverlaySet set(*windows_, OverlayMode::Race, nullptr);
     VideoOverlay& video = windows_->TopVideo();
@@ -81,9 +93,22 @@ void VideoOverlayTest::videoLoopsFromItsBeginningUntilHidden()
         QTRY_VERIFY_WITH_TIMEOUT(Near(Centre(video), Qt::red), kLoopWaitMs);
     }
 
+    // Hidden in the blue half, the file replaced and shown again at once:
+    // the new file from its beginning.
+    QTRY_VERIFY_WITH_TIMEOUT(Near(Centre(video), Qt::blue), kLoopWaitMs);
     QVERIFY(!set.Toggle(Overlay::TopVideo));
-    QVERIFY(video.Player().source().isEmpty());
-    QCOMPARE(video.Player().playbackState(), QMediaPlayer::StoppedState);
+    QVERIFY(video.Player().playbackState() != QMediaPlayer::PlayingState);
+    std::vector<QColor> replaced(10, Qt::green);
+    replaced.resize(20, Qt::blue);
+    QVERIFY(testing::WriteMjpegAvi(InFolder(*dir_, "avi", "race_video_top.avi"), replaced, 20, withSound));
+    QVERIFY(set.Toggle(Overlay::TopVideo));
+    QVERIFY(!Near(Centre(video), Qt::blue));
+    QTRY_VERIFY_WITH_TIMEOUT(Near(Centre(video), Qt::green), kStartWaitMs);
+
+    // Hidden for good: the picture stops at once and the file is let go.
+    QVERIFY(!set.Toggle(Overlay::TopVideo));
+    QVERIFY(video.Player().playbackState() != QMediaPlayer::PlayingState);
+    QTRY_VERIFY_WITH_TIMEOUT(video.Player().source().isEmpty(), kStartWaitMs);
 
     // Shown again with the file gone: black, nothing left of the last frame.
     QVERIFY(QFile::remove(InFolder(*dir_, "avi", "race_video_top.avi")));
@@ -92,23 +117,49 @@ void VideoOverlayTest::videoLoopsFromItsBeginningUntilHidden()
     QVERIFY(AllBlack(video));
 }
 
+void VideoOverlayTest::undecodableVideoStaysBlack_data()
+{
+    QTest::addColumn<bool>("container"); // a sound AVI container around frames that are no pictures
+    QTest::newRow("not a video at all") << false;
+    QTest::newRow("frames that are no pictures") << true;
+}
+
 void VideoOverlayTest::undecodableVideoStaysBlack()
 {
-    QFile junk(InFolder(*dir_, "avi", "practice_video_bottom.avi"));
-    QVERIFY(junk.open(QIODevice::WriteOnly));
-    junk.write(QByteArray("RIFF\x10\x00\x00\x00" "AVI LIST garbage that no demuxer accepts", 48));
-    junk.close();
+    QFETCH(bool, container);
+    const QString file = InFolder(*dir_, "avi", "practice_video_bottom.avi");
+    QByteArray bytes("RIFF\x10\x00\x00\x00" "AVI LIST garbage that no demuxer accepts", 48);
+    if (container) {
+        QVERIFY(testing::WriteMjpegAvi(file, std::vector<QColor>(20, Qt::white), 20, true));
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        bytes = in.readAll();
+        // Every frame's data overwritten, the chunk sizes left as they are.
+        for (qsizetype at = bytes.indexOf("00dc"); at >= 0; at = bytes.indexOf("00dc", at + 4)) {
+            auto size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+            if (at + 8 + size <= bytes.size())
+                std::fill(bytes.begin() + at + 8, bytes.begin() + at + 8 + size, '\x55');
+        }
+    }
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
 
     OverlaySet set(*windows_, OverlayMode::Practice, nullptr);
     VideoOverlay& video = windows_->BottomVideo();
     QVERIFY(set.Toggle(Overlay::BottomVideo));
     QCOMPARE(video.geometry(), QRect(617, 424, 399, 298));
-    QTRY_VERIFY_WITH_TIMEOUT(video.Player().mediaStatus() == QMediaPlayer::InvalidMedia
-                                 || video.Player().error() != QMediaPlayer::NoError,
-                             kStartWaitMs);
+    // A good file shows its first picture well within this time; depending
+    // on how far the player gets, it reports an error or keeps trying. The
+    // window stays black throughout.
+    for (int look = 0; look < 10; ++look) {
+        QTest::qWait(150);
+        QVERIFY(AllBlack(video));
+    }
     QVERIFY(video.isVisible());
-    QVERIFY(AllBlack(video));
     QVERIFY(!set.Toggle(Overlay::BottomVideo));
+    QVERIFY(!video.isVisible());
 }
 
 } // namespace quen
