@@ -125,6 +125,8 @@ void AudioChannel::Run()
     }
     if (report && log_)
         log_("sound : no sound server, silent (" + failure_ + ")");
+    if (opened)
+        output_->Prime();
 
     for (;;) {
         Item item;
@@ -178,17 +180,9 @@ void AudioChannel::PlayOn(const PcmSound& sound, Ticket ticket)
         std::lock_guard lock(mutex_);
         secondsWritten_ += static_cast<double>(n / frame) / sound.format.rate;
     }
-    // Heard when the stream's latency has run out.
-    for (;;) {
-        if (cut()) {
-            output_->Flush();
-            return;
-        }
-        const std::int64_t latency = output_->LatencyUs();
-        if (latency <= 1000)
-            return;
-        std::this_thread::sleep_for(std::chrono::microseconds(std::min<std::int64_t>(latency, 10000)));
-    }
+    // What is still buffered is one short target buffer: a cut arriving now
+    // waits at most that long.
+    output_->Drain();
 }
 
 } // namespace quen

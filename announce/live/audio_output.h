@@ -17,8 +17,10 @@ public:
     // (Re)opens the stream for this format; false with the reason on failure.
     virtual bool Open(const PcmFormat& format, std::string* error) = 0;
     virtual bool Write(const std::uint8_t* data, std::size_t bytes) = 0;
-    // Microseconds of written sound not yet heard.
-    virtual std::int64_t LatencyUs() = 0;
+    // Returns when everything written has been heard.
+    virtual void Drain() = 0;
+    // Gets a fresh stream going, so that its first real sound is not late.
+    virtual void Prime() {}
     // Drops written sound not yet heard.
     virtual void Flush() = 0;
 };

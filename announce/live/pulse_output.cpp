@@ -3,6 +3,8 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include <vector>
+
 namespace quen {
 namespace {
 
@@ -30,15 +32,17 @@ public:
         spec.format = PulseSample(format.sample);
         spec.rate = static_cast<std::uint32_t>(format.rate);
         spec.channels = static_cast<std::uint8_t>(format.channels);
-        // A short target buffer keeps a cut-off quick; prebuf 0 starts playing at
-        // once, so a beep shorter than the buffer is heard without a drain.
+        // A short target buffer keeps a cut-off quick. The server's own start
+        // threshold stays: without it, sound written after an underrun lands
+        // behind the play position and is skipped.
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<std::uint32_t>(-1);
         attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(60 * 1000, &spec));
-        attr.prebuf = 0;
+        attr.prebuf = static_cast<std::uint32_t>(-1);
         attr.minreq = static_cast<std::uint32_t>(-1);
         attr.fragsize = static_cast<std::uint32_t>(-1);
         int code = 0;
+        spec_ = spec;
         stream_ = pa_simple_new(nullptr, "quenvarith", PA_STREAM_PLAYBACK, nullptr, name_.c_str(), &spec,
                                 nullptr, &attr, &code);
         if (!stream_ && error)
@@ -52,13 +56,23 @@ public:
         return stream_ && pa_simple_write(stream_, data, bytes, &code) == 0;
     }
 
-    std::int64_t LatencyUs() override
+    void Drain() override
     {
         int code = 0;
+        if (stream_)
+            pa_simple_drain(stream_, &code);
+    }
+
+    void Prime() override
+    {
+        // A new stream takes its time to start playing (over a second on some
+        // servers); a few milliseconds of silence pay that at start-up.
         if (!stream_)
-            return 0;
-        const pa_usec_t latency = pa_simple_get_latency(stream_, &code);
-        return latency == static_cast<pa_usec_t>(-1) ? 0 : static_cast<std::int64_t>(latency);
+            return;
+        const std::vector<std::uint8_t> silence(pa_usec_to_bytes(10 * 1000, &spec_), 0);
+        int code = 0;
+        if (pa_simple_write(stream_, silence.data(), silence.size(), &code) == 0)
+            pa_simple_drain(stream_, &code);
     }
 
     void Flush() override
@@ -77,6 +91,7 @@ private:
     }
 
     std::string name_;
+    pa_sample_spec spec_{};
     pa_simple* stream_ = nullptr;
 };
 

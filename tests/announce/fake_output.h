@@ -61,7 +61,7 @@ public:
         log_->changed.notify_all();
         return true;
     }
-    std::int64_t LatencyUs() override { return 0; }
+    void Drain() override {}
     void Flush() override
     {
         std::lock_guard lock(log_->mutex);
