@@ -171,6 +171,12 @@ void FramePage::hideEvent(QHideEvent* event)
     }
 }
 
+void FramePage::closeEvent(QCloseEvent* event)
+{
+    setWindowOpacity(1.0); // a page faded by an overlay closes opaque
+    QWidget::closeEvent(event);
+}
+
 bool FramePage::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && isVisible() && !clockTimer_->isActive())

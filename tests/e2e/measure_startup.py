@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Measures the program's start-up time to a shown main menu and its resident
+memory there, under Xvfb against the simulated console. Not a test: it prints
+the figures.
+
+    measure_startup.py --program BUILD/app/quenvarith
+                       --sim BUILD/console/sim/quenvarith-console-sim [--runs 5]
+"""
+
+import argparse
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from program_on_track import Rig  # noqa: E402
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--sim", required=True)
+    parser.add_argument("--runs", type=int, default=5)
+    args = parser.parse_args()
+    args.shot = args.artefacts = None
+    work = tempfile.mkdtemp(prefix="quen-measure-")
+    rig = Rig(args, work)
+    times, memory = [], []
+    try:
+        rig.start_xvfb()
+        rig.start_sim()
+        rig.write_config()
+        for run in range(args.runs + 1):  # the first run makes config.ini and warms the caches
+            began = time.monotonic()
+            program = subprocess.Popen([args.program, "--folder", rig.folder], env=rig.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            while not subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Quenvarith"],
+                                     env=rig.env, capture_output=True).stdout.strip():
+                time.sleep(0.005)
+            shown = time.monotonic() - began
+            time.sleep(2)
+            with open("/proc/%d/status" % program.pid) as status:
+                rss = next(int(l.split()[1]) for l in status if l.startswith("VmRSS:"))
+            program.send_signal(signal.SIGTERM)
+            program.wait(10)
+            if run > 0:
+                times.append(shown)
+                memory.append(rss / 1024)
+        print("start-up to the main menu: median %.0f ms (min %.0f, max %.0f) over %d runs" %
+              (statistics.median(times) * 1000, min(times) * 1000, max(times) * 1000, len(times)))
+        print("resident memory at the main menu: median %.1f MiB" % statistics.median(memory))
+    finally:
+        rig.close()
+
+
+if __name__ == "__main__":
+    main()
