@@ -11,8 +11,9 @@ namespace quen {
 // Numbered as the timing modes are everywhere else in the program.
 enum class OverlayMode { Qualifying = 0, Race = 1, Practice = 2 };
 
-// Top image, bottom image, top video, bottom video; the session screens
-// toggle them with Alt+A, Alt+B, Alt+C and Alt+D.
+// Top image, bottom image, top video, bottom video (0 to 3, in that order;
+// callers number them so); the session screens toggle them with Alt+A,
+// Alt+B, Alt+C and Alt+D.
 enum class Overlay { TopImage, BottomImage, TopVideo, BottomVideo };
 
 enum class OverlayPosition { Top, Bottom };

@@ -8,6 +8,8 @@
 #include "overlays/video_overlay.h"
 
 #include <QFile>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QtEndian>
 #include <QTest>
 
@@ -79,6 +81,10 @@ void VideoOverlayTest::videoLoopsFromItsBeginningUntilHidden()
 
     OverlaySet set(*windows_, OverlayMode::Race, nullptr);
     VideoOverlay& video = windows_->TopVideo();
+    // Sound goes to an output only when the system has one.
+    if (qEnvironmentVariableIsSet("QUEN_TEST_AUDIO_OUTPUT"))
+        QVERIFY(!QMediaDevices::audioOutputs().isEmpty());
+    QCOMPARE(video.Player().audioOutput() != nullptr, !QMediaDevices::audioOutputs().isEmpty());
     QVERIFY(set.Toggle(Overlay::TopVideo));
     QCOMPARE(video.geometry(), QRect(655, 81, 361, 320));
     QTRY_VERIFY_WITH_TIMEOUT(Near(Centre(video), Qt::red), kStartWaitMs);
