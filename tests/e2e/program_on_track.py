@@ -174,8 +174,8 @@ def scenario(rig):
     check(lines[:3] == ["system enter", "configurations", "load modules"] or
           (lines[:2] == ["system enter", "configurations"] and "load modules" in lines), lines)
     check(lines[-2:] == ["communication rs232", "communication active"], lines)
-    f1_label, options_head = rig.shot("main_menu.png", (354, 331), (354, 292))
-    check(f1_label == "#ffff00" and options_head == "#3a6ea5", "main menu not shown: %s %s" % (f1_label, options_head))
+    wait_for("the main menu's colours",
+             lambda: rig.shot("main_menu.png", (354, 331), (354, 292)) == ["#ffff00", "#3a6ea5"])
 
     # ESC then N: still running.
     rig.keys("Escape", "n")
@@ -185,15 +185,17 @@ def scenario(rig):
     # F1 with a silent console: refused, logged, told.
     rig.sim_command("silence 3")
     time.sleep(0.2)
-    rig.keys("F1", pause=1.5)
-    check(rig.log_lines()[-1] == "qualifying : communication not active", rig.log_lines()[-1])
-    (box_head,) = rig.shot("console_inactive.png", (272 + 33, 284 + 35))
-    check(box_head == "#3a6ea5", "no message box: " + box_head)
+    silent_since = time.time()
+    rig.keys("F1")
+    wait_for("the refusal in the log", lambda: rig.log_lines()[-1] == "qualifying : communication not active")
+    wait_for("the console-inactive message",
+             lambda: rig.shot("console_inactive.png", (272 + 33, 284 + 35)) == ["#3a6ea5"])
     rig.keys("Return")
-    time.sleep(3)
+    time.sleep(max(0.0, 3.5 - (time.time() - silent_since)))
 
     # System menu, tests page: a car crossing sensor 3 lights it.
     rig.keys("F5", "F3", pause=1.0)
+    wait_for("the tests page", lambda: rig.shot("tests_page.png", SENSOR3) in (["#ffffff"], ["#ff0000"]))
     stop = threading.Event()
 
     def crossings():
@@ -205,22 +207,17 @@ def scenario(rig):
     pump.start()
     try:
         lit = None
-        for attempt in range(10):
-            sensor3, = rig.shot("tests_page.png", SENSOR3)
-            if sensor3 == RED:
-                lit = True
-                break
+        lit = wait_for("sensor 3 to light", lambda: rig.shot("tests_page.png", SENSOR3) == [RED])
         check(lit, "sensor 3 did not light")
     finally:
         stop.set()
         pump.join()
     # Alt+3 switches relay 3 in the console.
-    rig.keys("alt+3", pause=0.8)
-    check(" 3" in rig.sim_status().split("|")[0], "relay 3 not on: " + rig.sim_status())
-    relay3, = rig.shot("tests_page_relay3.png", RELAY3)
-    check(relay3 == RED, "relay 3 not shown on: " + relay3)
-    rig.keys("alt+3", pause=0.8)
-    check(" 3" not in rig.sim_status().split("|")[0], "relay 3 still on")
+    rig.keys("alt+3")
+    wait_for("relay 3 on in the console", lambda: " 3" in rig.sim_status().split("|")[0])
+    wait_for("relay 3 shown on", lambda: rig.shot("tests_page_relay3.png", RELAY3) == [RED])
+    rig.keys("alt+3")
+    wait_for("relay 3 off in the console", lambda: " 3" not in rig.sim_status().split("|")[0])
     rig.keys("Escape", pause=0.8)
     check(rig.running(), "the tests page's ESC ended the program")
 
@@ -237,9 +234,12 @@ def scenario(rig):
     rig.keys("Return", pause=1.0)
     rig.shot("voices_page.png")
     rig.keys("Down", "Down", "Return", pause=0.6)
-    with open(os.path.join(rig.folder, "config.ini"), encoding="cp1252") as f:
-        chosen = [l.strip()[len("voice_selected="):] for l in f if l.lower().startswith("voice_selected=")]
-    check(chosen and chosen[0], "no voice stored: %r" % chosen)
+
+    def stored_voice():
+        with open(os.path.join(rig.folder, "config.ini"), encoding="cp1252") as f:
+            return next((l.strip()[len("voice_selected="):] for l in f if l.lower().startswith("voice_selected=")), "")
+
+    chosen = [wait_for("a voice in config.ini", stored_voice)]
     names = subprocess.run(["espeak-ng", "--voices"], capture_output=True, text=True).stdout.splitlines()[1:]
     known = {n.split()[3].replace("_", " ").upper() for n in names if len(n.split()) > 3}
     check(chosen[0] in known, "stored voice %r is not an installed voice" % chosen[0])
