@@ -11,6 +11,10 @@
 #include "screens/key_router.h"
 #include "screens/message_box.h"
 #include "screens/program_screens.h"
+#include "sessions/pc_clock.h"
+#include "sessions/screens/program_outputs.h"
+#include "sessions/screens/session_overlays.h"
+#include "sessions/screens/session_screens.h"
 
 #include <QApplication>
 
@@ -107,6 +111,14 @@ int main(int argc, char** argv)
     quen::ProgramScreens& screens =
         quen::CreateProgramScreens(services, quen::ProgramAnnouncer(), quen::ProgramAnnouncer());
     onSignal = services.shutdown;
+
+    // The session screens and their overlays behind the main menu's F1, F2, F3.
+    quen::OverlayWindowsPtr overlayWindows = quen::MakeOverlayWindows();
+    quen::ProgramUsageRecorder usageRecorder;
+    quen::ProgramResultsSink resultsSink;
+    quen::SystemPcClock pcClock;
+    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, resultsSink, pcClock, {}}, *overlayWindows);
+    quen::PlugSessionEntries(*screens.mainMenu, sessions);
 
     screens.mainMenu->ShowPage();
     const int result = app.exec();

@@ -5,6 +5,8 @@
 #include "screens/screen_style.h"
 #include "sessions/session_view.h"
 
+#include <QLabel>
+
 namespace quen {
 
 template <class View>
@@ -13,7 +15,13 @@ public:
     explicit FrameViewOn(FramePage& page) : page_(page) {}
 
     void SetTitleA(const std::string& text) override { page_.SetTitleA(text); }
-    void SetTitleB(const std::string& text) override { page_.SetTitleB(text); }
+    // The window's name follows title line B, so the session and its phase
+    // can be told from outside (task lists, test drivers).
+    void SetTitleB(const std::string& text) override
+    {
+        if (page_.SetTitleB(text))
+            page_.setWindowTitle(page_.TitleB()->text());
+    }
     void SetMessages(const std::string& text) override { page_.SetMessages(text); }
     void SetClockText(const std::string& text) override { page_.SetClockText(text); }
     void SetClockColor(ClockColor color) override

@@ -1,0 +1,332 @@
+#!/usr/bin/env python3
+"""End-to-end sessions: the real program on a private X server against the
+simulated console on a pseudo-terminal, typed on with xdotool.
+
+    session_e2e.py race|qualifying|practice --program P --sim S --artifacts DIR
+
+Every wait polls for a condition (window names, log lines, the simulator's
+status) with a generous time-out; nothing relies on a fixed delay.
+"""
+import argparse
+import configparser
+import glob
+import html.parser
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xwd_to_png import xwd_to_png  # noqa: E402
+
+SPEED = 20  # console clock against real time
+TIMEOUT = 60.0
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, condition, timeout=TIMEOUT, interval=0.02):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(interval)
+    raise Failure(f"timed out waiting for {what}")
+
+
+class Rig:
+    """Xvfb, the simulator and the program in a temporary program folder."""
+
+    def __init__(self, args, parameters, auto_laps):
+        self.args = args
+        self.dir = tempfile.mkdtemp(prefix="quen-e2e-")
+        self.folder = os.path.join(self.dir, "club")
+        os.makedirs(self.folder)
+        os.chmod(self.dir, 0o700)
+        self.procs = []
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.dir)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.start_x()
+        self.start_sim(auto_laps)
+        link = os.path.join(self.dir, "console")
+        lines = ["[parameters]", "comm_type=RS232", f"comm_port={link}", "language=language_us",
+                 "enable_sound_common=0", "enable_voice_common=0"]
+        lines += [f"{k}={v}" for k, v in parameters.items()]
+        with open(os.path.join(self.folder, "config.ini"), "w", newline="") as f:
+            f.write("\r\n".join(lines) + "\r\n")
+        self.program = subprocess.Popen([args.program, "--folder", self.folder, "--keep-display"], env=self.env,
+                                        stdout=open(os.path.join(self.dir, "program.out"), "w"),
+                                        stderr=subprocess.STDOUT)
+        self.procs.append(self.program)
+        wait_for("the console link", lambda: "communication active" in self.log())
+        wait_for("the main menu", lambda: "Quenvarith" in self.windows())
+
+    def start_x(self):
+        r, w = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procs.append(xvfb)
+        os.close(w)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(r, 16)
+            if not chunk:
+                raise Failure("Xvfb did not start")
+            number += chunk
+        os.close(r)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+
+    def start_sim(self, auto_laps):
+        self.sim_err = os.path.join(self.dir, "sim.err")
+        self.sim = subprocess.Popen(
+            [self.args.sim, "--link", os.path.join(self.dir, "console"), "--auto-laps", auto_laps,
+             "--speed", str(SPEED), "--seed", "7"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(self.sim_err, "w"), text=True)
+        self.procs.append(self.sim)
+        if not self.sim.stdout.readline().strip():
+            raise Failure("the simulator printed no terminal")
+
+    # --- what can be seen from outside ---
+    def log(self):
+        text = ""
+        for path in sorted(glob.glob(os.path.join(self.folder, "logs", "*.LOG"))):
+            with open(path, encoding="cp1252") as f:
+                text += f.read()
+        return text
+
+    def windows(self):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname", "%@"],
+                             env=self.env, capture_output=True, text=True).stdout
+        return out.splitlines()
+
+    def window_count(self):
+        """Every visible window of ours, named or not (the boxes have no name)."""
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "."], env=self.env,
+                             capture_output=True, text=True).stdout
+        return len(out.split())
+
+    def window_shown(self, name):
+        return lambda: name in self.windows()
+
+    def status(self):
+        """relays on and passes per sensor, from the simulator."""
+        before = os.path.getsize(self.sim_err)
+        self.sim.stdin.write("status\n")
+        self.sim.stdin.flush()
+
+        def line():
+            with open(self.sim_err) as f:
+                f.seek(before)
+                for l in f:
+                    if l.startswith("relays on:"):
+                        return l
+            return None
+
+        l = wait_for("the simulator's status", line, timeout=10)
+        relays = [int(x) for x in l.split("|")[0].split(":")[1].split()]
+        passes = [int(x) for x in l.split("passes:")[1].split()]
+        return relays, passes
+
+    def key(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "30", *keys], env=self.env, check=True)
+
+    def screenshot(self, name):
+        os.makedirs(self.args.artifacts, exist_ok=True)
+        dump = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True, check=True).stdout
+        path = os.path.join(self.args.artifacts, name + ".png")
+        with open(path, "wb") as f:
+            f.write(xwd_to_png(dump))
+        return path
+
+    def usage_records(self):
+        with open(os.path.join(self.folder, "rental.dat"), "rb") as f:
+            data = f.read()
+        records = []
+        for i in range(0, len(data) - len(data) % 24, 24):
+            kind, amount, lane = struct.unpack("<iii", data[i + 12:i + 24])
+            records.append((kind, amount, lane))
+        return records
+
+    def config(self):
+        parser = configparser.ConfigParser(interpolation=None, strict=False)
+        parser.optionxform = str.lower
+        with open(os.path.join(self.folder, "config.ini"), encoding="cp1252") as f:
+            parser.read_string(f.read())
+        return parser
+
+    def color_names(self):
+        """Upper-cased colour name of each lane, as the reports write it."""
+        c = self.config()
+        language = c["parameters"].get("language", "language_pt")
+        names = {}
+        for lane in range(1, 9):
+            name = c["colors_names"][c["slots"][f"color_{lane}"]]
+            if name.startswith("%lang%"):
+                name = c[language][name[len("%lang%"):]]
+            names[name.upper()] = lane
+        return names
+
+    def close(self):
+        if self.program.poll() is None:
+            self.program.send_signal(signal.SIGTERM)
+            try:
+                self.program.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                self.program.kill()
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Table(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.rows, self.cell = [], None
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "tr":
+            self.rows.append([])
+        elif tag in ("td", "th"):
+            self.cell = ""
+
+    def handle_endtag(self, tag):
+        if tag in ("td", "th") and self.cell is not None:
+            self.rows[-1].append(self.cell.strip())
+            self.cell = None
+
+    def handle_data(self, data):
+        if self.cell is not None:
+            self.cell += data
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# --- the scenarios ---
+
+def race(rig):
+    rig.key("F2")
+    wait_for("race enter", lambda: "race enter" in rig.log())
+    wait_for("the race waiting for its start", rig.window_shown("RACE - SESSION"))
+    rig.key("F11")
+    wait_for("the warm-up ready", rig.window_shown("RACE - WARMUP"))
+    rig.key("F11")  # the warm-up skipped: the countdown starts again
+    wait_for("the countdown", rig.window_shown("RACE - SESSION"))
+    wait_for("the lanes powered", lambda: rig.status()[0] == list(range(1, 9)))
+    wait_for("a few laps", lambda: min(rig.status()[1]) >= 3, interval=0.05)
+    rig.screenshot("race_running")
+    wait_for("race exit", lambda: "race exit" in rig.log())
+    wait_for("the main menu again", lambda: rig.windows() == ["Quenvarith"])
+    relays, crossings = rig.status()
+    check(relays == [], f"relays left on: {relays}")
+
+    records = rig.usage_records()
+    check(len(records) == 8 and all(k == 2 for k, _, _ in records), f"usage records {records}")
+    check(sorted(l for _, _, l in records) == list(range(1, 9)), f"usage lanes {records}")
+
+    reports = glob.glob(os.path.join(rig.folder, "html", "race", "*.HTM"))
+    check(len(reports) == 1, f"race reports {reports}")
+    table = Table()
+    with open(reports[0], encoding="cp1252") as f:
+        table.feed(f.read())
+    lanes = rig.color_names()
+    laps = {}
+    for row in table.rows[1:]:
+        if len(row) >= 7:
+            laps[lanes[row[6].upper()]] = int(row[2])
+    # The first crossing of each lane starts its timing; every later one is a lap.
+    expected = {lane: crossings[lane - 1] - 1 for lane in range(1, 9)}
+    check(laps == expected, f"report laps {laps}, simulator crossings - 1 {expected}")
+
+
+def qualifying(rig):
+    rig.key("F1")
+    wait_for("qualifying enter", lambda: "qualifying enter" in rig.log())
+    wait_for("the run waiting for its start", rig.window_shown("QUALIFYING - SESSION"))
+    wait_for("lane 4 powered", lambda: rig.status()[0] == [4])
+    wait_for("a few laps", lambda: rig.status()[1][3] >= 4, interval=0.05)
+    rig.screenshot("qualifying_running")
+    wait_for("qualifying exit", lambda: "qualifying exit" in rig.log())
+    wait_for("the main menu again", lambda: rig.windows() == ["Quenvarith"])
+    relays, crossings = rig.status()
+    check([c for i, c in enumerate(crossings) if i != 3] == [0] * 7, f"crossings off lane 4: {crossings}")
+    records = rig.usage_records()
+    check(len(records) == 1 and records[0][0] == 1 and records[0][2] == 4, f"usage records {records}")
+
+
+def practice(rig):
+    rig.key("F3")
+    wait_for("practice enter", lambda: "practice enter" in rig.log())
+    wait_for("the practice screen", rig.window_shown("PRACTICE"))
+    check(rig.status()[0] == [], "a lane powered before any time was added")
+    rig.key("plus", "3")
+    wait_for("lane 3 powered", lambda: rig.status()[0] == [3])
+    wait_for("a few laps", lambda: rig.status()[1][2] >= 4, interval=0.05)
+    rig.screenshot("practice_running")
+    wait_for("lane 3's time run out", lambda: rig.status()[0] == [])
+    wait_for("the stint's records", lambda: [k for k, _, _ in rig.usage_records()] == [7, 3, 11])
+    check(all(l == 3 for _, _, l in rig.usage_records()), f"usage lanes {rig.usage_records()}")
+    shown = rig.window_count()
+    rig.key("Escape")
+    wait_for("the abandon question", lambda: rig.window_count() > shown)
+    rig.key("y")
+    # The report is the practice's last work before it waits for ESC.
+    wait_for("the practice report", lambda: glob.glob(os.path.join(rig.folder, "html", "practice", "*.HTM")))
+    rig.key("Escape")
+    wait_for("practice exit", lambda: "practice exit" in rig.log())
+    wait_for("the main menu again", lambda: rig.windows() == ["Quenvarith"])
+
+
+SCENARIOS = {
+    "race": (race, {"time_session_race": "20", "time_session_interval": "100", "save_data_race": "1"},
+             "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7"),
+    "qualifying": (qualifying, {"slot_qualifying": "4", "time_session_qualifying": "20",
+                                "time_session_interval": "20", "save_data_qualifying": "1"},
+                   "3,3,3,3,3,3,3,3"),
+    "practice": (practice, {"time_session_practice": "30", "save_data_practice": "1"}, "3,3,3,3,3,3,3,3"),
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("scenario", choices=SCENARIOS)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--sim", required=True)
+    parser.add_argument("--artifacts", required=True)
+    args = parser.parse_args()
+    scenario, parameters, auto_laps = SCENARIOS[args.scenario]
+    rig = Rig(args, parameters, auto_laps)
+    try:
+        scenario(rig)
+    except Failure as failure:
+        print("FAILED:", failure)
+        print("--- log ---\n" + rig.log())
+        print("--- windows ---", rig.windows())
+        try:
+            rig.screenshot(args.scenario + "_failure")
+        except Exception:  # noqa: BLE001 - the failure itself matters more
+            pass
+        return 1
+    finally:
+        rig.close()
+    print(args.scenario, "ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
