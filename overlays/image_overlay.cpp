@@ -4,16 +4,22 @@
 #include "overlays/picture_box.h"
 
 #include <QImage>
+#include <QImageReader>
 
 namespace quen {
 
 void ImageOverlay::Load(OverlayMode mode)
 {
     QString file = ExistingOverlayFile(Which(), mode);
-    // An unreadable picture gives a null image: the window stays black.
+    // Read straight at the content's size: a large photo then costs little to
+    // decode and nothing to paint. An unreadable picture gives a null image
+    // and the window stays black.
     QImage picture;
-    if (!file.isEmpty())
-        picture.load(file);
+    if (!file.isEmpty()) {
+        QImageReader reader(file);
+        reader.setScaledSize(QSize(kOverlayContentWidth, kOverlayContentHeight));
+        picture = reader.read();
+    }
     if (picture.isNull())
         Surface().Clear();
     else
