@@ -5,6 +5,7 @@
 #include "foundation/event_log.h"
 #include "foundation/text_codec.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -69,8 +70,10 @@ void LiveAnnouncer::ReportSoundServer()
     // A server normally answers within milliseconds; one that hangs is
     // reported by the channel when it gives up.
     std::string failure;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     for (AudioChannel* channel : {&effects_, &voice_}) {
-        if (channel->WaitSettled(std::chrono::seconds(1), &failure) == AudioChannel::State::Failed) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (channel->WaitSettled(std::max(left, std::chrono::milliseconds(0)), &failure) == AudioChannel::State::Failed) {
             logOnce_("sound : no sound server, silent (" + failure + ")");
             return;
         }
