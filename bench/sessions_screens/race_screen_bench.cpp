@@ -1,0 +1,208 @@
+// A running eight-lane race on the race screen (offscreen), against the
+// simulated console program on a pseudo-terminal: passes per second, the
+// time from a crossing to the redrawn row, and this process's CPU share.
+// Lanes 1-7 carry simulated cars; lane 8's crossings are sent to the
+// simulator by hand so each one's moment is known.
+#include "console/console_link.h"
+#include "console/serial_transport.h"
+#include "foundation/configuration.h"
+#include "foundation/lanes.h"
+#include "screens/key_router.h"
+#include "sessions/screens/race_screen.h"
+#include "sessions/screens/session_overlays.h"
+#include "sessions/screens/session_screens.h"
+#include "session_fakes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace quen;
+using Clock = std::chrono::steady_clock;
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The simulator as a child: its terminal path, its control line.
+struct Simulator {
+    pid_t pid = -1;
+    FILE* control = nullptr;
+    std::string terminal;
+
+    bool Start(const std::string& link)
+    {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0)
+            return false;
+        pid = fork();
+        if (pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            execl(QUEN_CONSOLE_SIM, QUEN_CONSOLE_SIM, "--link", link.c_str(), "--auto-laps",
+                  "3,3.1,3.2,3.3,3.4,3.5,3.6,0", "--speed", "1", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        control = fdopen(in[1], "w");
+        FILE* reply = fdopen(out[0], "r");
+        char line[512] = {};
+        if (!fgets(line, sizeof line, reply))
+            return false;
+        terminal = link;
+        return true;
+    }
+    void Cross(int sensor)
+    {
+        std::fprintf(control, "pass %d\n", sensor);
+        std::fflush(control);
+    }
+    ~Simulator()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+void BM_RunningRaceOnPty(benchmark::State& state)
+{
+    Config().OpenInMemory();
+    Config().WriteAllDefaults();
+    Config().LoadParameters();
+    LoadColors();
+    LoadLanes();
+    auto set = [](const char* key, const char* value) {
+        Config().Store().Write("parameters", key, value);
+        Config().LoadParameters();
+    };
+    set("time_session_interval", "1");
+    set("time_session_race", "3600");
+    set("enable_sound_common", "0");
+    set("enable_voice_common", "0");
+    // Lane 8 is crossed by hand every 0.7 s: a minimal lap below that.
+    set("time_lap_minimal", "600");
+
+    char folder[] = "/tmp/quen-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string link = std::string(folder) + "/console";
+    Simulator sim;
+    auto transport = std::make_unique<SerialTransport>();
+    std::string error;
+    if (!sim.Start(link) || !transport->Open(link, 19200, &error)) {
+        state.SkipWithError(("simulator or terminal: " + error).c_str());
+        return;
+    }
+    SetConsole(std::move(transport));
+
+    testing::RecordingAnnouncer announcer;
+    testing::FakeUsage usage;
+    testing::FakeResults results;
+    SystemPcClock pcClock;
+    OverlayWindowsPtr overlays = MakeOverlayWindows();
+    SessionScreens sessions(SessionServices{announcer, usage, results, pcClock, {}}, *overlays);
+    RaceScreen& page = sessions.RacePage();
+    RaceEngine& race = sessions.Race();
+
+    const auto measureFor = std::chrono::seconds(state.range(0));
+    long long passes = 0;
+    std::vector<double> latencies;
+    Clock::time_point start{}, crossedAt{};
+    double cpuStart = 0;
+    bool measuring = false, waitingForRow = false;
+    int lapsBefore = -1;
+    auto lane8Laps = [&]() -> int {
+        for (int k = 0; k < page.RowsShown(); ++k)
+            if (page.LaneOfRow(k) == 8)
+                return std::atoi(page.Row(k).laps.Text().c_str());
+        return -1;
+    };
+
+    for (auto _ : state) {
+        sessions.SetAfterPass([&] {
+            const auto now = Clock::now();
+            if (race.State() != 13)
+                return;
+            if (!measuring) {
+                measuring = true;
+                start = now;
+                cpuStart = CpuSeconds();
+                crossedAt = now;
+                sim.Cross(8); // the first pass only starts lane 8's timing
+                return;
+            }
+            ++passes;
+            if (waitingForRow && lane8Laps() > lapsBefore) {
+                latencies.push_back(std::chrono::duration<double, std::milli>(now - crossedAt).count());
+                waitingForRow = false;
+            }
+            if (!waitingForRow && now - crossedAt > std::chrono::milliseconds(700)) {
+                lapsBefore = lane8Laps();
+                crossedAt = Clock::now();
+                sim.Cross(8);
+                waitingForRow = lapsBefore >= 0;
+            }
+            if (now - start >= measureFor) {
+                const double wall = std::chrono::duration<double>(now - start).count();
+                state.counters["passes_per_s"] = static_cast<double>(passes) / wall;
+                state.counters["cpu_share_pct"] = 100.0 * (CpuSeconds() - cpuStart) / wall;
+                page.Mailbox().PostKey(key::F9, 0); // finalise: the race stops and ends
+            }
+        });
+        sessions.RunRace();
+    }
+    state.counters["latency_median_ms"] = Percentile(latencies, 0.5);
+    state.counters["latency_p99_ms"] = Percentile(latencies, 0.99);
+    state.counters["latency_samples"] = static_cast<double>(latencies.size());
+    SetConsole(nullptr);
+    unlink(link.c_str());
+    rmdir(folder);
+}
+
+BENCHMARK(BM_RunningRaceOnPty)->Arg(40)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    quen::InstallKeyRouter(app);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
