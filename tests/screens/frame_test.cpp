@@ -6,6 +6,7 @@
 #include "screens/screen_style.h"
 
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest>
@@ -170,6 +171,47 @@ private slots:
         QCOMPARE(page.keys[2].key, std::uint16_t('A'));
         QCOMPARE(page.keys[2].shift, shift::Alt);
         QCOMPARE(page.keys[3].key, key::NumPlus);
+    }
+
+    void keyCodesOfTheKeyboard()
+    {
+        struct Case {
+            int qtKey;
+            Qt::KeyboardModifiers mods;
+            std::uint16_t code;
+            std::uint8_t shiftByte;
+        };
+        const Case cases[] = {
+            {Qt::Key_F1, Qt::NoModifier, key::F1, 0},
+            {Qt::Key_F12, Qt::NoModifier, key::F12, 0},
+            {Qt::Key_Return, Qt::NoModifier, key::Enter, 0},
+            {Qt::Key_Enter, Qt::KeypadModifier, key::Enter, 0},
+            {Qt::Key_Escape, Qt::NoModifier, key::Escape, 0},
+            {Qt::Key_X, Qt::AltModifier, 'X', shift::Alt},
+            {Qt::Key_Q, Qt::ShiftModifier | Qt::ControlModifier, 'Q', shift::Shift | shift::Ctrl},
+            {Qt::Key_7, Qt::NoModifier, '7', 0},
+            {Qt::Key_7, Qt::KeypadModifier, 0x67, 0},
+            {Qt::Key_Plus, Qt::KeypadModifier, key::NumPlus, 0},
+            {Qt::Key_Minus, Qt::KeypadModifier, key::NumMinus, 0},
+            {Qt::Key_Equal, Qt::NoModifier, key::Plus, 0},
+            {Qt::Key_Plus, Qt::ShiftModifier, key::Plus, shift::Shift},
+            {Qt::Key_Minus, Qt::NoModifier, key::Minus, 0},
+            {Qt::Key_Underscore, Qt::ShiftModifier, key::Minus, shift::Shift},
+            {Qt::Key_Insert, Qt::NoModifier, key::Insert, 0},
+            {Qt::Key_Delete, Qt::NoModifier, key::Delete, 0},
+            {Qt::Key_PageDown, Qt::NoModifier, key::PageDown, 0},
+            {Qt::Key_Down, Qt::NoModifier, key::Down, 0},
+            {Qt::Key_Space, Qt::NoModifier, key::Space, 0},
+        };
+        for (const Case& c : cases) {
+            const QKeyEvent event(QEvent::KeyPress, c.qtKey, c.mods);
+            const KeyPress press = TranslateKey(event);
+            QCOMPARE(press.key, c.code);
+            QCOMPARE(press.shift, c.shiftByte);
+        }
+        for (int modifier : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_Meta})
+            QVERIFY(IsBareModifier(modifier));
+        QVERIFY(!IsBareModifier(Qt::Key_A));
     }
 
     void mailboxKeepsOnlyTheLastKey()
