@@ -126,6 +126,7 @@ void SessionLoopTest::modalBoxHoldsThePassAndTheRaceRunsToItsEnd()
     long long passesWhenUp = -1, passesAfterWait = -2;
     int stateAfterNo = -1;
     bool clockStopped = true;
+    std::int32_t runningClock = 0;
 
     Script script;
     script.When([&] { return race.State() == 13; },
@@ -149,6 +150,7 @@ void SessionLoopTest::modalBoxHoldsThePassAndTheRaceRunsToItsEnd()
     script.When([&] { return passesAfterWait >= 0 && script.passes > passesAfterWait + 2; },
                 [&] {
                     stateAfterNo = race.State();
+                    runningClock = page.ClockBackground();
                     Press(&page, Qt::Key_F9);
                 });
     f.sessions->SetAfterPass([&] {
@@ -161,6 +163,7 @@ void SessionLoopTest::modalBoxHoldsThePassAndTheRaceRunsToItsEnd()
     QVERIFY(result);
     QCOMPARE(passesAfterWait, passesWhenUp);
     QCOMPARE(stateAfterNo, 13);
+    QCOMPARE(runningClock, ColorValue(3)); // green while the race runs
     QVERIFY(clockStopped);
     QCOMPARE(f.usage.records.size(), std::size_t(8));
     for (const UsageEntry& r : f.usage.records)

@@ -42,6 +42,7 @@ private slots:
     void qualifyingLapColumnKeepsTheLastEightLaps();
     void practiceRowsOfActiveLanesInLaneOrder();
     void practiceLaneOutOfTimeDimsOnlyItsRemainingTime();
+    void raceNamesWindowRenamesLanes();
     void zoneDialogTakesOnlyWholeNumbers_data();
     void zoneDialogTakesOnlyWholeNumbers();
 };
@@ -214,6 +215,42 @@ void SessionViewsTest::practiceLaneOutOfTimeDimsOnlyItsRemainingTime()
     QVERIFY(Normal(screen.Lane(3).laps, 3));
     QCOMPARE(screen.Lane(1).remaining.Foreground(), session_colors::Dim());
     f.sessions->ClosePractice();
+}
+
+void SessionViewsTest::raceNamesWindowRenamesLanes()
+{
+    ScreensFixture f;
+    f.ActiveLanes({1, 2, 4});
+    f.sessions->OpenRace();
+    RaceScreen& screen = f.sessions->RacePage();
+    RaceEngine& race = f.sessions->Race();
+    race.Enter();
+    QVERIFY(f.StepUntil(race, [&] { return race.State() == 11; }));
+
+    QString firstBoxShown;
+    int enters = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window || !QTest::qWaitForWindowActive(window))
+            return;
+        QWidget* box = QApplication::focusWidget();
+        firstBoxShown = qobject_cast<QLineEdit*>(box)->text();
+        QTest::keyClicks(box, "ana");
+        // Enter walks the eight boxes; the eighth closes with OK.
+        while (window->isVisible() && enters < 9) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ++enters;
+        }
+    });
+    screen.Mailbox().PostKey('N', shift::Alt);
+    f.Step(race);
+    QCOMPARE(firstBoxShown, QString::fromStdString(UpperCase(LaneColorName(1))));
+    QCOMPARE(enters, 8);
+    QCOMPARE(race.DriverName(1), std::string("ANA"));
+    QCOMPARE(screen.LaneOfRow(0), 1);
+    QCOMPARE(screen.Row(0).driver.Text(), std::string("ANA"));
+    QCOMPARE(screen.Row(1).driver.Text(), UpperCase(LaneColorName(2)));
+    f.sessions->CloseRace();
 }
 
 void SessionViewsTest::zoneDialogTakesOnlyWholeNumbers_data()
