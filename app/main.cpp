@@ -119,6 +119,8 @@ int main(int argc, char** argv)
     quen::SystemPcClock pcClock;
     quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, resultsSink, pcClock, {}}, *overlayWindows);
     quen::PlugSessionEntries(*screens.mainMenu, sessions);
+    // A signal during a session ends its loop first (its lanes cut).
+    onSignal = [&] { sessions.StopThen(services.shutdown); };
 
     screens.mainMenu->ShowPage();
     const int result = app.exec();

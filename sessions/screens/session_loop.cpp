@@ -15,15 +15,19 @@ void BetweenPasses()
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-bool RunSessionLoop(SessionCore& engine, const std::function<void()>& afterPass)
+bool RunSessionLoop(SessionCore& engine, const std::function<void()>& afterPass, const std::function<bool()>& stop)
 {
-    if (!afterPass)
-        return engine.Run(BetweenPasses);
-    return engine.Run([&] {
+    engine.Enter();
+    while (engine.Pass()) {
         QCoreApplication::processEvents();
-        afterPass();
+        if (afterPass)
+            afterPass();
+        if (stop && stop())
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
+    }
+    engine.Exit();
+    return engine.Result() && !(stop && stop());
 }
 
 } // namespace quen

@@ -15,6 +15,9 @@ void BetweenPasses();
 
 // Enter, passes until the loop ends, Exit; returns the result flag.
 // afterPass, when given, runs after each pass's messages (measurements).
-bool RunSessionLoop(SessionCore& engine, const std::function<void()>& afterPass = {});
+// stop, when given and true between two passes, ends the loop there as if
+// the screen had been closed (the program is being stopped).
+bool RunSessionLoop(SessionCore& engine, const std::function<void()>& afterPass = {},
+                    const std::function<bool()>& stop = {});
 
 } // namespace quen

@@ -119,28 +119,49 @@ void SessionScreens::CloseQualifying() { parts_->qualifying.Close(); }
 void SessionScreens::CloseRace() { parts_->race.Close(); }
 void SessionScreens::ClosePractice() { parts_->practice.Close(); }
 
+template <class Session>
+bool SessionScreens::RunLoop(Session& session)
+{
+    running_ = true;
+    stopRequested_ = false;
+    const bool result = RunSessionLoop(session.engine, afterPass_, [this] { return stopRequested_; });
+    session.Close();
+    running_ = false;
+    if (stopRequested_ && afterStop_) {
+        auto then = std::move(afterStop_);
+        afterStop_ = {};
+        then();
+    }
+    return result;
+}
+
+void SessionScreens::StopThen(std::function<void()> then)
+{
+    if (!running_) {
+        if (then)
+            then();
+        return;
+    }
+    stopRequested_ = true;
+    afterStop_ = std::move(then);
+}
+
 bool SessionScreens::RunQualifying(const QualifyingIdentity& identity)
 {
     OpenQualifying(identity);
-    const bool result = RunSessionLoop(parts_->qualifying.engine, afterPass_);
-    CloseQualifying();
-    return result;
+    return RunLoop(parts_->qualifying);
 }
 
 bool SessionScreens::RunRace(const RaceIdentity& identity)
 {
     OpenRace(identity);
-    const bool result = RunSessionLoop(parts_->race.engine, afterPass_);
-    CloseRace();
-    return result;
+    return RunLoop(parts_->race);
 }
 
 bool SessionScreens::RunPractice()
 {
     OpenPractice();
-    const bool result = RunSessionLoop(parts_->practice.engine, afterPass_);
-    ClosePractice();
-    return result;
+    return RunLoop(parts_->practice);
 }
 
 RaceScreen& SessionScreens::RacePage() { return *parts_->race.screen; }

@@ -61,13 +61,24 @@ public:
     QualifyingEngine& Qualifying();
     PracticeEngine& Practice();
 
+    // Ends a running session loop after its current pass (its lanes cut, its
+    // screen closed), then calls then(); with no loop running, calls it now.
+    void StopThen(std::function<void()> then);
+    bool Running() const { return running_; }
+
     // Runs after every pass of any session loop (measurements).
     void SetAfterPass(std::function<void()> afterPass) { afterPass_ = std::move(afterPass); }
 
 private:
     struct Parts;
+    template <class Session>
+    bool RunLoop(Session& session);
+
     std::unique_ptr<Parts> parts_;
     std::function<void()> afterPass_;
+    bool running_ = false;
+    bool stopRequested_ = false;
+    std::function<void()> afterStop_;
 };
 
 // F1 qualifying, F2 race, F3 practice on the main menu (which checks the

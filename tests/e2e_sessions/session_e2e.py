@@ -292,12 +292,25 @@ def practice(rig):
     wait_for("the main menu again", lambda: rig.windows() == ["Quenvarith"])
 
 
+def stopped_race(rig):
+    """A termination signal during a running race ends it with its lanes cut."""
+    rig.key("F2")
+    wait_for("the lanes powered", lambda: rig.status()[0] == list(range(1, 9)))
+    rig.program.send_signal(signal.SIGTERM)
+    wait_for("the program ended", lambda: rig.program.poll() is not None)
+    log = rig.log()
+    check(log.index("race exit") < log.index("system exit"), "the race did not end before the shutdown")
+    relays, _ = rig.status()
+    check(relays == [], f"relays left on: {relays}")
+
+
 SCENARIOS = {
     "race": (race, {"time_session_race": "20", "time_session_interval": "100", "save_data_race": "1"},
              "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7"),
     "qualifying": (qualifying, {"slot_qualifying": "4", "time_session_qualifying": "20",
                                 "time_session_interval": "20", "save_data_qualifying": "1"},
                    "3,3,3,3,3,3,3,3"),
+    "stopped_race": (stopped_race, {"time_session_interval": "4"}, "3,3,3,3,3,3,3,3"),
     "practice": (practice, {"time_session_practice": "30", "save_data_practice": "1"}, "3,3,3,3,3,3,3,3"),
 }
 
