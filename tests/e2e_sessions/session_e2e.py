@@ -305,7 +305,7 @@ def stopped_race(rig):
 
 
 SCENARIOS = {
-    "race": (race, {"time_session_race": "20", "time_session_interval": "100", "save_data_race": "1"},
+    "race": (race, {"time_session_race": "20", "time_session_interval": "160", "save_data_race": "1"},
              "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7"),
     "qualifying": (qualifying, {"slot_qualifying": "4", "time_session_qualifying": "20",
                                 "time_session_interval": "20", "save_data_qualifying": "1"},
