@@ -12,7 +12,7 @@
 #include "screens/message_box.h"
 #include "screens/program_screens.h"
 #include "sessions/pc_clock.h"
-#include "sessions/screens/program_outputs.h"
+#include "sessions/module_outputs.h"
 #include "sessions/screens/session_overlays.h"
 #include "sessions/screens/session_screens.h"
 
@@ -114,8 +114,8 @@ int main(int argc, char** argv)
 
     // The session screens and their overlays behind the main menu's F1, F2, F3.
     quen::OverlayWindowsPtr overlayWindows = quen::MakeOverlayWindows();
-    quen::ProgramUsageRecorder usageRecorder;
-    quen::ProgramResultsSink resultsSink;
+    quen::UsageFileRecorder usageRecorder;
+    quen::ResultsModuleSink resultsSink;
     quen::SystemPcClock pcClock;
     quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, resultsSink, pcClock, {}}, *overlayWindows);
     quen::PlugSessionEntries(*screens.mainMenu, sessions);
