@@ -37,9 +37,11 @@ def main():
         for run in range(args.runs + 1):  # the first run makes config.ini and warms the caches
             began = time.monotonic()
             program = subprocess.Popen([args.program, "--folder", rig.folder], env=rig.env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
             while not subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Quenvarith"],
                                      env=rig.env, capture_output=True).stdout.strip():
+                if program.poll() is not None:
+                    sys.exit("the program ended at start-up: " + program.stdout.read().decode(errors="replace"))
                 time.sleep(0.005)
             shown = time.monotonic() - began
             time.sleep(2)
