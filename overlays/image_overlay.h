@@ -8,7 +8,7 @@ namespace quen {
 
 class ImageOverlay : public MediaOverlay {
 public:
-    explicit ImageOverlay(Overlay which) : MediaOverlay(which) {}
+    explicit ImageOverlay(OverlayPane which) : MediaOverlay(which) {}
 
     void Load(OverlayMode mode) override;
 

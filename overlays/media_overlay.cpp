@@ -4,7 +4,7 @@
 
 namespace quen {
 
-MediaOverlay::MediaOverlay(Overlay which) : which_(which), content_(new PictureBox(this))
+MediaOverlay::MediaOverlay(OverlayPane which) : which_(which), content_(new PictureBox(this))
 {
     Place(OverlayMode::Race);
 }

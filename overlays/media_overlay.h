@@ -18,9 +18,9 @@ class PictureBox;
 
 class MediaOverlay : public OverlayWindow {
 public:
-    explicit MediaOverlay(Overlay which);
+    explicit MediaOverlay(OverlayPane which);
 
-    Overlay Which() const { return which_; }
+    OverlayPane Which() const { return which_; }
 
     // Window position and size for the mode, content offset inside it.
     void Place(OverlayMode mode);
@@ -34,7 +34,7 @@ protected:
     PictureBox& Surface() { return *content_; }
 
 private:
-    Overlay which_;
+    OverlayPane which_;
     PictureBox* content_;
 };
 

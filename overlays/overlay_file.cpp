@@ -4,7 +4,7 @@
 
 namespace quen {
 
-QString ExistingOverlayFile(Overlay overlay, OverlayMode mode)
+QString ExistingOverlayFile(OverlayPane overlay, OverlayMode mode)
 {
     std::filesystem::path file = OverlayFile(overlay, mode);
     std::error_code error;

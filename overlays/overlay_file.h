@@ -8,6 +8,6 @@
 
 namespace quen {
 
-QString ExistingOverlayFile(Overlay overlay, OverlayMode mode);
+QString ExistingOverlayFile(OverlayPane overlay, OverlayMode mode);
 
 } // namespace quen

@@ -19,14 +19,14 @@ const char* ModeWord(OverlayMode mode)
 
 } // namespace
 
-bool IsVideo(Overlay overlay)
+bool IsVideo(OverlayPane overlay)
 {
-    return overlay == Overlay::TopVideo || overlay == Overlay::BottomVideo;
+    return overlay == OverlayPane::TopVideo || overlay == OverlayPane::BottomVideo;
 }
 
-OverlayPosition PositionOf(Overlay overlay)
+OverlayPosition PositionOf(OverlayPane overlay)
 {
-    return overlay == Overlay::TopImage || overlay == Overlay::TopVideo ? OverlayPosition::Top
+    return overlay == OverlayPane::TopImage || overlay == OverlayPane::TopVideo ? OverlayPosition::Top
                                                                         : OverlayPosition::Bottom;
 }
 
@@ -47,7 +47,7 @@ OverlayPlacement PlacementOf(OverlayPosition position, OverlayMode mode)
     return PlacementOf(position, OverlayMode::Race);
 }
 
-std::string FileParameterOf(Overlay overlay, OverlayMode mode)
+std::string FileParameterOf(OverlayPane overlay, OverlayMode mode)
 {
     std::string key = IsVideo(overlay) ? "file_name_video_" : "file_name_logo_";
     key += ModeWord(mode);
@@ -55,7 +55,7 @@ std::string FileParameterOf(Overlay overlay, OverlayMode mode)
     return key;
 }
 
-std::filesystem::path OverlayFile(Overlay overlay, OverlayMode mode)
+std::filesystem::path OverlayFile(OverlayPane overlay, OverlayMode mode)
 {
     std::string name = GetParameter(FileParameterOf(overlay, mode));
     if (name.empty())

@@ -14,7 +14,7 @@ enum class OverlayMode { Qualifying = 0, Race = 1, Practice = 2 };
 // Top image, bottom image, top video, bottom video (0 to 3, in that order;
 // callers number them so); the session screens toggle them with Alt+A,
 // Alt+B, Alt+C and Alt+D.
-enum class Overlay { TopImage, BottomImage, TopVideo, BottomVideo };
+enum class OverlayPane { TopImage, BottomImage, TopVideo, BottomVideo };
 
 enum class OverlayPosition { Top, Bottom };
 
@@ -26,17 +26,17 @@ struct OverlayPlacement {
     int contentLeft, contentTop;    // the 320 x 240 content, inside the window
 };
 
-bool IsVideo(Overlay overlay);
-OverlayPosition PositionOf(Overlay overlay);
+bool IsVideo(OverlayPane overlay);
+OverlayPosition PositionOf(OverlayPane overlay);
 
 OverlayPlacement PlacementOf(OverlayPosition position, OverlayMode mode);
 
 // The parameter holding the overlay's file name for the mode, for example
 // "file_name_video_race_top".
-std::string FileParameterOf(Overlay overlay, OverlayMode mode);
+std::string FileParameterOf(OverlayPane overlay, OverlayMode mode);
 
 // The file the overlay shows: program folder / "jpeg" or "avi" / the name in
 // its parameter. Empty when the parameter is empty.
-std::filesystem::path OverlayFile(Overlay overlay, OverlayMode mode);
+std::filesystem::path OverlayFile(OverlayPane overlay, OverlayMode mode);
 
 } // namespace quen

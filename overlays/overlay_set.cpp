@@ -9,8 +9,8 @@
 namespace quen {
 namespace {
 
-constexpr Overlay kAllMedia[] = {Overlay::TopImage, Overlay::BottomImage, Overlay::TopVideo,
-                                 Overlay::BottomVideo};
+constexpr OverlayPane kAllMedia[] = {OverlayPane::TopImage, OverlayPane::BottomImage, OverlayPane::TopVideo,
+                                 OverlayPane::BottomVideo};
 constexpr BarChart kAllCharts[] = {BarChart::Vertical, BarChart::Horizontal};
 
 } // namespace
@@ -20,7 +20,7 @@ OverlaySet::OverlaySet(OverlayWindows& windows, OverlayMode mode, QWidget* sessi
 {
 }
 
-bool OverlaySet::Toggle(Overlay which)
+bool OverlaySet::Toggle(OverlayPane which)
 {
     MediaOverlay& window = windows_.Media(which);
     if (window.isVisible()) {
@@ -34,7 +34,7 @@ bool OverlaySet::Toggle(Overlay which)
     return true;
 }
 
-bool OverlaySet::IsVisible(Overlay which) const
+bool OverlaySet::IsVisible(OverlayPane which) const
 {
     return windows_.Media(which).isVisible();
 }
@@ -85,7 +85,7 @@ void OverlaySet::ResetBars()
 
 void OverlaySet::FocusBackIfCovered()
 {
-    for (Overlay which : kAllMedia)
+    for (OverlayPane which : kAllMedia)
         if (IsVisible(which)) {
             GiveFocusBack();
             return;
@@ -94,7 +94,7 @@ void OverlaySet::FocusBackIfCovered()
 
 void OverlaySet::HideAll()
 {
-    for (Overlay which : kAllMedia)
+    for (OverlayPane which : kAllMedia)
         windows_.Media(which).hide();
     for (BarChart chart : kAllCharts)
         windows_.Bars(chart).hide();

@@ -4,7 +4,7 @@
 // OverlayWindows:
 //
 //     OverlaySet overlays(windows, OverlayMode::Race, this);
-//     case Alt+A: overlays.Toggle(Overlay::TopImage); break;
+//     case Alt+A: overlays.Toggle(OverlayPane::TopImage); break;
 //     case Alt+E: if (overlays.IsVisible(BarChart::Vertical)) overlays.HideBars(BarChart::Vertical);
 //                 else if (state == 11) overlays.ShowBars(BarChart::Vertical, std::nullopt);
 //                 else if (state == 13) overlays.ShowBars(BarChart::Vertical, values);
@@ -36,9 +36,9 @@ public:
 
     // Hides the overlay when it is visible; otherwise places it for this
     // mode, loads its file afresh and shows it. Returns whether it is shown.
-    bool Toggle(Overlay which);
+    bool Toggle(OverlayPane which);
 
-    bool IsVisible(Overlay which) const;
+    bool IsVisible(OverlayPane which) const;
     bool IsVisible(BarChart chart) const;
 
     // Prepares the chart, gives it the values (none: reset, before the

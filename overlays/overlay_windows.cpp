@@ -7,10 +7,10 @@
 namespace quen {
 
 OverlayWindows::OverlayWindows()
-    : topImage_(std::make_unique<ImageOverlay>(Overlay::TopImage)),
-      bottomImage_(std::make_unique<ImageOverlay>(Overlay::BottomImage)),
-      topVideo_(std::make_unique<VideoOverlay>(Overlay::TopVideo)),
-      bottomVideo_(std::make_unique<VideoOverlay>(Overlay::BottomVideo)),
+    : topImage_(std::make_unique<ImageOverlay>(OverlayPane::TopImage)),
+      bottomImage_(std::make_unique<ImageOverlay>(OverlayPane::BottomImage)),
+      topVideo_(std::make_unique<VideoOverlay>(OverlayPane::TopVideo)),
+      bottomVideo_(std::make_unique<VideoOverlay>(OverlayPane::BottomVideo)),
       verticalBars_(std::make_unique<GraphicBarsWindow>(BarChart::Vertical)),
       horizontalBars_(std::make_unique<GraphicBarsWindow>(BarChart::Horizontal))
 {
@@ -18,13 +18,13 @@ OverlayWindows::OverlayWindows()
 
 OverlayWindows::~OverlayWindows() = default;
 
-MediaOverlay& OverlayWindows::Media(Overlay which)
+MediaOverlay& OverlayWindows::Media(OverlayPane which)
 {
     switch (which) {
-    case Overlay::TopImage: return *topImage_;
-    case Overlay::BottomImage: return *bottomImage_;
-    case Overlay::TopVideo: return *topVideo_;
-    case Overlay::BottomVideo: return *bottomVideo_;
+    case OverlayPane::TopImage: return *topImage_;
+    case OverlayPane::BottomImage: return *bottomImage_;
+    case OverlayPane::TopVideo: return *topVideo_;
+    case OverlayPane::BottomVideo: return *bottomVideo_;
     }
     return *topImage_;
 }

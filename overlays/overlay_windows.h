@@ -24,7 +24,7 @@ public:
     OverlayWindows(const OverlayWindows&) = delete;
     OverlayWindows& operator=(const OverlayWindows&) = delete;
 
-    MediaOverlay& Media(Overlay which);
+    MediaOverlay& Media(OverlayPane which);
     GraphicBarsWindow& Bars(BarChart chart);
 
     ImageOverlay& TopImage() { return *topImage_; }

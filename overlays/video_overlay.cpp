@@ -24,7 +24,7 @@ void PreferGStreamer()
 
 } // namespace
 
-VideoOverlay::VideoOverlay(Overlay which) : MediaOverlay(which)
+VideoOverlay::VideoOverlay(OverlayPane which) : MediaOverlay(which)
 {
     PreferGStreamer();
     player_ = new QMediaPlayer(this);

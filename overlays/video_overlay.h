@@ -23,7 +23,7 @@ namespace quen {
 
 class VideoOverlay : public MediaOverlay {
 public:
-    explicit VideoOverlay(Overlay which);
+    explicit VideoOverlay(OverlayPane which);
     ~VideoOverlay() override;
 
     void Load(OverlayMode mode) override;

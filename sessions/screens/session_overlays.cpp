@@ -7,7 +7,7 @@
 namespace quen {
 namespace {
 
-Overlay OverlayOf(int index) { return static_cast<Overlay>(index); }
+OverlayPane OverlayOf(int index) { return static_cast<OverlayPane>(index); }
 BarChart ChartOf(int index) { return index == 0 ? BarChart::Vertical : BarChart::Horizontal; }
 
 BarValues ValuesOf(const std::array<int, 8>& laps, int scale)

@@ -1,6 +1,6 @@
 // The overlay windows as one session screen uses them. This header stays
-// free of the overlay library's own names (they overlap the engines'), so
-// the prompts can reach the overlays without seeing both sets at once.
+// free of the overlay library's own types, so
+// the prompts reach the overlays through plain numbers.
 #pragma once
 
 #include <array>

@@ -105,9 +105,9 @@ void OverlayWindowsTest::imageIsStretchedIntoTheContentArea()
 {
     QVERIFY(Quadrants(64, 48).save(InFolder(*dir_, "jpeg", "race_image_top.jpg"), "JPEG", 100));
     OverlaySet set(*windows_, OverlayMode::Race, screen_.get());
-    QVERIFY(set.Toggle(Overlay::TopImage));
+    QVERIFY(set.Toggle(OverlayPane::TopImage));
 
-    QWidget& window = windows_->Media(Overlay::TopImage);
+    QWidget& window = windows_->Media(OverlayPane::TopImage);
     QCOMPARE(window.geometry(), QRect(655, 81, 361, 320));
     QImage shot = Grab(window);
     // Content at 20, 40, 320 x 240: quadrant centres.
@@ -129,25 +129,25 @@ void OverlayWindowsTest::toggleShowsHidesAndReloads()
     QVERIFY(SetParameter("file_name_logo_race_top", "race_image_top.png"));
     QVERIFY(Solid(Qt::red).save(file, "PNG"));
     OverlaySet set(*windows_, OverlayMode::Race, screen_.get());
-    auto& window = windows_->Media(Overlay::TopImage);
+    auto& window = windows_->Media(OverlayPane::TopImage);
 
-    QVERIFY(set.Toggle(Overlay::TopImage));
+    QVERIFY(set.Toggle(OverlayPane::TopImage));
     QVERIFY(window.isVisible());
     QVERIFY(Near(Grab(window).pixelColor(180, 160), Qt::red, 0));
 
-    QVERIFY(!set.Toggle(Overlay::TopImage));
+    QVERIFY(!set.Toggle(OverlayPane::TopImage));
     QVERIFY(!window.isVisible());
-    QVERIFY(!windows_->Media(Overlay::TopImage).Content().HasPicture());
+    QVERIFY(!windows_->Media(OverlayPane::TopImage).Content().HasPicture());
 
     // The file is read again on the next show.
     QVERIFY(Solid(Qt::blue).save(file, "PNG"));
-    QVERIFY(set.Toggle(Overlay::TopImage));
+    QVERIFY(set.Toggle(OverlayPane::TopImage));
     QVERIFY(Near(Grab(window).pixelColor(180, 160), Qt::blue, 0));
 
     // So is the parameter: a name that is not there now gives a black window.
-    QVERIFY(!set.Toggle(Overlay::TopImage));
+    QVERIFY(!set.Toggle(OverlayPane::TopImage));
     QVERIFY(SetParameter("file_name_logo_race_top", "gone.png"));
-    QVERIFY(set.Toggle(Overlay::TopImage));
+    QVERIFY(set.Toggle(OverlayPane::TopImage));
     QVERIFY(AllBlack(window));
 }
 
@@ -180,7 +180,7 @@ void OverlayWindowsTest::unusableImageFileShowsBlack()
         out.write(bytes);
     }
     OverlaySet set(*windows_, OverlayMode::Race, screen_.get());
-    QVERIFY(set.Toggle(Overlay::TopImage));
+    QVERIFY(set.Toggle(OverlayPane::TopImage));
     QCOMPARE(windows_->TopImage().geometry(), QRect(655, 81, 361, 320));
     QVERIFY(AllBlack(windows_->TopImage()));
 }
@@ -192,11 +192,11 @@ void OverlayWindowsTest::placementFollowsTheMode_data()
     QTest::addColumn<QRect>("window");
     QTest::addColumn<QPoint>("content");
 
-    QTest::newRow("qualifying top image") << 0 << int(Overlay::TopImage) << QRect(617, 81, 399, 320) << QPoint(40, 40);
-    QTest::newRow("qualifying bottom video") << 0 << int(Overlay::BottomVideo) << QRect(617, 408, 399, 313) << QPoint(40, 36);
-    QTest::newRow("race bottom image") << 1 << int(Overlay::BottomImage) << QRect(655, 408, 361, 313) << QPoint(20, 36);
-    QTest::newRow("practice top video") << 2 << int(Overlay::TopVideo) << QRect(617, 120, 399, 298) << QPoint(40, 28);
-    QTest::newRow("practice bottom image") << 2 << int(Overlay::BottomImage) << QRect(617, 424, 399, 298) << QPoint(40, 28);
+    QTest::newRow("qualifying top image") << 0 << int(OverlayPane::TopImage) << QRect(617, 81, 399, 320) << QPoint(40, 40);
+    QTest::newRow("qualifying bottom video") << 0 << int(OverlayPane::BottomVideo) << QRect(617, 408, 399, 313) << QPoint(40, 36);
+    QTest::newRow("race bottom image") << 1 << int(OverlayPane::BottomImage) << QRect(655, 408, 361, 313) << QPoint(20, 36);
+    QTest::newRow("practice top video") << 2 << int(OverlayPane::TopVideo) << QRect(617, 120, 399, 298) << QPoint(40, 28);
+    QTest::newRow("practice bottom image") << 2 << int(OverlayPane::BottomImage) << QRect(617, 424, 399, 298) << QPoint(40, 28);
 }
 
 void OverlayWindowsTest::placementFollowsTheMode()
@@ -205,7 +205,7 @@ void OverlayWindowsTest::placementFollowsTheMode()
     QFETCH(int, overlay);
     QFETCH(QRect, window);
     QFETCH(QPoint, content);
-    auto which = static_cast<Overlay>(overlay);
+    auto which = static_cast<OverlayPane>(overlay);
     // Shown first for the race, so the second placement must move it.
     OverlaySet race(*windows_, OverlayMode::Race, screen_.get());
     OverlaySet set(*windows_, static_cast<OverlayMode>(mode), screen_.get());
@@ -219,13 +219,13 @@ void OverlayWindowsTest::placementFollowsTheMode()
 void OverlayWindowsTest::videoWithoutFileIsABlackWindow()
 {
     OverlaySet set(*windows_, OverlayMode::Race, screen_.get());
-    QVERIFY(set.Toggle(Overlay::TopVideo));
+    QVERIFY(set.Toggle(OverlayPane::TopVideo));
     VideoOverlay& video = windows_->TopVideo();
     QVERIFY(video.isVisible());
     QCOMPARE(video.geometry(), QRect(655, 81, 361, 320));
     QVERIFY(video.Player().source().isEmpty());
     QVERIFY(AllBlack(video));
-    QVERIFY(!set.Toggle(Overlay::TopVideo));
+    QVERIFY(!set.Toggle(OverlayPane::TopVideo));
     QVERIFY(!video.isVisible());
 }
 
@@ -233,7 +233,7 @@ void OverlayWindowsTest::overlaysNeverTakeTheKeyboard()
 {
     QVERIFY(Solid(Qt::red).save(InFolder(*dir_, "jpeg", "practice_image_bottom.jpg"), "JPEG"));
     OverlaySet set(*windows_, OverlayMode::Practice, screen_.get());
-    for (Overlay which : {Overlay::TopImage, Overlay::BottomImage, Overlay::TopVideo, Overlay::BottomVideo}) {
+    for (OverlayPane which : {OverlayPane::TopImage, OverlayPane::BottomImage, OverlayPane::TopVideo, OverlayPane::BottomVideo}) {
         QWidget& window = windows_->Media(which);
         QVERIFY(window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
         QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -256,29 +256,29 @@ void OverlayWindowsTest::overlaysNeverTakeTheKeyboard()
 void OverlayWindowsTest::topImageAndTopVideoShareTheirPlace()
 {
     OverlaySet set(*windows_, OverlayMode::Qualifying, screen_.get());
-    QVERIFY(set.Toggle(Overlay::TopImage));
-    QVERIFY(set.Toggle(Overlay::TopVideo));
-    QVERIFY(set.IsVisible(Overlay::TopImage));
-    QVERIFY(set.IsVisible(Overlay::TopVideo));
+    QVERIFY(set.Toggle(OverlayPane::TopImage));
+    QVERIFY(set.Toggle(OverlayPane::TopVideo));
+    QVERIFY(set.IsVisible(OverlayPane::TopImage));
+    QVERIFY(set.IsVisible(OverlayPane::TopVideo));
     QCOMPARE(windows_->TopImage().geometry(), windows_->TopVideo().geometry());
 }
 
 void OverlayWindowsTest::hideAllHidesEveryOverlay()
 {
     OverlaySet set(*windows_, OverlayMode::Race, screen_.get());
-    for (Overlay which : {Overlay::TopImage, Overlay::BottomImage, Overlay::TopVideo, Overlay::BottomVideo})
+    for (OverlayPane which : {OverlayPane::TopImage, OverlayPane::BottomImage, OverlayPane::TopVideo, OverlayPane::BottomVideo})
         QVERIFY(set.Toggle(which));
     set.ShowBars(BarChart::Vertical, std::nullopt);
     set.ShowBars(BarChart::Horizontal, BarValues{{1, 2, 3, 4, 5, 6, 7, 8}, 10});
     set.HideAll();
-    for (Overlay which : {Overlay::TopImage, Overlay::BottomImage, Overlay::TopVideo, Overlay::BottomVideo})
+    for (OverlayPane which : {OverlayPane::TopImage, OverlayPane::BottomImage, OverlayPane::TopVideo, OverlayPane::BottomVideo})
         QVERIFY(!set.IsVisible(which));
     QVERIFY(!set.IsVisible(BarChart::Vertical));
     QVERIFY(!set.IsVisible(BarChart::Horizontal));
     // Hidden, not gone: the next toggle shows the same window again.
-    QWidget* before = &windows_->Media(Overlay::TopImage);
-    QVERIFY(set.Toggle(Overlay::TopImage));
-    QCOMPARE(&windows_->Media(Overlay::TopImage), before);
+    QWidget* before = &windows_->Media(OverlayPane::TopImage);
+    QVERIFY(set.Toggle(OverlayPane::TopImage));
+    QCOMPARE(&windows_->Media(OverlayPane::TopImage), before);
 }
 
 void OverlayWindowsTest::verticalBarsFollowLanesAndValues()

@@ -85,7 +85,7 @@ void VideoOverlayTest::videoLoopsFromItsBeginningUntilHidden()
     if (qEnvironmentVariableIsSet("QUEN_TEST_AUDIO_OUTPUT"))
         QVERIFY(!QMediaDevices::audioOutputs().isEmpty());
     QCOMPARE(video.Player().audioOutput() != nullptr, !QMediaDevices::audioOutputs().isEmpty());
-    QVERIFY(set.Toggle(Overlay::TopVideo));
+    QVERIFY(set.Toggle(OverlayPane::TopVideo));
     QCOMPARE(video.geometry(), QRect(655, 81, 361, 320));
     QTRY_VERIFY_WITH_TIMEOUT(Near(Centre(video), Qt::red), kStartWaitMs);
     // The content sits at 20, 40; the border around it stays black.
@@ -102,23 +102,23 @@ void VideoOverlayTest::videoLoopsFromItsBeginningUntilHidden()
     // Hidden in the blue half, the file replaced and shown again at once:
     // the new file from its beginning.
     QTRY_VERIFY_WITH_TIMEOUT(Near(Centre(video), Qt::blue), kLoopWaitMs);
-    QVERIFY(!set.Toggle(Overlay::TopVideo));
+    QVERIFY(!set.Toggle(OverlayPane::TopVideo));
     QVERIFY(video.Player().playbackState() != QMediaPlayer::PlayingState);
     std::vector<QColor> replaced(10, Qt::green);
     replaced.resize(20, Qt::blue);
     QVERIFY(testing::WriteMjpegAvi(InFolder(*dir_, "avi", "race_video_top.avi"), replaced, 20, withSound));
-    QVERIFY(set.Toggle(Overlay::TopVideo));
+    QVERIFY(set.Toggle(OverlayPane::TopVideo));
     QVERIFY(!Near(Centre(video), Qt::blue));
     QTRY_VERIFY_WITH_TIMEOUT(Near(Centre(video), Qt::green), kStartWaitMs);
 
     // Hidden for good: the picture stops at once and the file is let go.
-    QVERIFY(!set.Toggle(Overlay::TopVideo));
+    QVERIFY(!set.Toggle(OverlayPane::TopVideo));
     QVERIFY(video.Player().playbackState() != QMediaPlayer::PlayingState);
     QTRY_VERIFY_WITH_TIMEOUT(video.Player().source().isEmpty(), kStartWaitMs);
 
     // Shown again with the file gone: black, nothing left of the last frame.
     QVERIFY(QFile::remove(InFolder(*dir_, "avi", "race_video_top.avi")));
-    QVERIFY(set.Toggle(Overlay::TopVideo));
+    QVERIFY(set.Toggle(OverlayPane::TopVideo));
     QVERIFY(video.Player().source().isEmpty());
     QVERIFY(AllBlack(video));
 }
@@ -154,7 +154,7 @@ void VideoOverlayTest::undecodableVideoStaysBlack()
 
     OverlaySet set(*windows_, OverlayMode::Practice, nullptr);
     VideoOverlay& video = windows_->BottomVideo();
-    QVERIFY(set.Toggle(Overlay::BottomVideo));
+    QVERIFY(set.Toggle(OverlayPane::BottomVideo));
     QCOMPARE(video.geometry(), QRect(617, 424, 399, 298));
     // A good file shows its first picture well within this time; depending
     // on how far the player gets, it reports an error or keeps trying. The
@@ -164,7 +164,7 @@ void VideoOverlayTest::undecodableVideoStaysBlack()
         QVERIFY(AllBlack(video));
     }
     QVERIFY(video.isVisible());
-    QVERIFY(!set.Toggle(Overlay::BottomVideo));
+    QVERIFY(!set.Toggle(OverlayPane::BottomVideo));
     QVERIFY(!video.isVisible());
 }
 
