@@ -35,16 +35,8 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
         ::unlink(temp.c_str());
         return false;
     };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail("cannot write");
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (!WriteAll(fd, bytes))
+        return fail("cannot write");
     if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)
         return fail("cannot flush");
     if (::close(fd) != 0) {
@@ -64,6 +56,20 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
     }
     return true;
 }

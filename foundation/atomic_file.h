@@ -14,6 +14,10 @@ namespace quen {
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                          std::string* error);
 
+// Writes every byte to an open descriptor, going on after interruptions and
+// short writes; false on the first error.
+bool WriteAll(int fd, std::string_view bytes);
+
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
 

@@ -1,5 +1,7 @@
 #include "foundation/event_log.h"
 
+#include "foundation/atomic_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -52,16 +54,8 @@ bool EventLog::Write(std::string_view text)
     std::string line = stamp;
     line += text;
     line += "\r\n";
-    std::size_t done = 0;
-    while (done < line.size()) {
-        ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (!WriteAll(fd_, line))
+        return false;
     return ::fdatasync(fd_) == 0;
 }
 

@@ -1,5 +1,6 @@
 #include "rental/usage_prune.h"
 
+#include "foundation/atomic_file.h"
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/text_codec.h"
@@ -17,20 +18,6 @@ namespace {
 std::string Reason(const std::filesystem::path& file, const char* what)
 {
     return file.string() + ": " + what + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 void SyncFolder(const std::filesystem::path& folder)

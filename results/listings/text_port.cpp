@@ -1,5 +1,6 @@
 #include "results/listings/text_port.h"
 
+#include "foundation/atomic_file.h"
 #include "foundation/configuration.h"
 #include "foundation/text_codec.h"
 
@@ -29,20 +30,6 @@ bool UnderDev(const std::filesystem::path& path)
 {
     std::string normal = path.lexically_normal().string();
     return normal == "/dev" || normal.starts_with("/dev/");
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
