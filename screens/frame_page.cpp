@@ -148,6 +148,8 @@ void FramePage::ShowPage()
     BringToFront(this);
 }
 
+FramePage::~FramePage() { Forget(this); }
+
 bool FramePage::PreviewKey(const KeyPress& key) { return KeyDown(key); }
 
 bool FramePage::KeyDown(const KeyPress&) { return false; }

@@ -22,6 +22,8 @@ public:
     static constexpr int kHeight = 768;
 
     explicit FramePage(QWidget* parent = nullptr);
+    // A page deleted while shown must leave the list of shown pages.
+    ~FramePage() override;
 
     // Texts are Windows-1252; shown upper-cased. Each returns whether the
     // screen changed (an equal text is not repainted).

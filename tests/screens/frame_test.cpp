@@ -225,6 +225,21 @@ private slots:
         QCOMPARE(first.shift, shift::Alt);
         QCOMPARE(page.Mailbox().TakeKey().key, std::uint16_t(0));
     }
+
+    void pageDeletedWhileShownIsForgotten()
+    {
+        FramePage below;
+        below.ShowPage();
+        auto* gone = new FramePage;
+        gone->ShowPage();
+        delete gone;
+        // Hiding the next page hands the keyboard to the page below; a
+        // deleted page left in the list would be used here.
+        FramePage top;
+        top.ShowPage();
+        top.hide();
+        QVERIFY(below.isVisible());
+    }
 };
 
 QTEST_MAIN(FrameTest)
