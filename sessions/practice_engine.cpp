@@ -5,6 +5,7 @@
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -401,7 +402,10 @@ void PracticeEngine::ProgrammedEnd()
     const SessionTime target = minutes * 600000 + hours * 36000000;
     const LocalTime pc = ports_.clock.Now();
     const SessionTime current = SessionTime{pc.minute} * 600000 + SessionTime{pc.hour} * 36000000;
-    const SessionTime end = target + Now() - current;
+    // An hour already past may lie before the console's time origin; a
+    // limit at or below 0 would read as "no time" and leave the lanes
+    // powered for good, so it becomes "end now".
+    const SessionTime end = std::max<SessionTime>(target + Now() - current, 1);
     for (int l = 1; l <= 8; ++l) {
         if (!LaneActive(l))
             continue;

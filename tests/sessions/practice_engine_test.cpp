@@ -184,6 +184,26 @@ TEST_F(PracticeTest, ProgrammedEndAtHalfPastSix)
     }
 }
 
+TEST_F(PracticeTest, AProgrammedEndAlreadyPastEndsTheLanesInTheSamePass)
+{
+    // PC clock 18:10:40 and the console on for 100 s: an hour further back
+    // than the console has been on must still end the lanes, not leave them
+    // powered with no end.
+    for (const char* answer : {"18:10", "18:05", "00:00"}) {
+        h.prompts.inputAnswer = answer;
+        Key('P', shift::Alt);
+        std::vector<UsageEntry> records = TakeUsage();
+        for (int l = 1; l <= 8; ++l) {
+            EXPECT_EQ(engine.TimeLimit(l), 0) << answer << " lane " << l;
+            EXPECT_FALSE(h.console.RelayIsOn(l)) << answer << " lane " << l;
+        }
+        ASSERT_EQ(records.size(), 24u) << answer;
+        EXPECT_EQ(records[0], (UsageEntry{"20/12/2026", 7, 1, 1})) << answer;
+        EXPECT_EQ(records[8], (UsageEntry{"20/12/2026", 3, 0, 1})) << answer;
+        EXPECT_EQ(records[9], (UsageEntry{"20/12/2026", 11, 1, 1})) << answer;
+    }
+}
+
 TEST_F(PracticeTest, LockLetsOnlyAltLAndF1Through)
 {
     Key('L', shift::Alt);
