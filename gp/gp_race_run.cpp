@@ -18,8 +18,10 @@ bool RaceOrderValid(const IniStore& gp, std::string_view race, const TrackLanes&
     for (const auto& [position, slot] : slots) {
         if (slot.empty() || slot == "0" || !IsWholeNumber(slot))
             return false;
+        // "00" or "-2" would pass as a waiting place yet leave the driver out
+        // of every session: a starting slot is 1 or more.
         const std::int64_t n = WholeNumber(slot);
-        if (!(n >= 1 && n <= 8 && lanes.Active(static_cast<int>(n))) && n > entries)
+        if (n < 1 || (!(n <= 8 && lanes.Active(static_cast<int>(n))) && n > entries))
             return false;
     }
     return true;

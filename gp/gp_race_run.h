@@ -13,7 +13,7 @@
 
 namespace quen::gp {
 
-// At least one driver, at least one slot, every slot not empty, not "0", and
+// At least one driver, at least one slot, every slot a whole number of 1 or more:
 // an active lane or a waiting place (at most the number of order entries).
 bool RaceOrderValid(const IniStore& gp, std::string_view race, const TrackLanes& lanes);
 

@@ -154,6 +154,8 @@ TEST_F(RaceRun, OrderCheckAcceptsActiveLanesAndWaitingPlaces)
     } cases[] = {
         {{"1", "2", "3", "4", "5"}, true},  {{"1", "2", "3", "4", "6"}, false}, {{"1", "2", "3", "4", ""}, false},
         {{"1", "2", "0", "4", "5"}, false}, {{"1", "2", "3", "4", "5x"}, false},
+        // Slots that are no lane and no waiting place, though not the text "0".
+        {{"1", "2", "3", "4", "00"}, false}, {{"1", "2", "3", "4", "-2"}, false},
     };
     for (const auto& c : cases) {
         SetOrder("1", c.slots);
