@@ -78,7 +78,23 @@ std::string FormatMean(std::int64_t laps, std::int64_t sessions, char separator)
 
 std::string ZoneText(std::int64_t zone)
 {
+    // The text is shown and saved, so a negative zone keeps its own digits.
+    if (zone < 0)
+        return "-" + FixedField(zone < -99 ? -(zone % 100) : -zone, 2);
     return FixedField(zone, 3);
+}
+
+std::string ZoneField(std::string_view zoneText)
+{
+    std::int64_t zone = 0;
+    std::string_view digits = zoneText;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (negative)
+        digits.remove_prefix(1);
+    for (char c : digits)
+        if (c >= '0' && c <= '9')
+            zone = zone * 10 + (c - '0');
+    return FixedField(negative ? -zone : zone, 3);
 }
 
 } // namespace quen::results

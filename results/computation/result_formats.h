@@ -29,6 +29,10 @@ std::string FormatRatio(std::int64_t numerator, std::int64_t denominator, int de
 std::string FormatMean(std::int64_t laps, std::int64_t sessions, char separator);
 
 // A zone as three digits: "5" -> "005"; longer texts keep their last three.
+// A negative zone is "-" and two digits: -5 -> "-05".
 std::string ZoneText(std::int64_t zone);
+// The zone field of an ordering key, from a zone text: the three digits of a
+// zone of 0 or more; a negative zone below every other, in its own order.
+std::string ZoneField(std::string_view zoneText);
 
 } // namespace quen::results

@@ -57,7 +57,7 @@ void OrderQualifying(std::vector<QualifyingRow>& rows)
 // The race and GP order: laps, then zone, most first; then the gaps.
 void OrderStandings(std::vector<StandingRow>& rows)
 {
-    SortByKey(rows, [](const StandingRow& r) { return FixedField(r.laps, 6) + r.zone; }, true);
+    SortByKey(rows, [](const StandingRow& r) { return FixedField(r.laps, 6) + ZoneField(r.zone); }, true);
     for (auto& row : rows)
         row.gap = rows.front().laps - row.laps;
 }
@@ -325,8 +325,10 @@ void UpdateRaceLaps(ResultTables& tables, std::string_view pilot, std::string_vi
         row.arrival = kNoArrival - elapsed;
         rows.push_back(std::move(row));
     }
-    SortByKey(rows, [](const StandingRow& r) { return FixedField(r.laps, 6) + r.zone + FixedField(r.arrival, 9); },
-              true);
+    SortByKey(
+        rows,
+        [](const StandingRow& r) { return FixedField(r.laps, 6) + ZoneField(r.zone) + FixedField(r.arrival, 9); },
+        true);
     for (auto& row : rows)
         row.gap = rows.front().laps - row.laps;
 }

@@ -37,6 +37,12 @@ TEST(ResultFormats, FixedFieldsPadAndCutAndKeepNegativesBelow)
     EXPECT_EQ(FixedField(2147483647, 9), "147483647");
     EXPECT_EQ(ZoneText(5), "005");
     EXPECT_EQ(ZoneText(1234), "234");
+    // A negative zone is shown as itself, and ordered below zero and in its own order.
+    EXPECT_EQ(ZoneText(-5), "-05");
+    EXPECT_EQ(ZoneText(-123), "-23");
+    EXPECT_EQ(ZoneField("005"), "005");
+    EXPECT_TRUE(KeyLess(ZoneField("-03"), ZoneField("000")));
+    EXPECT_TRUE(KeyLess(ZoneField("-05"), ZoneField("-03")));
     // Negative laps (a large correction) stay behind zero and keep their order.
     EXPECT_TRUE(KeyLess(FixedField(-1, 6), FixedField(0, 6)));
     EXPECT_TRUE(KeyLess(FixedField(-5, 6), FixedField(-3, 6)));

@@ -171,6 +171,20 @@ TEST(RaceResults, NoHeldSessionGivesAnEmptyTableAndNoResultLines)
     EXPECT_TRUE(gp.Keys("race_2_result_laps").empty());
 }
 
+TEST(RaceResults, NegativeZonesKeepTheirValueAndRankBelowZero)
+{
+    IniStore gp;
+    AddSession(gp, "1", 1, "1", {{1, "1", "20"}, {2, "2", "20"}, {3, "3", "20"}});
+    gp.Write("race_1_zones", "1", "-5");
+    gp.Write("race_1_zones", "2", "-3");
+    ResultTables t;
+    ComputeRaceFrom(gp, "1", t);
+    EXPECT_EQ(Pilots(t.race), (Strings{"3", "2", "1"}));
+    SaveRaceInto(t, "1", gp);
+    EXPECT_EQ(gp.Read("race_1_result_zone", "1"), "-05");
+    EXPECT_EQ(gp.Read("race_1_result_zone", "2"), "-03");
+}
+
 TEST(RaceResults, TextsThatAreNoWholeNumberCountAsZero)
 {
     IniStore gp;
