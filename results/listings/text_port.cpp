@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quen {
@@ -49,13 +50,29 @@ std::filesystem::path TextPortPath(std::string_view portName)
 bool PrintToTextPort(const std::vector<std::string>& lines, std::string_view portName, std::string* error)
 {
     std::filesystem::path path = TextPortPath(portName);
+    bool absolute = !portName.empty() && portName.front() == '/';
+    // A bare name is a device under /dev/; one that climbs out with ".." is not.
+    if (!absolute && !UnderDev(path)) {
+        if (error)
+            *error = path.string() + ": cannot open the printer port: not a device under /dev/";
+        return false;
+    }
     // Devices are opened as they are; only a named file outside /dev/ may be made.
-    bool mayCreate = !portName.empty() && portName.front() == '/' && !UnderDev(path);
+    bool mayCreate = absolute && !UnderDev(path);
     int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (mayCreate ? O_CREAT | O_TRUNC : 0);
     int fd = ::open(path.c_str(), flags, 0644);
     if (fd < 0) {
         if (error)
             *error = path.string() + ": cannot open the printer port: " + std::strerror(errno);
+        return false;
+    }
+    // A plain file standing in for the port holds this print only, never the
+    // tail of a longer earlier one.
+    struct stat info{};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+        if (error)
+            *error = path.string() + ": cannot write to the printer port: " + std::strerror(errno);
+        ::close(fd);
         return false;
     }
 

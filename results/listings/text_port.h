@@ -15,7 +15,8 @@ std::filesystem::path TextPortPath(std::string_view portName);
 
 // ESC "@", then every line with CR LF and a FF after every 60th line, then a
 // final FF. A device that is missing or cannot be opened is an error (and no
-// file is made in its place); only a path outside /dev/ may be created.
+// file is made in its place); only a path outside /dev/ may be created. A bare
+// name must stay under /dev/; a plain file written to holds this print only.
 bool PrintToTextPort(const std::vector<std::string>& lines, std::string_view portName,
                      std::string* error);
 

@@ -3,6 +3,7 @@
 #include "foundation/atomic_file.h"
 
 #include <cstdlib>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace quen {
@@ -64,6 +65,36 @@ TEST_F(TextPort, RealDeviceTakesTheBytes)
 {
     std::string error;
     EXPECT_TRUE(PrintToTextPort({"to nowhere"}, "null", &error)) << error; // /dev/null
+}
+
+TEST_F(TextPort, FileStandingForADeviceHoldsOnlyTheLastPrint)
+{
+    // A plain file under /dev/ is opened, never created, and still replaced whole.
+    std::string pattern = "/dev/shm/quen-port-XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        GTEST_SKIP() << "no writable /dev/shm";
+    ::close(fd);
+    std::filesystem::path spool = pattern;
+    std::string error;
+    EXPECT_TRUE(PrintToTextPort({std::string(200, 'o')}, spool.string(), &error)) << error;
+    EXPECT_TRUE(PrintToTextPort({"x"}, spool.string(), &error)) << error;
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(spool, bytes));
+    EXPECT_EQ(bytes, "\x1b@x\r\n\f");
+    std::filesystem::remove(spool);
+}
+
+TEST_F(TextPort, BareNameClimbingOutOfDevLeavesAnExistingFileAlone)
+{
+    std::filesystem::path kept = folder / "kept.txt";
+    ASSERT_TRUE(WriteFileAtomically(kept, "precious", nullptr));
+    std::string error;
+    EXPECT_FALSE(PrintToTextPort({"a"}, "../" + kept.relative_path().string(), &error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(kept, bytes));
+    EXPECT_EQ(bytes, "precious");
 }
 
 TEST_F(TextPort, MissingDeviceIsAnErrorAndNoFileIsMade)
