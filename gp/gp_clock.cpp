@@ -1,6 +1,7 @@
 #include "gp/gp_clock.h"
 
 #include "foundation/text_codec.h"
+#include "rental/short_date.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,9 +36,15 @@ std::tm LocalTime(TimePoint when)
 
 std::string DateText(TimePoint when)
 {
+    return DateText(when, SystemShortDateFormat().separator);
+}
+
+std::string DateText(TimePoint when, char separator)
+{
     std::tm t = LocalTime(when);
     char text[48];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
+    std::snprintf(text, sizeof text, "%02d%c%02d%c%04d", t.tm_mday, separator, t.tm_mon + 1, separator,
+                  t.tm_year + 1900);
     return text;
 }
 

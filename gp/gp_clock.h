@@ -17,8 +17,10 @@ using Clock = std::function<TimePoint()>;
 
 TimePoint SystemNow();
 std::tm LocalTime(TimePoint when);
-// "DD/MM/YYYY" of the local date.
+// "DD/MM/YYYY" of the local date: two-digit day and month, four-digit year,
+// joined by the date separator of the machine's short date format.
 std::string DateText(TimePoint when);
+std::string DateText(TimePoint when, char separator);
 
 // Whole numbers 0..999 for the draws.
 class RandomSource {

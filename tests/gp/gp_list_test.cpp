@@ -3,6 +3,7 @@
 #include "foundation/configuration.h"
 #include "foundation/text_codec.h"
 #include "gp_test_folder.h"
+#include "rental/short_date.h"
 
 #include <algorithm>
 #include <fstream>
@@ -132,7 +133,18 @@ TEST_F(GpList, SettingsOfAFileWithoutSomeKeysShowTheParameters)
     EXPECT_EQ(s.delayTime, GetParameter("time_sensor_delay"));
     EXPECT_EQ(s.raceLaps, "25");
     EXPECT_EQ(s.qualifyingPause, "0");
-    EXPECT_EQ(DateText(At(2024, 3, 5, 9, 0, 0)), "05/03/2024");
+}
+
+TEST_F(GpList, TodayIsDayMonthYearJoinedByTheMachinesDateSeparator)
+{
+    const ShortDateFormat machine = SystemShortDateFormat();
+    for (char separator : {'/', '.', '-'}) {
+        ShortDateFormat format = machine;
+        format.separator = separator;
+        SetSystemShortDateFormat(format);
+        EXPECT_EQ(DateText(At(2024, 3, 5, 9, 0, 0)), std::string("05") + separator + "03" + separator + "2024");
+    }
+    SetSystemShortDateFormat(machine);
 }
 
 } // namespace
