@@ -218,6 +218,8 @@ UsageDateField MakeUsageReport(std::string_view startText, std::string_view endT
     UsageDateCheck check = CheckUsageDates(startText, endText);
     if (check.fieldToFix != UsageDateField::kNone)
         return check.fieldToFix;
+    // A usage file that could not be opened gives zeros that are no totals.
+    bool readable = Usage().IsOpen();
     UsageTotals totals = TotalUsage(Usage(), check.range);
     std::string saveError;
     bool saved = SaveUsageTotals(Program().folder / "rental.ini", totals, check.range, &saveError);
@@ -225,8 +227,10 @@ UsageDateField MakeUsageReport(std::string_view startText, std::string_view endT
     bool listed = WriteUsageListing(totals, check.range, lengths, &listingError);
     if (error) {
         error->clear();
+        if (!readable)
+            *error = UsageFilePath().string() + ": not open, no usage record was counted";
         if (!saved)
-            *error = saveError;
+            *error += (error->empty() ? "" : "; ") + saveError;
         if (!listed)
             *error += (error->empty() ? "" : "; ") + listingError;
     }

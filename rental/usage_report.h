@@ -81,7 +81,7 @@ bool WriteUsageListing(const UsageTotals& totals, const UsageRange& range, const
 // ENTER in the end field: checks the dates; when they are good, totals the
 // program's usage file, replaces rental.ini in the program folder and writes
 // the listing. Returns the field to fix, or kNone (then *error tells of a
-// file that could not be written).
+// file that could not be written, or of a usage file that is not open).
 UsageDateField MakeUsageReport(std::string_view startText, std::string_view endText,
                                const PracticeSaleLengths& lengths, std::string* error);
 

@@ -179,6 +179,11 @@ TEST_F(UsageReport, ReportWritesRentalIniAndTheListing)
     std::filesystem::remove(folder.Path() / "rental.ini");
     EXPECT_EQ(MakeUsageReport("15/03/2010", "14/03/2010", ReadPracticeSaleLengths(), &error), UsageDateField::kStart);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "rental.ini"));
+
+    // Without its usage file the report still prints, but says the zeros are no totals.
+    CloseUsageFile();
+    EXPECT_EQ(MakeUsageReport("14/03/2010", "15/03/2010", ReadPracticeSaleLengths(), &error), UsageDateField::kNone);
+    EXPECT_NE(error.find("rental.dat"), std::string::npos) << error;
 }
 
 } // namespace
