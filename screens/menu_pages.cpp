@@ -139,7 +139,7 @@ void EditTrackButton()
     if (!TheParameterEdit().Ask(name, std::to_string(current), &value))
         return;
     const std::string text = Trim(value);
-    long long number = 0;
+    int number = 0; // a 32-bit integer: a longer number is refused, not cut to its low byte
     const char* first = text.data();
     if (!text.empty() && text[0] == '+')
         ++first;

@@ -58,6 +58,7 @@ TestsPage::TestsPage(Announcer& announcer, QWidget* parent) : MailboxPage(parent
     Caption(this, 406, "word_voice");
     voice_ = MakeEdit(this, {414, 406, 330, 33}, 24);
     voice_->setText(ToQt(GetParameter("voice_text_test")));
+    voice_->setCursorPosition(0); // a long sentence is shown from its start, not scrolled to its end
     KeyLabel(this, 750, 406, "F6");
     Caption(this, 445, "word_command");
     command_ = MakeEdit(this, {414, 445, 330, 33}, 24);

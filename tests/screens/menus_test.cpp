@@ -210,6 +210,8 @@ private slots:
         QTest::addColumn<int>("sent"); // -1: nothing sent
         QTest::newRow("300") << "300" << 44;
         QTest::newRow("12") << "12" << 12;
+        QTest::newRow("negative") << "-1" << 255;
+        QTest::newRow("beyond an integer") << "4294967340" << -1;
         QTest::newRow("not a number") << "12a" << -1;
         QTest::newRow("empty") << "" << -1;
     }
@@ -273,6 +275,7 @@ private slots:
         TestsPage page(recorder);
         page.ShowPage();
         QCOMPARE(page.VoiceText()->text(), ToQt(GetParameter("voice_text_test")));
+        QCOMPARE(page.VoiceText()->cursorPosition(), 0); // the sentence shows from its start
 
         // Relays 1 and 2 on, sensor 3 crossing.
         console_->pingReply = {0x55, std::uint8_t(RelayStateBit(1) | RelayStateBit(2)), 0, 0, 0, 0};
