@@ -53,6 +53,8 @@ void QualifyingEngine::Load()
         byeRun_ = false;
         byeRunDuration_ = 0;
     }
+    if (!OnTrack())
+        LogEvent("qualifying lane " + std::to_string(lane_) + " does not exist");
     if (!FlagOn(names_.lapMinimalSwitch))
         settings_.minimalLap = kBounceTime;
     timer_ = LaneLapTimer(TimerKind::Qualifying);
@@ -136,7 +138,8 @@ void QualifyingEngine::PrepareSession() { view_.ShowLapColumn({}); }
 void QualifyingEngine::StartTimers(SessionTime start)
 {
     timer_.Reset(start, 0);
-    UsageStart(lane_) = start;
+    if (OnTrack())
+        UsageStart(lane_) = start;
 }
 
 void QualifyingEngine::FeedLanes(const ConsoleReply& reply)

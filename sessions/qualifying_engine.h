@@ -42,7 +42,9 @@ protected:
     std::vector<int> PowerLanes() const override { return {lane_}; }
     std::vector<int> PauseLanes() const override { return {lane_}; }
     std::vector<int> StopLanes() const override { return {lane_}; }
-    std::vector<int> UsageLanes() const override { return {lane_}; }
+    // A lane number outside the track (a mistyped setting or GP file) has
+    // no usage to record.
+    std::vector<int> UsageLanes() const override { return OnTrack() ? std::vector<int>{lane_} : std::vector<int>{}; }
     int UsageKind() const override { return usage_kind::Qualifying; }
     void PrepareSession() override;
     void StartTimers(SessionTime start) override;
@@ -61,6 +63,7 @@ protected:
     std::string ResultsClockText(const std::string&) const override;
 
 private:
+    bool OnTrack() const { return lane_ >= 1 && lane_ <= 8; }
     void ResetDisplay();
     void Redraw();
     std::vector<LapColumnRow> LapColumn() const;

@@ -130,6 +130,21 @@ TEST_F(QualifyingTest, WithoutTheMinimalLapSwitchOnlyBouncesAreRejected)
     EXPECT_EQ(engine.Timer().Penalties(), 0);
 }
 
+TEST_F(QualifyingTest, AQualifyingLaneOutsideTheTrackRunsWithoutUsageRecords)
+{
+    // A mistyped lane setting: the run goes through, nothing is timed and no
+    // record names a lane the track does not have.
+    for (const char* lane : {"0", "9"}) {
+        SessionHarness::Set("slot_qualifying", lane);
+        QualifyingEngine run{view, h.Ports()};
+        run.Load();
+        run.Enter();
+        ASSERT_TRUE(RunUntil(h, run, [&] { return run.State() == 21; })) << lane;
+        EXPECT_EQ(run.Timer().Laps(), 0) << lane;
+        EXPECT_TRUE(h.usage.records.empty()) << lane;
+    }
+}
+
 TEST_F(QualifyingTest, LapColumnKeepsTheLastEightLaps)
 {
     engine.Load();
