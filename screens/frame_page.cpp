@@ -98,7 +98,7 @@ bool FramePage::SetClockText(const std::string& text)
 
 void FramePage::SetClockColor(std::int32_t color)
 {
-    if (color == clockBackground_)
+    if (clockColorAsked_ && color == clockBackground_)
         return;
     std::int32_t background;
     QColor text;
@@ -114,6 +114,7 @@ void FramePage::SetClockColor(std::int32_t color)
     } else {
         return;
     }
+    clockColorAsked_ = true;
     clockBackground_ = background;
     PaintStaticText(clock_, ColorOfValue(background), text);
 }

@@ -73,6 +73,9 @@ private:
     QLabel* clock_;
     QTimer* clockTimer_;
     std::int32_t clockBackground_;
+    // Until a colour is asked for, the box shows the frame's own red, which
+    // need not be the colour table's red: the first request always paints.
+    bool clockColorAsked_ = false;
     bool clockHeld_ = false;
 };
 

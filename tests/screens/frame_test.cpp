@@ -120,13 +120,19 @@ private slots:
         QCOMPARE(Background(page.Clock()), QColor(255, 0, 0));
         QCOMPARE(Foreground(page.Clock()), colors::kWhite);
 
-        // The operator's table decides the shade: red asks for entry 1.
+        // The operator's table decides the shade: red asks for entry 1, on a
+        // fresh page as well as after another colour.
         Config().Store().Write("colors_values", "1", "65280");
         LoadColors();
         page.SetClockColor(kColorYellow);
         page.SetClockColor(kColorRed);
         QCOMPARE(Background(page.Clock()), QColor(0, 255, 0));
         QCOMPARE(Foreground(page.Clock()), colors::kWhite);
+        FramePage fresh;
+        QCOMPARE(Background(fresh.Clock()), QColor(255, 0, 0)); // the frame's own red until asked
+        fresh.SetClockColor(kColorRed);
+        QCOMPARE(Background(fresh.Clock()), QColor(0, 255, 0));
+        QCOMPARE(Foreground(fresh.Clock()), colors::kWhite);
         test::UseDefaultConfiguration();
     }
 
