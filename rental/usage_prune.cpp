@@ -63,6 +63,14 @@ bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, co
             return fail(why);
         }
     }
+    // A read that stopped before the end would drop the unread records.
+    if (!source.AtEnd()) {
+        std::string why = Reason(usageFile, "cannot be read to its end");
+        source.Close();
+        ::close(out);
+        ::unlink(temp.c_str());
+        return fail(why);
+    }
     source.Close();
 
     if (::fsync(out) != 0) {
