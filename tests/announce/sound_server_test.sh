@@ -11,7 +11,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 cleanup() {
     [[ -n "${recorder:-}" ]] && kill "$recorder" 2> /dev/null || true
     pulseaudio --kill 2> /dev/null || true
-    rm -rf "$dir"
+    # The server leaves in its own time; its files go with it.
+    for _ in $(seq 100); do pulseaudio --check 2> /dev/null || break; sleep 0.05; done
+    rm -rf "$dir" 2> /dev/null || true
 }
 trap cleanup EXIT
 

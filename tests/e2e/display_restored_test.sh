@@ -8,7 +8,7 @@ dir="$(mktemp -d)"
 exec 3> "$dir/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$xvfb" 2> /dev/null || true; rm -rf "$dir"' EXIT
+trap 'kill "$xvfb" 2> /dev/null || true; rm -rf "$dir" 2> /dev/null || true' EXIT
 for _ in $(seq 100); do [[ -s "$dir/display" ]] && break; sleep 0.05; done
 export DISPLAY=":$(head -1 "$dir/display")" XDG_RUNTIME_DIR="$dir/xdg"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY

@@ -19,8 +19,12 @@ run_once() {
     kill -TERM "$pid"
     wait "$pid"
 }
-# The log without the sound server's line, which depends on the desktop.
-log_lines() { grep -v ' : sound : ' "$log" | sed 's/^.\{22\}//' | tr -d '\r'; }
+# The start-up events of the log; modules add lines of their own between
+# them that depend on the machine (sound server, serial ports).
+log_lines() {
+    sed 's/^.\{22\}//' "$log" | tr -d '\r' |
+        grep -x -E 'system enter|configurations|load modules|communication (rs232|usb|active|not active)|system exit'
+}
 
 "$program" --version | grep -qx "quenvarith 1.9.8.2"
 log="$folder/logs/$(date +%Y_%m_%d).LOG"

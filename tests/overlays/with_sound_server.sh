@@ -8,7 +8,9 @@ export XDG_RUNTIME_DIR="$dir/xdg" HOME="$dir"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 cleanup() {
     pulseaudio --kill 2> /dev/null || true
-    rm -rf "$dir"
+    # The server leaves in its own time; its files go with it.
+    for _ in $(seq 100); do pulseaudio --check 2> /dev/null || break; sleep 0.05; done
+    rm -rf "$dir" 2> /dev/null || true
 }
 trap cleanup EXIT
 
