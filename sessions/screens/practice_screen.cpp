@@ -21,15 +21,6 @@ private:
     PracticeScreen& screen_;
 };
 
-void Style(Cell& cell, int lane, bool inverted)
-{
-    const QColor lc = session_colors::OfLane(lane);
-    if (inverted)
-        cell.SetColors(lc, colors::kBlack);
-    else
-        cell.SetColors(colors::kBlack, lc);
-}
-
 } // namespace
 
 PracticeScreen::PracticeScreen(QWidget* parent)
@@ -109,12 +100,12 @@ void PracticeScreen::ShowPracticeRows(const std::vector<PracticeRow>& rows)
             changed |= cells.remaining.SetText(row.remaining);
             continue;
         }
-        Style(cells.lane, row.lane, false);
-        Style(cells.laps, row.lane, row.passFlag);
-        Style(cells.last, row.lane, row.speechLane);
-        Style(cells.best, row.lane, row.holdsBest);
-        Style(cells.lastFour, row.lane, false);
-        Style(cells.remaining, row.lane, false);
+        StyleForLane(cells.lane, row.lane, false);
+        StyleForLane(cells.laps, row.lane, row.passFlag);
+        StyleForLane(cells.last, row.lane, row.speechLane);
+        StyleForLane(cells.best, row.lane, row.holdsBest);
+        StyleForLane(cells.lastFour, row.lane, false);
+        StyleForLane(cells.remaining, row.lane, false);
         changed |= cells.lane.SetText(std::to_string(row.lane));
         changed |= cells.laps.SetText(row.laps);
         changed |= cells.last.SetText(row.lastLap);

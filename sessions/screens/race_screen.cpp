@@ -21,16 +21,6 @@ private:
     RaceScreen& screen_;
 };
 
-// Normal: black with the lane's colour; inverted: the lane's colour with black.
-void Style(Cell& cell, int lane, bool inverted)
-{
-    const QColor lc = session_colors::OfLane(lane);
-    if (inverted)
-        cell.SetColors(lc, colors::kBlack);
-    else
-        cell.SetColors(colors::kBlack, lc);
-}
-
 } // namespace
 
 RaceScreen::RaceScreen(QWidget* parent) : MailboxPage(parent), view_(std::make_unique<RaceScreenView>(*this))
@@ -103,7 +93,7 @@ void RaceScreen::LayOut(int n)
 
 void RaceScreen::FillBest(RowCells& cells, const RaceLaneRow& row)
 {
-    Style(cells.best, row.lane, row.holdsBest);
+    StyleForLane(cells.best, row.lane, row.holdsBest);
     cells.best.SetText(row.best);
 }
 
@@ -114,11 +104,11 @@ void RaceScreen::ShowLaneRows(const std::vector<RaceLaneRow>& rows)
         const RaceLaneRow& row = rows[static_cast<std::size_t>(k)];
         RowCells& cells = rows_[static_cast<std::size_t>(k)];
         rowLane_[static_cast<std::size_t>(k)] = row.lane;
-        Style(cells.lane, row.lane, false);
-        Style(cells.laps, row.lane, row.passFlag);
-        Style(cells.time, row.lane, false);
-        Style(cells.driver, row.lane, false);
-        Style(cells.mean, row.lane, false);
+        StyleForLane(cells.lane, row.lane, false);
+        StyleForLane(cells.laps, row.lane, row.passFlag);
+        StyleForLane(cells.time, row.lane, false);
+        StyleForLane(cells.driver, row.lane, false);
+        StyleForLane(cells.mean, row.lane, false);
         cells.lane.SetText(std::to_string(row.lane));
         cells.laps.SetText(row.laps);
         cells.time.SetText(row.lastLap);

@@ -59,4 +59,13 @@ QColor OfLane(int lane) { return ColorOfValue(LaneColorValue(lane)); }
 
 } // namespace session_colors
 
+void StyleForLane(Cell& cell, int lane, bool inverted)
+{
+    const QColor lc = session_colors::OfLane(lane);
+    if (inverted)
+        cell.SetColors(lc, colors::kBlack);
+    else
+        cell.SetColors(colors::kBlack, lc);
+}
+
 } // namespace quen

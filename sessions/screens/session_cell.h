@@ -47,4 +47,8 @@ QColor Dim();
 QColor OfLane(int lane);
 } // namespace session_colors
 
+// A lane's cell: black with the lane's colour, or inverted, the lane's colour
+// with black.
+void StyleForLane(Cell& cell, int lane, bool inverted);
+
 } // namespace quen
