@@ -2,27 +2,20 @@
 # Voice and effects on a real sound server: a private PulseAudio with a null
 # sink; a recording of the sink's monitor must not be silent.
 set -euo pipefail
+if [[ -z "${QUEN_SOUND_SERVER:-}" ]]; then
+    exec "$(dirname "${BASH_SOURCE[0]}")/../support/with_sound_server.sh" "$0" "$@"
+fi
 player="$1"
 sounds="$2"
-command -v pulseaudio > /dev/null && command -v parec > /dev/null || { echo "no PulseAudio here"; exit 77; }
+command -v parec > /dev/null || { echo "no PulseAudio recorder here"; exit 77; }
 dir="$(mktemp -d)"
-export XDG_RUNTIME_DIR="$dir/xdg" HOME="$dir"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 cleanup() {
     [[ -n "${recorder:-}" ]] && kill "$recorder" 2> /dev/null || true
-    pulseaudio --kill 2> /dev/null || true
-    # The server leaves in its own time; its files go with it.
-    for _ in $(seq 100); do pulseaudio --check 2> /dev/null || break; sleep 0.05; done
-    rm -rf "$dir" 2> /dev/null || true
+    rm -rf "$dir"
 }
 trap cleanup EXIT
 
-pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-target=file:"$dir/pulse.log" \
-    --load="module-null-sink sink_name=nullsink" --load=module-native-protocol-unix
-for _ in $(seq 100); do pactl info > /dev/null 2>&1 && break; sleep 0.05; done
-pactl info > /dev/null
-
-parec -d nullsink.monitor --format=s16le --rate=22050 --channels=1 --raw > "$dir/monitor.raw" &
+parec -d "$QUEN_SOUND_SERVER.monitor" --format=s16le --rate=22050 --channels=1 --raw > "$dir/monitor.raw" &
 recorder=$!
 sleep 0.3
 "$player" "$sounds"

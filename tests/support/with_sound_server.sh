@@ -18,5 +18,5 @@ pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-target=file:"$dir/pulse.
     --load="module-null-sink sink_name=nullsink" --load=module-native-protocol-unix
 for _ in $(seq 100); do pactl info > /dev/null 2>&1 && break; sleep 0.05; done
 pactl info > /dev/null
-export QUEN_TEST_AUDIO_OUTPUT=1
+export QUEN_TEST_AUDIO_OUTPUT=1 QUEN_SOUND_SERVER=nullsink
 "$@"
