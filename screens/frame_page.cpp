@@ -7,6 +7,7 @@
 #include "screens/screen_style.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QTime>
@@ -176,6 +177,12 @@ void FramePage::hideEvent(QHideEvent* event)
 
 void FramePage::closeEvent(QCloseEvent* event)
 {
+    // A window manager's close (Alt+F4, the title bar) would end the program
+    // without its shutdown: pages leave only through their own keys.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
     setWindowOpacity(1.0); // a page faded by an overlay closes opaque
     QWidget::closeEvent(event);
 }

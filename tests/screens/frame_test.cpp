@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace quen;
 
@@ -230,6 +231,18 @@ private slots:
         QCOMPARE(first.key, std::uint16_t('3'));
         QCOMPARE(first.shift, shift::Alt);
         QCOMPARE(page.Mailbox().TakeKey().key, std::uint16_t(0));
+    }
+
+    void windowManagerCloseIsRefused()
+    {
+        FramePage page;
+        page.ShowPage();
+        QCloseEvent fromWindowManager;
+        QSpontaneKeyEvent::setSpontaneous(&fromWindowManager);
+        qApp->notify(&page, &fromWindowManager); // as delivered from the window system
+        QVERIFY(!fromWindowManager.isAccepted());
+        QVERIFY(page.isVisible());
+        QVERIFY(page.close()); // the program's own close still works
     }
 
     void pageDeletedWhileShownIsForgotten()
