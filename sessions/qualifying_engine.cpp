@@ -248,7 +248,7 @@ void QualifyingEngine::EndWork()
 void QualifyingEngine::SaveGpRun(SessionTime best)
 {
     IniStore gp;
-    if (!gp.Load(identity_.gpFile, nullptr))
+    if (!LoadGpForSave(identity_.gpFile, gp, "qualifying"))
         return;
     const std::string section = "qualifying_" + std::to_string(identity_.run);
     gp.Write("config", "qualifying_session_run", std::to_string(identity_.run + 1));

@@ -433,7 +433,7 @@ void RaceEngine::EndWork()
 void RaceEngine::SaveGpSession()
 {
     IniStore gp;
-    if (!gp.Load(identity_.gpFile, nullptr))
+    if (!LoadGpForSave(identity_.gpFile, gp, "race"))
         return;
     const std::string& r = identity_.race;
     const std::string section = "race_" + r + "_" + std::to_string(session_);

@@ -1,5 +1,6 @@
 #include "sessions/session_settings.h"
 
+#include "foundation/event_log.h"
 #include "foundation/text_codec.h"
 
 #include <charconv>
@@ -24,6 +25,20 @@ void ReplaceFromGp(const IniStore& gp, const std::string& key, SessionTime& sett
 {
     if (gp.HasKey("config", key))
         setting = WholeSetting(gp.Read("config", key, "0")) * unit;
+}
+
+bool LoadGpForSave(const std::filesystem::path& file, IniStore& gp, const std::string& what)
+{
+    std::error_code ec;
+    std::string error;
+    if (!std::filesystem::is_regular_file(file, ec))
+        error = file.string() + ": not found";
+    else if (!gp.Load(file, &error) && error.empty())
+        error = file.string() + ": cannot be read";
+    if (error.empty())
+        return true;
+    LogEvent(what + " not saved : " + error);
+    return false;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "sessions/session_time.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 namespace quen {
@@ -36,6 +37,11 @@ long long WholeSetting(const std::string& text);
 // A GP file's config key, when present, replaces a setting (unit: time
 // units per stored unit).
 void ReplaceFromGp(const IniStore& gp, const std::string& key, SessionTime& setting, SessionTime unit);
+
+// Opens the GP file a session's results go into. A file gone since the
+// session began is not made anew from this one session: false, and the log
+// says why ("<what> not saved : ...").
+bool LoadGpForSave(const std::filesystem::path& file, IniStore& gp, const std::string& what);
 
 // Switch and text names of one timed mode.
 struct ModeNames {

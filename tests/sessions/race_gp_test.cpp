@@ -183,6 +183,17 @@ TEST_F(GpRaceTest, FirstSessionWaitsForF2AndLapLimitEndsIt)
     EXPECT_EQ(ReadGp().Read("config", "race_1_session_run", ""), "2");
 }
 
+TEST_F(GpRaceTest, ChampionshipFileRemovedDuringTheSessionIsNotMadeAnew)
+{
+    SessionHarness::Set("enable_ask_zone", "0");
+    WriteGp(2);
+    h.console.AddCar({.relay = 1, .sensor = 1, .meanLapUnits = 40000});
+    Start();
+    std::filesystem::remove(gpFile);
+    ASSERT_TRUE(RunToState(21));
+    EXPECT_FALSE(std::filesystem::exists(gpFile)) << "one session's keys are no championship";
+}
+
 TEST_F(GpRaceTest, AutoPauseAndAutoRestartOnSchedule)
 {
     WriteGp(2, {{"race_pause", "20"}, {"race_restart", "5"}});
