@@ -21,7 +21,9 @@ std::string Reason(const std::filesystem::path& file, const char* what)
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                          std::string* error)
 {
-    std::string temp = file.string() + ".tmp-XXXXXX";
+    // A short name of its own: the final name may already be as long as the
+    // file system allows.
+    std::string temp = (file.parent_path() / ".quen-XXXXXX").string();
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         if (error)

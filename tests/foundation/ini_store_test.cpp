@@ -112,5 +112,14 @@ TEST_F(TempFolder, SaveReplacesWithoutLeavingTemporaryFiles)
     EXPECT_EQ(files, 1);
 }
 
+TEST_F(TempFolder, NameAsLongAsTheFileSystemAllowsIsWritten)
+{
+    const auto file = folder / (std::string(251, 'r') + ".HTM");
+    ASSERT_TRUE(WriteFileAtomically(file, "<html>", nullptr));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(file, bytes));
+    EXPECT_EQ(bytes, "<html>");
+}
+
 } // namespace
 } // namespace quen
