@@ -60,9 +60,11 @@ std::filesystem::path OverlayFile(OverlayPane overlay, OverlayMode mode)
     std::string name = GetParameter(FileParameterOf(overlay, mode));
     if (name.empty())
         return {};
-    std::string utf8 = Cp1252ToUtf8(name);
-    std::filesystem::path file(std::u8string(utf8.begin(), utf8.end()));
-    return Program().folder / (IsVideo(overlay) ? "avi" : "jpeg") / file;
+    // The name is appended to the folder as text: one written with a leading
+    // slash still names a file inside the folder, never one elsewhere on disk
+    // (joining paths would let it replace the folder).
+    std::string utf8 = (IsVideo(overlay) ? "avi/" : "jpeg/") + Cp1252ToUtf8(name);
+    return Program().folder / std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 } // namespace quen
