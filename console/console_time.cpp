@@ -22,7 +22,14 @@ std::int64_t ConsoleTimeline::Extend(const ConsoleReply& reply)
 {
     if (AllZero(reply))
         return last_;
-    return ExtendRaw(ReplyTimestamp(reply));
+    const std::uint32_t raw = ReplyTimestamp(reply);
+    // A serial read that stopped after the first byte or two leaves the time
+    // bytes zero. Taken as a time after one near the top of the range, that
+    // zero would be a wrap and push every later time 2^32 units ahead. A true
+    // wrap shows in the next reply, which is still compared with the last time.
+    if (raw == 0 && seen_ && lastRaw_ >= 3 * kQuarter)
+        return last_;
+    return ExtendRaw(raw);
 }
 
 std::int64_t ConsoleTimeline::ExtendRaw(std::uint32_t raw)

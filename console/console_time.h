@@ -13,7 +13,9 @@ class ConsoleTimeline {
 public:
     // The time of a reply, 1/10000 s. A step from the top quarter of the 32-bit
     // range to the bottom quarter is a wrap. A reply of six zero bytes is a
-    // silent console, not a time: the last time is returned unchanged.
+    // silent console, not a time: the last time is returned unchanged. So is
+    // it for a time of zero after one in the top quarter, the mark of a reply
+    // cut short before its time bytes.
     std::int64_t Extend(const ConsoleReply& reply);
     std::int64_t ExtendRaw(std::uint32_t raw);
 

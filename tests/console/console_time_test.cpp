@@ -56,5 +56,20 @@ TEST(ConsoleTimeline, ASilentConsoleKeepsTheLastTime)
     EXPECT_EQ(other.Extend(At(0, 0x80)), 0);
 }
 
+TEST(ConsoleTimeline, AReplyCutBeforeItsTimeIsNoWrap)
+{
+    // A pass came in the first byte, the time bytes did not: late in the
+    // range that must not shift the rest of the session 2^32 units on.
+    ConsoleTimeline line;
+    line.Extend(At(0xC0000100u));
+    EXPECT_EQ(line.Extend(At(0, 0x80)), 0xC0000100ll);
+    EXPECT_EQ(line.Extend(At(0xC0000200u)), 0xC0000200ll);
+
+    // At the wrap itself the next reply still counts as the wrap.
+    line.Extend(At(0xFFFFFFF0u));
+    EXPECT_EQ(line.Extend(At(0, 0x20)), 0xFFFFFFF0ll);
+    EXPECT_EQ(line.Extend(At(0x10u)), 0x100000010ll);
+}
+
 } // namespace
 } // namespace quen
