@@ -73,7 +73,15 @@ void SetError(std::string* error, const std::string& path, const char* what, int
 std::string SerialDevicePath(std::string_view portName)
 {
     std::string name(portName);
-    if (name.size() > 3 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "com") == 0)) {
+    // Port names are not case-sensitive where "COMn" comes from.
+    auto com = [&] {
+        const char prefix[] = "com";
+        for (std::size_t i = 0; i < 3; ++i)
+            if ((name[i] | 0x20) != prefix[i])
+                return false;
+        return true;
+    };
+    if (name.size() > 3 && com()) {
         bool digits = true;
         for (std::size_t i = 3; i < name.size(); ++i)
             digits = digits && name[i] >= '0' && name[i] <= '9';

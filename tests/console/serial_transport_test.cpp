@@ -26,6 +26,7 @@ TEST(SerialDevicePath, PortNames)
         {"COM1", "/dev/ttyS0"},     {"COM4", "/dev/ttyS3"},         {"COM10", "/dev/ttyS9"},
         {"ttyUSB0", "/dev/ttyUSB0"}, {"ttyACM1", "/dev/ttyACM1"},   {"/dev/pts/7", "/dev/pts/7"},
         {"/tmp/console", "/tmp/console"}, {"COM0", "/dev/COM0"},    {"COMX", "/dev/COMX"},
+        {"com2", "/dev/ttyS1"},     {"Com3", "/dev/ttyS2"},          {"cOM12", "/dev/ttyS11"},
     };
     for (auto [name, path] : cases)
         EXPECT_EQ(SerialDevicePath(name), path) << name;
