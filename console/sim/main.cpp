@@ -282,8 +282,11 @@ int main(int argc, char** argv)
                     g_stop = true;
             }
         }
+        // Taken on every turn, printed or not: the console keeps every
+        // command until it is taken, and a demo may run for days.
+        std::vector<std::uint8_t> received = console.TakeCommandLog();
         if (options.verbose)
-            for (std::uint8_t c : console.TakeCommandLog())
+            for (std::uint8_t c : received)
                 std::cerr << "command " << (c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : "?")
                           << " (0x" << std::hex << int(c) << std::dec << ")" << std::endl;
     }
