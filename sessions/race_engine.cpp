@@ -177,7 +177,8 @@ int RaceEngine::BarScale() const
 {
     if (settings_.minimalLap <= 0)
         return 0;
-    return static_cast<int>(std::lround(static_cast<double>(settings_.duration) / static_cast<double>(settings_.minimalLap)));
+    // Nearest whole number with halves to the even one, as the bars round.
+    return static_cast<int>(std::nearbyint(static_cast<double>(settings_.duration) / static_cast<double>(settings_.minimalLap)));
 }
 
 void RaceEngine::Redraw()

@@ -305,5 +305,17 @@ TEST_F(RaceTest, HotKeysAndGraphicBars)
     EXPECT_EQ(h.prompts.barsScale, 180 * 10000 / 15000); // session over minimal lap
 }
 
+TEST_F(RaceTest, BarScaleRoundsHalvesToEven)
+{
+    SessionHarness::Set("time_lap_minimal", "1600"); // 180 s / 1.6 s = 112.5
+    engine.Load();
+    engine.Enter();
+    engine.Pass();
+    Press(key::F2);
+    ASSERT_EQ(engine.State(), 13);
+    Press('E', shift::Alt);
+    EXPECT_EQ(h.prompts.barsScale, 112);
+}
+
 } // namespace
 } // namespace quen::testing
