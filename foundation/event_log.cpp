@@ -36,6 +36,7 @@ bool EventLog::Open(const std::filesystem::path& file, std::string* error)
             *error = file.string() + ": cannot be opened: " + std::strerror(errno);
         return false;
     }
+    std::lock_guard lock(mutex_);
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = fd;
@@ -45,6 +46,7 @@ bool EventLog::Open(const std::filesystem::path& file, std::string* error)
 
 bool EventLog::Write(std::string_view text)
 {
+    std::lock_guard lock(mutex_);
     if (fd_ < 0)
         return false;
     std::tm tm = LocalNow();

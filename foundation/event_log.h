@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,7 @@ public:
     bool Write(std::string_view text);
 
 private:
+    std::mutex mutex_; // the audio workers log too
     int fd_ = -1;
     std::filesystem::path file_;
 };
