@@ -11,10 +11,6 @@
 namespace quen {
 namespace {
 
-std::string Reason(const std::filesystem::path& file, const char* what)
-{
-    return file.string() + ": " + what + ": " + std::strerror(errno);
-}
 
 } // namespace
 
@@ -27,12 +23,12 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         if (error)
-            *error = Reason(file, "cannot create temporary file");
+            *error = FileErrorText(file, "cannot create temporary file");
         return false;
     }
     auto fail = [&](const char* what) {
         if (error)
-            *error = Reason(file, what);
+            *error = FileErrorText(file, what);
         ::close(fd);
         ::unlink(temp.c_str());
         return false;
@@ -43,23 +39,33 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
         return fail("cannot flush");
     if (::close(fd) != 0) {
         if (error)
-            *error = Reason(file, "cannot close");
+            *error = FileErrorText(file, "cannot close");
         ::unlink(temp.c_str());
         return false;
     }
     if (::rename(temp.c_str(), file.c_str()) != 0) {
         if (error)
-            *error = Reason(file, "cannot replace");
+            *error = FileErrorText(file, "cannot replace");
         ::unlink(temp.c_str());
         return false;
     }
     // Make the rename itself durable.
-    int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    SyncFolder(file.parent_path());
+    return true;
+}
+
+std::string FileErrorText(const std::filesystem::path& file, const char* what)
+{
+    return file.string() + ": " + what + ": " + std::strerror(errno);
+}
+
+void SyncFolder(const std::filesystem::path& folder)
+{
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
 }
 
 bool WriteAll(int fd, std::string_view bytes)

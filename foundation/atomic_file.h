@@ -14,6 +14,12 @@ namespace quen {
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                          std::string* error);
 
+// "file: what: <reason of the last failed system call>", for error messages.
+std::string FileErrorText(const std::filesystem::path& file, const char* what);
+
+// Makes a rename or a new file in the folder survive a power cut.
+void SyncFolder(const std::filesystem::path& folder);
+
 // Writes every byte to an open descriptor, going on after interruptions and
 // short writes; false on the first error.
 bool WriteAll(int fd, std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "rental/usage_file.h"
 
+#include "foundation/atomic_file.h"
 #include "foundation/event_log.h"
 #include "foundation/startup.h"
 
@@ -26,11 +27,6 @@ std::int32_t GetInt32(std::string_view bytes, std::size_t at)
     for (int i = 0; i < 4; ++i)
         u |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     return static_cast<std::int32_t>(u);
-}
-
-std::string Reason(const std::filesystem::path& file, const char* what)
-{
-    return file.string() + ": " + what + ": " + std::strerror(errno);
 }
 
 } // namespace
@@ -68,7 +64,7 @@ bool UsageFile::Open(const std::filesystem::path& file, std::string* error)
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         if (error)
-            *error = Reason(file, "cannot open");
+            *error = FileErrorText(file, "cannot open");
         return false;
     }
     file_ = file;
@@ -109,14 +105,14 @@ bool UsageFile::Append(const UsageRecord& record, std::string* error)
             if (errno == EINTR)
                 continue;
             if (error)
-                *error = Reason(file_, "cannot write");
+                *error = FileErrorText(file_, "cannot write");
             return false;
         }
         done += static_cast<std::size_t>(n);
     }
     if (::fdatasync(fd_) != 0) {
         if (error)
-            *error = Reason(file_, "cannot flush");
+            *error = FileErrorText(file_, "cannot flush");
         return false;
     }
     return true;

@@ -13,23 +13,6 @@
 #include <unistd.h>
 
 namespace quen {
-namespace {
-
-std::string Reason(const std::filesystem::path& file, const char* what)
-{
-    return file.string() + ": " + what + ": " + std::strerror(errno);
-}
-
-void SyncFolder(const std::filesystem::path& folder)
-{
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
-} // namespace
 
 bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, const CivilDateTime& now,
                     std::string* error)
@@ -48,7 +31,7 @@ bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, co
     std::filesystem::path temp = usageFile.parent_path() / "temp.dat";
     int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0)
-        return fail(Reason(temp, "cannot create"));
+        return fail(FileErrorText(temp, "cannot create"));
 
     std::int64_t cutoff = SecondNumber(now) - static_cast<std::int64_t>(preserveDays) * 86400;
     UsageRecord record;
@@ -57,7 +40,7 @@ bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, co
         if (date && DayNumber(*date) * 86400 < cutoff)
             continue;
         if (!WriteAll(out, EncodeUsageRecord(record))) {
-            std::string why = Reason(temp, "cannot write");
+            std::string why = FileErrorText(temp, "cannot write");
             ::close(out);
             ::unlink(temp.c_str());
             return fail(why);
@@ -65,7 +48,7 @@ bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, co
     }
     // A read that stopped before the end would drop the unread records.
     if (!source.AtEnd()) {
-        std::string why = Reason(usageFile, "cannot be read to its end");
+        std::string why = FileErrorText(usageFile, "cannot be read to its end");
         source.Close();
         ::close(out);
         ::unlink(temp.c_str());
@@ -74,20 +57,20 @@ bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, co
     source.Close();
 
     if (::fsync(out) != 0) {
-        std::string why = Reason(temp, "cannot flush");
+        std::string why = FileErrorText(temp, "cannot flush");
         ::close(out);
         ::unlink(temp.c_str());
         return fail(why);
     }
     if (::close(out) != 0) {
-        std::string why = Reason(temp, "cannot close");
+        std::string why = FileErrorText(temp, "cannot close");
         ::unlink(temp.c_str());
         return fail(why);
     }
     // The rename replaces rental.dat in one step: there is never a moment
     // without a whole usage file.
     if (::rename(temp.c_str(), usageFile.c_str()) != 0) {
-        std::string why = Reason(usageFile, "cannot replace");
+        std::string why = FileErrorText(usageFile, "cannot replace");
         ::unlink(temp.c_str());
         return fail(why);
     }
