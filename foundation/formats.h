@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ std::string TwoDigits(std::int64_t n);
 
 // Decimal with a comma or a point; any text that is no number gives 1.0.
 double TextToNumber(std::string_view text);
+
+// A whole decimal number with an optional sign and blanks around it, as typed
+// or hand-edited; nothing for any other text ("", "12A", "1.5").
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
 
 struct ConversionError : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -1,10 +1,10 @@
 // Reading the texts of a GP file as numbers, and the "started" tests.
 #pragma once
 
+#include "foundation/formats.h"
 #include "foundation/ini_store.h"
 #include "gp/gp_names.h"
 
-#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,15 +16,7 @@ namespace quen::gp {
 // computation.
 inline std::int64_t WholeNumber(std::string_view text)
 {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    std::int64_t value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && ptr == text.data() + text.size() ? value : 0;
+    return ParseWholeNumber(text).value_or(0);
 }
 
 // True when the text is a whole number (what the numeric editor fields accept).

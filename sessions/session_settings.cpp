@@ -1,21 +1,14 @@
 #include "sessions/session_settings.h"
 
 #include "foundation/event_log.h"
-#include "foundation/text_codec.h"
+#include "foundation/formats.h"
 
-#include <charconv>
 
 namespace quen {
 
 long long WholeSetting(const std::string& text)
 {
-    std::string t = Trim(text);
-    long long value = 0;
-    const char* begin = t.data();
-    if (!t.empty() && t.front() == '+')
-        ++begin;
-    auto [ptr, ec] = std::from_chars(begin, t.data() + t.size(), value);
-    return ec == std::errc() && ptr == t.data() + t.size() ? value : 0;
+    return ParseWholeNumber(text).value_or(0);
 }
 
 SessionTime MillisecondsSetting(const std::string& text) { return WholeSetting(text) * kTimeUnitsPerMs; }

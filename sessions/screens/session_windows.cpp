@@ -1,6 +1,7 @@
 #include "sessions/screens/session_windows.h"
 
 #include "foundation/configuration.h"
+#include "foundation/formats.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
 #include "screens/qt_text.h"
@@ -8,7 +9,7 @@
 
 #include <QLineEdit>
 
-#include <charconv>
+#include <limits>
 
 namespace quen {
 namespace {
@@ -202,16 +203,10 @@ bool NamesWindow::KeyDown(const KeyPress& key)
 
 std::optional<int> WholeNumber(const std::string& text)
 {
-    const std::string t = Trim(text);
-    const char* first = t.data();
-    const char* last = t.data() + t.size();
-    if (first != last && *first == '+')
-        ++first;
-    int value = 0;
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (first == last || ec != std::errc() || end != last)
+    const auto value = ParseWholeNumber(text);
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
         return std::nullopt;
-    return value;
+    return static_cast<int>(*value);
 }
 
 ZoneWindow::ZoneWindow(QWidget* parent) : SmallWindow(450, 177, parent)

@@ -39,6 +39,16 @@ TEST(Formats, TextToNumberTakesCommaOrPointAndFallsBackToOne)
         EXPECT_DOUBLE_EQ(TextToNumber(text), value) << '"' << text << '"';
 }
 
+TEST(Formats, WholeNumbersAsTypedOrHandEdited)
+{
+    const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+        {"12", 12}, {" +7\t", 7}, {"-3", -3}, {"0", 0},
+        {"", std::nullopt}, {"+", std::nullopt}, {"12A", std::nullopt}, {"1.5", std::nullopt}, {"1 2", std::nullopt},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(ParseWholeNumber(text), value) << '"' << text << '"';
+}
+
 TEST(Formats, HexToInt)
 {
     EXPECT_EQ(HexToInt("1234"), 4660);
