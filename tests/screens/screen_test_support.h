@@ -47,10 +47,16 @@ inline QTimer* WhenModal(std::function<void(QWidget*)> act)
 }
 
 // Keys go where the keyboard would send them: the focused control, or the window.
+// A window just shown on a loaded machine may not be active yet; its own focus
+// child is where the keyboard will go once it is.
 inline QWidget* KeyTarget(QWidget* window)
 {
     QWidget* focus = QApplication::focusWidget();
-    return focus && focus->window() == window ? focus : window;
+    if (focus && focus->window() == window)
+        return focus;
+    if (QWidget* own = window->focusWidget())
+        return own;
+    return window;
 }
 
 inline void Type(QWidget* window, const QString& text)
