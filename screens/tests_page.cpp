@@ -2,6 +2,7 @@
 
 #include "announce/announcer.h"
 #include "console/commands.h"
+#include "console/link_monitor.h"
 #include "foundation/configuration.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
@@ -33,7 +34,8 @@ QLabel* KeyLabel(QWidget* parent, int left, int top, const char* text)
 
 } // namespace
 
-TestsPage::TestsPage(Announcer& announcer, QWidget* parent) : MailboxPage(parent), announcer_(announcer)
+TestsPage::TestsPage(Announcer& announcer, QWidget* parent)
+    : MailboxPage(parent), announcer_(announcer), tick_(MonotonicTickMs)
 {
     SetTitleA(OwnerTitle());
     SetTitleB(LanguageText("word_tests"));
@@ -98,9 +100,19 @@ bool TestsPage::Pass()
         Show(relays_[static_cast<std::size_t>(r - 1)], relayOn_[static_cast<std::size_t>(r - 1)],
              RelayState(relays, r));
     const ConsoleReply sensors = ConsoleExchange(command::kReadTime);
-    for (int s = 1; s <= 8; ++s)
-        Show(sensors_[static_cast<std::size_t>(s - 1)], sensorOn_[static_cast<std::size_t>(s - 1)],
-             SensorHit(sensors, s));
+    const std::uint32_t now = tick_();
+    for (int s = 1; s <= 8; ++s) {
+        const auto i = static_cast<std::size_t>(s - 1);
+        if (SensorHit(sensors, s)) {
+            sensorSeen_[i] = true;
+            sensorSeenAt_[i] = now;
+        }
+        // Unsigned difference: right across the tick's wrap-around.
+        const bool held = sensorSeen_[i] && now - sensorSeenAt_[i] < kSensorHoldMs;
+        if (!held)
+            sensorSeen_[i] = false;
+        Show(sensors_[i], sensorOn_[i], held);
+    }
     if (key.shift & shift::Alt) {
         for (int r = 1; r <= 8; ++r) {
             if (key.key != LaneKey(r) && key.key != 'X')

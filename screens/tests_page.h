@@ -6,6 +6,8 @@
 #include "screens/frame_page.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -28,6 +30,12 @@ public:
     QLabel* RelayIndicator(int relay) const { return relays_[static_cast<std::size_t>(relay - 1)]; }
     QLineEdit* VoiceText() const { return voice_; }
 
+    // A car's pass sets its sensor bit for a few milliseconds only: the
+    // indicator stays lit this long after the last pass seen.
+    static constexpr std::uint32_t kSensorHoldMs = 250;
+    // The millisecond tick the hold is measured on (tests script it).
+    void UseTick(std::function<std::uint32_t()> tick) { tick_ = std::move(tick); }
+
 protected:
     bool KeyDown(const KeyPress& key) override;
 
@@ -39,6 +47,9 @@ private:
     std::array<QLabel*, 8> relays_{};
     std::array<bool, 8> sensorOn_{};
     std::array<bool, 8> relayOn_{};
+    std::array<std::uint32_t, 8> sensorSeenAt_{};
+    std::array<bool, 8> sensorSeen_{};
+    std::function<std::uint32_t()> tick_;
     QLineEdit* voice_;
     QLineEdit* command_;
 };

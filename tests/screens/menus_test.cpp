@@ -331,6 +331,38 @@ private slots:
         QVERIFY(!page.Pass());
         page.hide();
     }
+
+    void testsPageHoldsASensorPassInSight()
+    {
+        Recorder recorder;
+        TestsPage page(recorder);
+        std::uint32_t tick = 0xFFFFFF00u; // the hold must survive the tick's wrap-around
+        page.UseTick([&] { return tick; });
+        page.ShowPage();
+
+        struct Step {
+            std::uint32_t advance;
+            bool crossing;
+            bool lit;
+        };
+        // One pass, a few milliseconds long, then nothing; then a second pass
+        // while still lit, which lights it on from there.
+        const Step steps[] = {{0, true, true},    {20, false, true},  {229, false, true},
+                              {1, false, false},  {100, false, false}, {0, true, true},
+                              {200, true, true},  {249, false, true},  {1, false, false}};
+        for (const Step& step : steps) {
+            tick += step.advance;
+            console_->timeReply = {};
+            if (step.crossing)
+                console_->timeReply[SensorReplyByte(3)] = SensorMask(3);
+            QVERIFY(page.Pass());
+            QCOMPARE(page.SensorOn(3), step.lit);
+            QCOMPARE(page.SensorIndicator(3)->palette().color(QPalette::Window),
+                     step.lit ? QColor(255, 0, 0) : QColor(255, 255, 255));
+            QVERIFY(!page.SensorOn(2));
+        }
+        page.hide();
+    }
 };
 
 QTEST_MAIN(MenusTest)
