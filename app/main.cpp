@@ -4,7 +4,9 @@
 #include "app/exit_signals.h"
 #include "console/commands.h"
 #include "console/console_startup.h"
+#include "foundation/atomic_file.h"
 #include "foundation/event_log.h"
+#include "foundation/folder_lock.h"
 #include "foundation/startup.h"
 #include "rental/usage_prune.h"
 #include "screens/desktop/desktop_machine_actions.h"
@@ -31,6 +33,26 @@ std::filesystem::path ExecutableFolder()
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+// Makes the folder when missing and turns it absolute. A folder that cannot
+// be examined (a loop of links, a name too long, no search right on a
+// parent) is said in plain words.
+bool PrepareProgramFolder(std::filesystem::path& folder, std::string* problem)
+{
+    std::error_code ec;
+    if (!quen::CreateFolders(folder, ec)) {
+        *problem = folder.string() + ": program folder cannot be used: " +
+                   (ec ? ec.message() : std::string("not a folder"));
+        return false;
+    }
+    std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    if (ec) {
+        *problem = folder.string() + ": program folder cannot be used: " + ec.message();
+        return false;
+    }
+    folder = absolute;
+    return true;
 }
 
 void Usage()
@@ -62,20 +84,31 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder)) {
-        std::fprintf(stderr, "quenvarith: %s: program folder cannot be created: %s\n", folder.c_str(),
-                     ec.message().c_str());
+    std::string problem;
+    if (!PrepareProgramFolder(folder, &problem)) {
+        std::fprintf(stderr, "quenvarith: %s\n", problem.c_str());
         return 1;
     }
-    folder = std::filesystem::absolute(folder);
 
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("quenvarith"));
     QApplication::setOverrideCursor(Qt::BlankCursor);
     quen::InstallKeyRouter(app);
+
+    // Held to the end of the process; nothing in the folder is touched before.
+    quen::FolderLock folderLock;
+    switch (folderLock.Acquire(folder, &problem)) {
+    case quen::FolderLock::State::Held:
+        break;
+    case quen::FolderLock::State::Busy:
+        std::fprintf(stderr, "quenvarith: %s\n", problem.c_str());
+        quen::ShowMessageBox("\r" + problem + " [ENTER]");
+        return 1;
+    case quen::FolderLock::State::Failed:
+        std::fprintf(stderr, "quenvarith: %s\n", problem.c_str());
+        return 1;
+    }
     // Installed before start-up so that no signal is lost; handled once the
     // main loop runs, when everything below exists.
     std::function<void()> onSignal;

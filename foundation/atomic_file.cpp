@@ -7,19 +7,16 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace quen {
-namespace {
-
-
-} // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
-                         std::string* error)
+                         std::string* error, mode_t mode)
 {
     // A short name of its own: the final name may already be as long as the
     // file system allows.
-    std::string temp = (file.parent_path() / ".quen-XXXXXX").string();
+    std::string temp = (file.parent_path() / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         if (error)
@@ -35,7 +32,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
     };
     if (!WriteAll(fd, bytes))
         return fail("cannot write");
-    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
         return fail("cannot flush");
     if (::close(fd) != 0) {
         if (error)
@@ -52,6 +49,62 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
     // Make the rename itself durable.
     SyncFolder(file.parent_path());
     return true;
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder)
+{
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // mkstemp's six letters after the prefix, nothing more.
+        if (name.size() != std::char_traits<char>::length(kTemporaryPrefix) + 6 ||
+            name.compare(0, std::char_traits<char>::length(kTemporaryPrefix), kTemporaryPrefix) != 0)
+            continue;
+        std::error_code kind;
+        if (it->is_regular_file(kind) && ::unlink(it->path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+int OpenFile(const std::filesystem::path& file, int flags, mode_t mode)
+{
+    if (flags & O_CREAT) {
+        int fd = ::open(file.c_str(), flags | O_EXCL, mode);
+        if (fd >= 0) {
+            ::fchmod(fd, mode);
+            return fd;
+        }
+        if (errno != EEXIST || (flags & O_EXCL))
+            return -1;
+        flags &= ~O_CREAT;
+    }
+    return ::open(file.c_str(), flags);
+}
+
+bool CreateFolders(const std::filesystem::path& folder, std::error_code& ec)
+{
+    ec.clear();
+    if (std::filesystem::is_directory(folder, ec))
+        return true;
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path p = folder; !p.empty() && !std::filesystem::exists(p, ec) && !ec;
+         p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path())
+            break;
+    }
+    if (ec)
+        return false;
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0755) != 0 && errno != EEXIST) {
+            ec = std::error_code(errno, std::generic_category());
+            return false;
+        }
+        ::chmod(it->c_str(), 0755);
+    }
+    return std::filesystem::is_directory(folder, ec);
 }
 
 std::string FileErrorText(const std::filesystem::path& file, const char* what)

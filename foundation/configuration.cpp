@@ -4,12 +4,16 @@
 #include "foundation/event_log.h"
 #include "foundation/text_codec.h"
 
-#include <fstream>
+#include "foundation/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quen {
 namespace {
 
 constexpr std::string_view kParameters = "parameters";
+constexpr mode_t kConfigMode = 0600;
 
 bool HasLangPrefix(std::string_view value)
 {
@@ -21,15 +25,14 @@ bool HasLangPrefix(std::string_view value)
 bool Configuration::Open(const std::filesystem::path& file, std::string* error)
 {
     file_ = file;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        std::ofstream create(file, std::ios::binary);
-        if (!create) {
-            if (error)
-                *error = file.string() + ": cannot be created";
-            return false;
-        }
+    // The file holds the password's digest: only its owner reads it.
+    int fd = OpenFile(file, O_RDONLY | O_CREAT | O_CLOEXEC, kConfigMode);
+    if (fd < 0) {
+        if (error)
+            *error = FileErrorText(file, "cannot be created");
+        return false;
     }
+    ::close(fd);
     return store_.Load(file, error);
 }
 
@@ -52,7 +55,7 @@ bool Configuration::Save(std::string* error)
     if (file_.empty())
         return true;
     std::string reason;
-    if (store_.Save(file_, &reason))
+    if (WriteFileAtomically(file_, store_.Serialize(), &reason, kConfigMode))
         return true;
     LogEvent("configurations not saved : " + reason);
     if (onSaveFailure_)

@@ -30,7 +30,7 @@ EventLog::~EventLog()
 
 bool EventLog::Open(const std::filesystem::path& file, std::string* error)
 {
-    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = OpenFile(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (error)
             *error = file.string() + ": cannot be opened: " + std::strerror(errno);

@@ -1,4 +1,5 @@
 #include "foundation/startup.h"
+#include "foundation/atomic_file.h"
 
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
@@ -24,6 +25,20 @@ bool FontFileExists()
 {
     std::error_code ec;
     return std::filesystem::exists(Program().fontFile, ec);
+}
+
+// Temporary files of saves and prunes that a kill or a power cut stopped half
+// way. The folder lock says no other program is writing them.
+void RemoveLeftovers(const std::filesystem::path& programFolder)
+{
+    int removed = RemoveStaleTemporaries(programFolder);
+    for (const char* sub : {"export", "import", "html", "html/qualifying", "html/race", "html/practice", "html/gp"})
+        removed += RemoveStaleTemporaries(programFolder / sub);
+    std::error_code ec;
+    if (std::filesystem::remove(programFolder / "temp.dat", ec))
+        ++removed;
+    if (removed > 0)
+        LogEvent("temporary files removed : " + std::to_string(removed));
 }
 
 void ReadConsoleSettings()
@@ -58,7 +73,7 @@ bool RunStartup(const std::filesystem::path& programFolder, MachineActions& mach
     for (const char* name : kFolders) {
         std::error_code ec;
         std::filesystem::path folder = programFolder / name;
-        if (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directories(folder, ec)) {
+        if (!CreateFolders(folder, ec)) {
             if (error)
                 *error = folder.string() + ": cannot be created: " + ec.message();
             return false;
@@ -68,6 +83,7 @@ bool RunStartup(const std::filesystem::path& programFolder, MachineActions& mach
     if (!OpenLog(programFolder / "logs" / (LogDayName() + ".LOG"), error))
         return false;
     LogEvent("system enter");
+    RemoveLeftovers(programFolder);
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     p.versionText = kVersionText;

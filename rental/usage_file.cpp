@@ -61,7 +61,7 @@ UsageFile::~UsageFile() { Close(); }
 bool UsageFile::Open(const std::filesystem::path& file, std::string* error)
 {
     Close();
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = OpenFile(file, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         if (error)
             *error = FileErrorText(file, "cannot open");

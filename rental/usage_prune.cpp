@@ -29,7 +29,7 @@ bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, co
         return fail(reason);
 
     std::filesystem::path temp = usageFile.parent_path() / "temp.dat";
-    int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int out = OpenFile(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0)
         return fail(FileErrorText(temp, "cannot create"));
 

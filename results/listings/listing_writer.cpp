@@ -1,4 +1,5 @@
 #include "results/listings/listing_writer.h"
+#include "foundation/atomic_file.h"
 
 #include "foundation/configuration.h"
 #include "foundation/startup.h"
@@ -18,7 +19,7 @@ bool ListingWriter::Open(const std::filesystem::path& file, std::string* error)
 {
     if (IsOpen())
         return true;
-    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd_ = OpenFile(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         if (error)
             *error = file.string() + ": cannot create: " + std::strerror(errno);

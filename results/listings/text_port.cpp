@@ -60,7 +60,7 @@ bool PrintToTextPort(const std::vector<std::string>& lines, std::string_view por
     // Devices are opened as they are; only a named file outside /dev/ may be made.
     bool mayCreate = absolute && !UnderDev(path);
     int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (mayCreate ? O_CREAT | O_TRUNC : 0);
-    int fd = ::open(path.c_str(), flags, 0644);
+    int fd = OpenFile(path, flags, 0644);
     if (fd < 0) {
         if (error)
             *error = path.string() + ": cannot open the printer port: " + std::strerror(errno);

@@ -5,6 +5,10 @@
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <unistd.h>
+
 namespace quen {
 namespace {
 
@@ -30,6 +34,35 @@ std::string OneFileName(std::string name)
 
 } // namespace
 
+std::string FittingFileName(std::string_view name, std::size_t maxBytes)
+{
+    std::string whole = Cp1252ToUtf8(name);
+    if (whole.size() <= maxBytes)
+        return whole;
+    const std::size_t dot = name.rfind('.');
+    const std::string_view extension = dot != std::string_view::npos && name.size() - dot <= 8
+                                           ? name.substr(dot)
+                                           : std::string_view();
+    const std::string_view stem = name.substr(0, name.size() - extension.size());
+    // FNV-1a of the whole name: two long names that share their start stay
+    // two files.
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 16777619u;
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "~%08x", static_cast<unsigned>(hash));
+    const std::string tail = tag + Cp1252ToUtf8(extension);
+    const std::size_t budget = maxBytes > tail.size() ? maxBytes - tail.size() : 0;
+    std::string cut;
+    for (char c : stem) {
+        const std::string one = Cp1252ToUtf8(std::string_view(&c, 1));
+        if (cut.size() + one.size() > budget)
+            break;
+        cut += one;
+    }
+    return cut + tail;
+}
+
 std::string SessionReportName(const CivilDateTime& now, std::string_view word)
 {
     return OneFileName(DashedDate(now.date) + "-" + Padded(now.hour, 2) + "-" + Padded(now.minute, 2) + "-" +
@@ -48,12 +81,13 @@ ReportOutcome WriteReportFile(std::string_view folder, std::string_view name, st
     ReportOutcome outcome;
     std::filesystem::path dir = Program().folder / "html" / std::string(folder);
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
+    if (!CreateFolders(dir, ec)) {
         outcome.error = dir.string() + ": cannot be created: " + ec.message();
         return outcome;
     }
-    outcome.file = dir / Cp1252ToUtf8(name);
+    // The longest name the folder's file system takes (255 bytes on most).
+    const long nameMax = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    outcome.file = dir / FittingFileName(name, nameMax > 0 ? static_cast<std::size_t>(nameMax) : 255);
     outcome.written = WriteFileAtomically(outcome.file, page, &outcome.error);
     return outcome;
 }

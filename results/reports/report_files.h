@@ -23,6 +23,11 @@ std::string SessionReportName(const CivilDateTime& now, std::string_view word);
 // + name + ".HTM".
 std::string GpReportName(std::string_view storedDate, std::string_view name);
 
+// The name in the file system's UTF-8, cut to at most maxBytes: a longer
+// name keeps its start and its extension, with "~" and eight hex digits of
+// the whole name's hash between them so that cut names stay apart.
+std::string FittingFileName(std::string_view cp1252Name, std::size_t maxBytes);
+
 // Writes the page (Windows-1252 bytes) under html/<folder>/ of the program
 // folder; the name is turned into the file system's UTF-8.
 ReportOutcome WriteReportFile(std::string_view folder, std::string_view name, std::string_view page);

@@ -107,11 +107,14 @@ class Rig:
                              env=self.env, capture_output=True, text=True).stdout
         return out.splitlines()
 
-    def window_count(self):
-        """Every visible window of ours, named or not (the boxes have no name)."""
+    def visible_windows(self):
+        """Every visible window, named or not (the boxes have no name)."""
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "."], env=self.env,
                              capture_output=True, text=True).stdout
-        return len(out.split())
+        return out.split()
+
+    def window_count(self):
+        return len(self.visible_windows())
 
     def window_shown(self, name):
         return lambda: name in self.windows()
@@ -304,6 +307,44 @@ def stopped_race(rig):
     check(relays == [], f"relays left on: {relays}")
 
 
+def folder_files(folder):
+    """Every file under the folder with what would show a change."""
+    files = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            st = os.stat(os.path.join(root, name))
+            files[os.path.relpath(os.path.join(root, name), folder)] = (st.st_ino, st.st_size, st.st_mtime_ns)
+    return files
+
+
+def second_program(rig):
+    """A second start on the same folder says who runs it and touches nothing."""
+    rig.key("F3")
+    wait_for("the practice screen", rig.window_shown("PRACTICE"))
+    rig.key("plus", "3")
+    wait_for("lane 3 powered", lambda: rig.status()[0] == [3])
+    wait_for("the sale's record", lambda: [k for k, _, _ in rig.usage_records()] == [7])
+    before = folder_files(rig.folder)
+    shown = set(rig.visible_windows())
+    second = subprocess.Popen([rig.args.program, "--folder", rig.folder, "--keep-display"], env=rig.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    rig.procs.append(second)
+    box = wait_for("the second program's box", lambda: sorted(set(rig.visible_windows()) - shown))
+    subprocess.run(["xdotool", "windowfocus", "--sync", box[-1], "key", "Return"], env=rig.env, check=True)
+    try:
+        status = second.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        raise Failure("the second program did not end after its box")
+    err = second.stderr.read()
+    check(status == 1, f"second program exit {status}: {err}")
+    check("already running" in err and f"process {rig.program.pid}" in err, f"second program said {err!r}")
+    check(rig.program.poll() is None, "the first program ended")
+    check(folder_files(rig.folder) == before, "the second program changed files of the folder")
+    # The first program's stint goes on and is recorded whole.
+    wait_for("lane 3's time run out", lambda: rig.status()[0] == [])
+    wait_for("the stint's records", lambda: [k for k, _, _ in rig.usage_records()] == [7, 3, 11])
+
+
 SCENARIOS = {
     "race": (race, {"time_session_race": "20", "time_session_interval": "160", "save_data_race": "1"},
              "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7"),
@@ -312,6 +353,7 @@ SCENARIOS = {
                    "3,3,3,3,3,3,3,3"),
     "stopped_race": (stopped_race, {"time_session_interval": "4"}, "3,3,3,3,3,3,3,3"),
     "practice": (practice, {"time_session_practice": "30", "save_data_practice": "1"}, "3,3,3,3,3,3,3,3"),
+    "second_program": (second_program, {"time_session_practice": "40"}, "3,3,3,3,3,3,3,3"),
 }
 
 

@@ -44,4 +44,25 @@ if "$program" --folder /proc/quen-nope 2> "$dir/err"; then
     echo "start in an impossible folder succeeded"; exit 1
 fi
 grep -q "/proc/quen-nope" "$dir/err"
+
+# Folders that cannot even be examined are said in words, never an abort.
+ln -s loop "$dir/loop"
+: > "$dir/plain"
+long="$dir/$(printf 'x%.0s' $(seq 300))"
+for bad in "$dir/loop/club" "$long" "$dir/plain/club"; do
+    status=0
+    "$program" --folder "$bad" 2> "$dir/err" || status=$?
+    [[ "$status" == 1 ]] || { echo "folder $bad: exit $status"; cat "$dir/err"; exit 1; }
+    grep -q "program folder cannot be used" "$dir/err" || { echo "folder $bad:"; cat "$dir/err"; exit 1; }
+done
+
+# Temporary files left by killed saves are gone after the next start.
+touch "$folder/.quen-AbC123" "$folder/temp.dat" "$folder/html/.quen-xYz789" "$folder/.quen-keep-me"
+run_once 3
+for left in "$folder/.quen-AbC123" "$folder/temp.dat" "$folder/html/.quen-xYz789"; do
+    [[ ! -e "$left" ]] || { echo "left behind: $left"; exit 1; }
+done
+[[ -e "$folder/.quen-keep-me" ]] || { echo "a file not of ours was removed"; exit 1; }
+# The password digest is for the owner's eyes only, even under a wide umask.
+[[ "$(stat -c %a "$folder/config.ini")" == 600 ]] || { echo "config.ini mode $(stat -c %a "$folder/config.ini")"; exit 1; }
 echo "first start ok"

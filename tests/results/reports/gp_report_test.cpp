@@ -60,6 +60,26 @@ TEST_F(GpReport, AbsentFileWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(folder / "GP_missing.INI"));
 }
 
+TEST_F(GpReport, NamesLongerThanTheFileSystemTakesAreCutAndStayApart)
+{
+    IniStore gp;
+    const std::string longName(300, '\xC7'); // two bytes each on disk
+    gp.Parse("[config]\ndate=15/03/2010\nname=" + longName + "A\n");
+    const std::filesystem::path a = folder / "GP_20100315120000.INI", b = folder / "GP_20100315120001.INI";
+    ASSERT_TRUE(gp.Save(a, nullptr));
+    gp.Write("config", "name", longName + "B");
+    ASSERT_TRUE(gp.Save(b, nullptr));
+    GpReportOutcome first = WriteGpReport(a), second = WriteGpReport(b);
+    ASSERT_TRUE(first.written) << first.error;
+    ASSERT_TRUE(second.written) << second.error;
+    EXPECT_NE(first.file, second.file);
+    EXPECT_LE(first.file.filename().string().size(), 255u);
+    EXPECT_EQ(first.file.extension(), ".HTM");
+    EXPECT_EQ(first.file.filename().string().rfind("2010-03-15 - \xC3\x87", 0), 0u);
+    // A name that fits is kept whole.
+    EXPECT_EQ(FittingFileName("2010-03-15 - Cup.HTM", 255), "2010-03-15 - Cup.HTM");
+}
+
 TEST(GpReportName, DateAndNameMakeOneFileName)
 {
     SetSystemShortDateFormat(ShortDateFormat{});

@@ -1,0 +1,91 @@
+#include "foundation/folder_lock.h"
+
+#include "foundation/atomic_file.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quen {
+namespace {
+
+// The holder writes its pid into the file; a second program only reads it.
+long ReadHolderPid(int fd)
+{
+    char text[32] = {};
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0)
+        return 0;
+    long pid = 0;
+    const char* end = text + n;
+    while (end > text && (end[-1] == '\n' || end[-1] == ' '))
+        --end;
+    auto [ptr, ec] = std::from_chars(text, end, pid);
+    return ec == std::errc() && ptr == end && pid > 0 ? pid : 0;
+}
+
+} // namespace
+
+FolderLock::~FolderLock() { Release(); }
+
+FolderLock::State FolderLock::Acquire(const std::filesystem::path& folder, std::string* message)
+{
+    Release();
+    const std::filesystem::path file = folder / kFolderLockName;
+    // O_CLOEXEC: a lock inherited by a child (the display guard, a viewer)
+    // would outlive the program.
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (message)
+            *message = FileErrorText(file, "cannot open the lock file");
+        return State::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        if (why == EWOULDBLOCK) {
+            if (message) {
+                const long pid = ReadHolderPid(fd);
+                *message = folder.string() + ": the program is already running on this folder" +
+                           (pid ? " (" + DescribeProcess(pid) + ")" : std::string());
+            }
+            ::close(fd);
+            return State::Busy;
+        }
+        errno = why;
+        if (message)
+            *message = FileErrorText(file, "cannot be locked");
+        ::close(fd);
+        return State::Failed;
+    }
+    // Only the holder writes: the pid tells a second start who is running.
+    ::fchmod(fd, 0644);
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    [[maybe_unused]] const bool written =
+        ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    fd_ = fd;
+    return State::Held;
+}
+
+void FolderLock::Release()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+std::string DescribeProcess(long pid)
+{
+    std::string text = "process " + std::to_string(pid);
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    if (comm && std::getline(comm, name) && !name.empty())
+        text += " (" + name + ")";
+    return text;
+}
+
+} // namespace quen
