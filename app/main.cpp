@@ -8,6 +8,7 @@
 #include "foundation/event_log.h"
 #include "foundation/folder_lock.h"
 #include "foundation/startup.h"
+#include "rental/screens/usage_page.h"
 #include "rental/usage_prune.h"
 #include "screens/desktop/desktop_machine_actions.h"
 #include "screens/key_router.h"
@@ -144,6 +145,7 @@ int main(int argc, char** argv)
     quen::ProgramScreens& screens =
         quen::CreateProgramScreens(services, quen::ProgramAnnouncer(), quen::ProgramAnnouncer());
     onSignal = services.shutdown;
+    quen::PlugUsagePage(*screens.systemMenu, {});
 
     // The session screens and their overlays behind the main menu's F1, F2, F3.
     quen::OverlayWindowsPtr overlayWindows = quen::MakeOverlayWindows();

@@ -144,13 +144,13 @@ void Configuration::LoadParameters()
             value = LanguageText("frase_" + name);
 }
 
-bool Configuration::EditParameter(std::string_view key, std::string_view text)
+bool Configuration::EditParameter(std::string_view key, std::string_view text, std::string* error)
 {
     if (HasLangPrefix(store_.Read(kParameters, key)))
         store_.Write(languageSection_, "frase_" + std::string(key), text);
     else
         store_.Write(kParameters, key, text);
-    return Save();
+    return Save(error);
 }
 
 std::string Configuration::LanguageText(std::string_view key) const

@@ -212,29 +212,26 @@ bool WriteUsageListing(const UsageTotals& totals, const UsageRange& range, const
     return ok;
 }
 
-UsageDateField MakeUsageReport(std::string_view startText, std::string_view endText,
-                               const PracticeSaleLengths& lengths, std::string* error)
+UsageReportResult MakeUsageReport(std::string_view startText, std::string_view endText,
+                                  const PracticeSaleLengths& lengths)
 {
+    UsageReportResult result;
     UsageDateCheck check = CheckUsageDates(startText, endText);
+    result.fieldToFix = check.fieldToFix;
     if (check.fieldToFix != UsageDateField::kNone)
-        return check.fieldToFix;
+        return result;
+    auto problem = [&](const std::string& text) { result.problems += (result.problems.empty() ? "" : "; ") + text; };
     // A usage file that could not be opened gives zeros that are no totals.
-    bool readable = Usage().IsOpen();
+    if (!Usage().IsOpen())
+        problem(UsageFilePath().string() + ": not open, no usage record was counted");
     UsageTotals totals = TotalUsage(Usage(), check.range);
-    std::string saveError;
-    bool saved = SaveUsageTotals(Program().folder / "rental.ini", totals, check.range, &saveError);
-    std::string listingError;
-    bool listed = WriteUsageListing(totals, check.range, lengths, &listingError);
-    if (error) {
-        error->clear();
-        if (!readable)
-            *error = UsageFilePath().string() + ": not open, no usage record was counted";
-        if (!saved)
-            *error += (error->empty() ? "" : "; ") + saveError;
-        if (!listed)
-            *error += (error->empty() ? "" : "; ") + listingError;
-    }
-    return UsageDateField::kNone;
+    std::string error;
+    if (!SaveUsageTotals(Program().folder / "rental.ini", totals, check.range, &error))
+        problem(error);
+    result.listed = WriteUsageListing(totals, check.range, lengths, &error);
+    if (!result.listed)
+        problem(error);
+    return result;
 }
 
 } // namespace quen

@@ -78,11 +78,16 @@ std::string UsageTimeText(std::int64_t seconds);
 bool WriteUsageListing(const UsageTotals& totals, const UsageRange& range, const PracticeSaleLengths& lengths,
                        std::string* error);
 
+struct UsageReportResult {
+    UsageDateField fieldToFix = UsageDateField::kNone; // kNone: the dates were good
+    bool listed = false;  // printer.txt holds the report
+    std::string problems; // files not read or written, in plain words; empty when none
+};
+
 // ENTER in the end field: checks the dates; when they are good, totals the
 // program's usage file, replaces rental.ini in the program folder and writes
-// the listing. Returns the field to fix, or kNone (then *error tells of a
-// file that could not be written, or of a usage file that is not open).
-UsageDateField MakeUsageReport(std::string_view startText, std::string_view endText,
-                               const PracticeSaleLengths& lengths, std::string* error);
+// the listing. A usage file that is not open still lists (zeros) but says so.
+UsageReportResult MakeUsageReport(std::string_view startText, std::string_view endText,
+                                  const PracticeSaleLengths& lengths);
 
 } // namespace quen

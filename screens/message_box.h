@@ -51,6 +51,11 @@ InputStringWindow& TheInputString();
 // 1 for yes or OK (Enter, Y, S), 2 for no (ESC, N). A carriage return in the
 // text starts a new line.
 int ShowMessageBox(const std::string& text);
+// A failure in plain words: the text upper-cased on the second line, " ! [ENTER]".
+void ShowFailure(const std::string& text);
+// config.ini was not written: the words of the log line, the folder left out
+// of the file name so that the reason fits the box.
+void ShowConfigurationNotSaved(const std::string& reason);
 // accepted = closed with Enter; the text typed is then in *text.
 bool InputString(const std::string& title, const std::string& initial, std::string* text);
 

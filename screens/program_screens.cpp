@@ -1,7 +1,9 @@
 #include "screens/program_screens.h"
 
+#include "screens/lanes_page.h"
 #include "screens/message_box.h"
 #include "screens/parameter_edit_window.h"
+#include "screens/parameters_page.h"
 #include "screens/password_windows.h"
 #include "screens/tests_page.h"
 #include "screens/voices_page.h"
@@ -28,8 +30,18 @@ ProgramScreens& CreateProgramScreens(const MenuServices& services, Announcer& an
     TheMessageBox();
     s.systemMenu = new SystemMenuPage(services);
     s.voices = new VoicesPage(voices);
+    s.lanes = new LanesPage;
+    s.parameters = new ParametersPage({});
 
     s.mainMenu->SetOpener(key::F5, [&s] { s.systemMenu->ShowPage(); });
+    s.systemMenu->SetOpener(key::F1, [&s] {
+        s.lanes->Fill();
+        s.lanes->ShowPage();
+    });
+    s.systemMenu->SetOpener(key::F2, [&s] {
+        s.parameters->Fill();
+        s.parameters->ShowPage();
+    });
     s.systemMenu->SetOpener(key::F3, [&s] {
         s.tests->ShowPage();
         s.tests->RunTestLoop();

@@ -10,12 +10,16 @@ class Announcer;
 class VoiceCatalog;
 class TestsPage;
 class VoicesPage;
+class LanesPage;
+class ParametersPage;
 
 struct ProgramScreens {
     MainMenuPage* mainMenu = nullptr;
     SystemMenuPage* systemMenu = nullptr;
     TestsPage* tests = nullptr;
     VoicesPage* voices = nullptr;
+    LanesPage* lanes = nullptr;
+    ParametersPage* parameters = nullptr;
 };
 
 // Makes them all (hidden). Later pages plug into the menus with SetOpener.

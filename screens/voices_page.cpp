@@ -5,8 +5,8 @@
 #include "foundation/text_codec.h"
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
+#include "screens/string_grid.h"
 
-#include <QHeaderView>
 #include <QTableWidget>
 
 namespace quen {
@@ -18,21 +18,7 @@ VoicesPage::VoicesPage(VoiceCatalog& catalog, QWidget* parent) : FramePage(paren
     SetMessages("[ESC] " + LanguageText("word_close") + "  [ENTER] " + LanguageText("word_select"));
     MakeStaticText(this, {207, 161, 602, 33}, colors::kSteelBlue, colors::kWhite, 24, QStringLiteral("VOICE"));
 
-    grid_ = new QTableWidget(this);
-    grid_->setGeometry(207, 200, 602, 369);
-    grid_->setFrameShape(QFrame::NoFrame);
-    grid_->setColumnCount(1);
-    grid_->setColumnWidth(0, 550);
-    grid_->horizontalHeader()->hide();
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(33);
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setShowGrid(true);
-    grid_->setFont(ScreenFont(24));
+    grid_ = MakeStringGrid(this, {207, 200, 602, 369}, 1, 550);
 }
 
 void VoicesPage::Fill()

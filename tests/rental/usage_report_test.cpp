@@ -150,9 +150,10 @@ TEST_F(UsageReport, ReportWritesRentalIniAndTheListing)
     Add("15/03/2010", 13, 1, 3);
     Add("12/03/2010", 3, 999, 1); // outside the range
 
-    std::string error;
-    ASSERT_EQ(MakeUsageReport("14/03/2010", "15/03/2010", ReadPracticeSaleLengths(), &error), UsageDateField::kNone);
-    EXPECT_TRUE(error.empty()) << error;
+    UsageReportResult made = MakeUsageReport("14/03/2010", "15/03/2010", ReadPracticeSaleLengths());
+    ASSERT_EQ(made.fieldToFix, UsageDateField::kNone);
+    EXPECT_TRUE(made.listed);
+    EXPECT_TRUE(made.problems.empty()) << made.problems;
 
     IniStore ini;
     ASSERT_TRUE(ini.Load(folder.Path() / "rental.ini", nullptr));
@@ -177,13 +178,17 @@ TEST_F(UsageReport, ReportWritesRentalIniAndTheListing)
 
     // A bad range writes nothing new.
     std::filesystem::remove(folder.Path() / "rental.ini");
-    EXPECT_EQ(MakeUsageReport("15/03/2010", "14/03/2010", ReadPracticeSaleLengths(), &error), UsageDateField::kStart);
+    made = MakeUsageReport("15/03/2010", "14/03/2010", ReadPracticeSaleLengths());
+    EXPECT_EQ(made.fieldToFix, UsageDateField::kStart);
+    EXPECT_FALSE(made.listed);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "rental.ini"));
 
     // Without its usage file the report still prints, but says the zeros are no totals.
     CloseUsageFile();
-    EXPECT_EQ(MakeUsageReport("14/03/2010", "15/03/2010", ReadPracticeSaleLengths(), &error), UsageDateField::kNone);
-    EXPECT_NE(error.find("rental.dat"), std::string::npos) << error;
+    made = MakeUsageReport("14/03/2010", "15/03/2010", ReadPracticeSaleLengths());
+    EXPECT_EQ(made.fieldToFix, UsageDateField::kNone);
+    EXPECT_TRUE(made.listed);
+    EXPECT_NE(made.problems.find("rental.dat"), std::string::npos) << made.problems;
 }
 
 } // namespace

@@ -1,0 +1,186 @@
+#include "screens/lanes_page.h"
+
+#include "foundation/configuration.h"
+#include "foundation/formats.h"
+#include "foundation/lanes.h"
+#include "foundation/text_codec.h"
+#include "screens/message_box.h"
+#include "screens/qt_text.h"
+#include "screens/screen_style.h"
+#include "screens/string_grid.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <limits>
+#include <optional>
+
+namespace quen {
+namespace {
+
+// The caption of each field, in field order.
+constexpr const char* kFieldWords[kLaneFieldCount] = {"word_slot",  "word_active", "word_color",
+                                                      "word_next",  "word_sensor", "word_relay"};
+// The dialog's two columns of three: lane, active, colour; next, sensor, relay.
+constexpr LaneField kDialogOrder[kLaneFieldCount] = {kLaneNumber, kLaneNext, kLaneActive,
+                                                     kLaneSensor, kLaneColor, kLaneRelay};
+
+QString Caption(const char* word) { return ToQt(UpperCase(LanguageText(word))); }
+
+// A whole number that LoadLanes reads back as the same number.
+std::optional<int> LaneNumber(const QLineEdit* edit)
+{
+    auto value = ParseWholeNumber(FromQt(edit->text()));
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+void FocusAll(QLineEdit* edit)
+{
+    edit->setFocus();
+    edit->selectAll();
+}
+
+LaneTexts RowOfLane(int lane)
+{
+    return {std::to_string(lane),           LaneActive(lane) ? "1" : "0",   LaneColorName(lane),
+            std::to_string(LaneNext(lane)), std::to_string(LaneSensor(lane)), std::to_string(LaneRelay(lane))};
+}
+
+} // namespace
+
+LaneEditWindow::LaneEditWindow(QWidget* parent) : SmallWindow(634, 179, parent)
+{
+    for (int i = 0; i < kLaneFieldCount; ++i) {
+        const LaneField field = kDialogOrder[i];
+        const int left = i % 2 == 0 ? 31 : 319;
+        const int top = 32 + 39 * (i / 2);
+        MakeStaticText(this, {left, top, 138, 33}, colors::kSteelBlue, colors::kWhite, 24,
+                       Caption(kFieldWords[field]));
+        const LetterCase letters = field == kLaneActive  ? LetterCase::Upper
+                                   : field == kLaneColor ? LetterCase::Lower
+                                                         : LetterCase::AsTyped;
+        edits_[field] = MakeEdit(this, {left + 144, top, 138, 33}, 24, letters);
+    }
+    edits_[kLaneNumber]->setReadOnly(true);
+    edits_[kLaneNumber]->setFocusPolicy(Qt::NoFocus);
+}
+
+bool LaneEditWindow::Ask(LaneTexts* texts)
+{
+    for (int f = 0; f < kLaneFieldCount; ++f)
+        edits_[f]->setText(ToQt((*texts)[f]));
+    FocusAll(edits_[kLaneActive]);
+    if (exec() != kResultYes)
+        return false;
+    for (int f = 0; f < kLaneFieldCount; ++f)
+        (*texts)[f] = FromQt(edits_[f]->text());
+    // The numbers as LoadLanes will read them ("+1" or " 1" is lane flag 1).
+    for (LaneField f : {kLaneActive, kLaneNext, kLaneSensor, kLaneRelay})
+        (*texts)[f] = std::to_string(*LaneNumber(edits_[f]));
+    return true;
+}
+
+bool LaneEditWindow::KeyDown(const KeyPress& key)
+{
+    if (key.key == key::Escape) {
+        done(kResultNo);
+        return true;
+    }
+    if (key.key != key::Enter)
+        return false;
+    QWidget* at = focusWidget();
+    if (at == edits_[kLaneColor]) {
+        FocusAll(edits_[kLaneNext]);
+        return true;
+    }
+    // Every other field must hold a whole number before the focus moves on.
+    constexpr std::pair<LaneField, LaneField> kNext[] = {
+        {kLaneActive, kLaneColor}, {kLaneNext, kLaneSensor}, {kLaneSensor, kLaneRelay}};
+    for (const auto& [field, next] : kNext)
+        if (at == edits_[field] && LaneNumber(edits_[field]))
+            FocusAll(edits_[next]);
+    if (at == edits_[kLaneRelay] && LaneNumber(edits_[kLaneRelay]))
+        done(kResultYes);
+    return true;
+}
+
+bool StoreLane(int lane, const LaneTexts& texts, std::string* error)
+{
+    IniStore& store = Config().Store();
+    const std::string n = std::to_string(lane);
+    store.Write("slots", "active_" + n, texts[kLaneActive]);
+    store.Write("slots", "color_" + n, std::to_string(ColorIndexOfName(texts[kLaneColor])));
+    store.Write("slots", "next_" + n, texts[kLaneNext]);
+    store.Write("slots", "sensor_" + n, texts[kLaneSensor]);
+    store.Write("slots", "relay_" + n, texts[kLaneRelay]);
+    return Config().Save(error);
+}
+
+LanesPage::LanesPage(QWidget* parent) : FramePage(parent)
+{
+    SetTitleA(OwnerTitle());
+    SetTitleB(LanguageText("word_slots"));
+    SetMessages("[ESC] " + LanguageText("word_close") + "  [ENTER] " + LanguageText("word_edit"));
+    constexpr int kLefts[kLaneFieldCount] = {43, 195, 347, 499, 649, 801};
+    constexpr int kWidths[kLaneFieldCount] = {146, 146, 146, 144, 146, 172};
+    for (int f = 0; f < kLaneFieldCount; ++f)
+        MakeStaticText(this, {kLefts[f], 237, kWidths[f], 33}, colors::kSteelBlue, colors::kWhite, 24,
+                       Caption(kFieldWords[f]));
+    grid_ = MakeStringGrid(this, {43, 276, 930, 272}, kLaneFieldCount, 150);
+    editor_ = new LaneEditWindow(this);
+}
+
+void LanesPage::Fill()
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int lane = 1; lane <= LaneTable::kLanes; ++lane) {
+        const LaneTexts texts = RowOfLane(lane);
+        rows.emplace_back(texts.begin(), texts.end());
+    }
+    FillGridRows(grid_, rows);
+    grid_->setFocus();
+}
+
+bool LanesPage::KeyDown(const KeyPress& key)
+{
+    if (key.key == key::Escape) {
+        hide();
+        return true;
+    }
+    if (key.key == key::Enter) {
+        EditRow(grid_->currentRow());
+        return true;
+    }
+    return false;
+}
+
+void LanesPage::EditRow(int row)
+{
+    if (row < 0 || row >= LaneTable::kLanes)
+        return;
+    LaneTexts texts;
+    for (int f = 0; f < kLaneFieldCount; ++f)
+        texts[f] = GridCell(grid_, row, f);
+    if (!editor_->Ask(&texts))
+        return;
+    const int lane = row + 1;
+    std::string error;
+    const bool saved = StoreLane(lane, texts, &error);
+    // The grid shows the colour that was stored: a name that is not in the
+    // colour table shows as no colour at once.
+    texts[kLaneColor] = ColorName(ColorIndexOfName(texts[kLaneColor]));
+    for (int f = 0; f < kLaneFieldCount; ++f)
+        SetGridCell(grid_, row, f, texts[f]);
+    if (!saved)
+        ShowConfigurationNotSaved(error);
+}
+
+void LanesPage::hideEvent(QHideEvent* event)
+{
+    FramePage::hideEvent(event);
+    LoadLanes();
+}
+
+} // namespace quen

@@ -1,0 +1,87 @@
+#include "screens/parameters_page.h"
+
+#include "foundation/configuration.h"
+#include "foundation/text_codec.h"
+#include "results/listings/parameters_listing.h"
+#include "screens/message_box.h"
+#include "screens/parameter_edit_window.h"
+#include "screens/qt_text.h"
+#include "screens/screen_style.h"
+#include "screens/string_grid.h"
+
+#include <QTableWidget>
+
+namespace quen {
+
+ParametersPage::ParametersPage(std::function<void()> showListing, QWidget* parent)
+    : FramePage(parent), showListing_(std::move(showListing))
+{
+    SetTitleA(OwnerTitle());
+    SetTitleB(LanguageText("word_parameters"));
+    SetMessages("[ESC] " + LanguageText("word_close") + "  [ENTER] " + LanguageText("word_edit") + "  [F6] " +
+                LanguageText("word_print"));
+    MakeStaticText(this, {48, 199, 447, 33}, colors::kSteelBlue, colors::kWhite, 24,
+                   ToQt(UpperCase(LanguageText("word_name"))));
+    MakeStaticText(this, {501, 199, 476, 33}, colors::kSteelBlue, colors::kWhite, 24,
+                   ToQt(UpperCase(LanguageText("word_value"))));
+    grid_ = MakeStringGrid(this, {48, 238, 929, 374}, 2, 450);
+}
+
+void ParametersPage::Fill()
+{
+    keys_.clear();
+    std::vector<std::vector<std::string>> rows;
+    const std::vector<ParameterRow> shown = ParameterPageRows();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        keys_.push_back(Config().ParameterList()[i].first);
+        rows.push_back({shown[i].first, shown[i].second});
+    }
+    FillGridRows(grid_, rows);
+    grid_->setFocus();
+}
+
+bool ParametersPage::KeyDown(const KeyPress& key)
+{
+    switch (key.key) {
+    case key::Escape: hide(); return true;
+    case key::Enter: EditRow(grid_->currentRow()); return true;
+    case key::F6: PrintList(); return true;
+    default: return false;
+    }
+}
+
+void ParametersPage::EditRow(int row)
+{
+    if (row < 0 || row >= static_cast<int>(keys_.size()))
+        return;
+    std::string value;
+    if (!TheParameterEdit().Ask(GridCell(grid_, row, 0), GridCell(grid_, row, 1), &value))
+        return;
+    SetGridCell(grid_, row, 1, value);
+    std::string error;
+    if (!Config().EditParameter(keys_[row], value, &error))
+        ShowConfigurationNotSaved(error);
+}
+
+void ParametersPage::PrintList()
+{
+    std::vector<ParameterRow> rows;
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        rows.emplace_back(GridCell(grid_, r, 0), GridCell(grid_, r, 1));
+    std::string error;
+    if (!WriteParametersListing(rows, &error)) {
+        ShowFailure(error);
+        return;
+    }
+    if (showListing_)
+        showListing_();
+}
+
+void ParametersPage::hideEvent(QHideEvent* event)
+{
+    FramePage::hideEvent(event);
+    LoadLanguage();
+    LoadParameters();
+}
+
+} // namespace quen

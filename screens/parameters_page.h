@@ -1,0 +1,38 @@
+// The parameters page: every parameter by its description with its value,
+// one value edited at a time in the parameter edit dialog, and the list
+// printed on F6. An accepted edit is written to config.ini at once; the
+// language and parameter lists are read again when the page hides.
+#pragma once
+
+#include "screens/frame_page.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QTableWidget;
+
+namespace quen {
+
+class ParametersPage final : public FramePage {
+public:
+    // showListing shows printer.txt on the printer page once it is written.
+    explicit ParametersPage(std::function<void()> showListing, QWidget* parent = nullptr);
+    // One row per entry of the parameter list, in list order.
+    void Fill();
+    QTableWidget* Grid() const { return grid_; }
+
+protected:
+    bool KeyDown(const KeyPress& key) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void EditRow(int row);
+    void PrintList();
+
+    std::function<void()> showListing_;
+    QTableWidget* grid_;
+    std::vector<std::string> keys_; // the parameter of each row
+};
+
+} // namespace quen
