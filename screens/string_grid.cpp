@@ -11,6 +11,12 @@ namespace quen {
 QTableWidget* MakeStringGrid(QWidget* parent, const QRect& box, int columns, int columnWidth)
 {
     auto* grid = new QTableWidget(parent);
+    ShapeStringGrid(grid, box, columns, columnWidth);
+    return grid;
+}
+
+void ShapeStringGrid(QTableWidget* grid, const QRect& box, int columns, int columnWidth)
+{
     grid->setGeometry(box);
     grid->setFrameShape(QFrame::NoFrame);
     grid->setColumnCount(columns);
@@ -28,7 +34,6 @@ QTableWidget* MakeStringGrid(QWidget* parent, const QRect& box, int columns, int
     grid->setTabKeyNavigation(false);
     grid->setShowGrid(true);
     grid->setFont(ScreenFont(24));
-    return grid;
 }
 
 void FillGridRows(QTableWidget* grid, const std::vector<std::vector<std::string>>& rows)

@@ -15,6 +15,8 @@ namespace quen {
 
 // Scrolls vertically when the rows do not fit (the pages leave room for the bar).
 QTableWidget* MakeStringGrid(QWidget* parent, const QRect& box, int columns, int columnWidth);
+// The same look for a grid of a page's own kind.
+void ShapeStringGrid(QTableWidget* grid, const QRect& box, int columns, int columnWidth);
 
 // Replaces every row; the texts are Windows-1252. The first row is current.
 void FillGridRows(QTableWidget* grid, const std::vector<std::vector<std::string>>& rows);

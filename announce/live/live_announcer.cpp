@@ -29,6 +29,10 @@ int ParameterNumber(const char* key, int fallback)
 
 std::string Normalised(const std::string& description) { return Trim(UpperCase(description)); }
 
+// The one form a voice is stored and looked up by: the page writes it, the
+// next start finds the voice by it.
+std::string SelectionText(const std::string& utf8Description) { return Normalised(Utf8ToCp1252(utf8Description)); }
+
 } // namespace
 
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder, const std::string& name)
@@ -116,17 +120,17 @@ void LiveAnnouncer::InitVoice()
     int index = -1;
     if (!selected.empty()) {
         for (std::size_t i = 0; i < voices_.size(); ++i)
-            if (Normalised(Utf8ToCp1252(voices_[i].description)) == selected)
+            if (SelectionText(voices_[i].description) == selected)
                 index = static_cast<int>(i); // the last match wins
     }
     SelectVoice(index);
 }
 
-std::vector<std::string> LiveAnnouncer::VoiceDescriptions()
+std::vector<VoiceDescription> LiveAnnouncer::VoiceDescriptions()
 {
-    std::vector<std::string> list;
+    std::vector<VoiceDescription> list;
     for (const VoiceEntry& v : voices_)
-        list.push_back(Utf8ToCp1252(v.description));
+        list.push_back({v.description, SelectionText(v.description)});
     return list;
 }
 

@@ -38,7 +38,7 @@ public:
     // Loads the engine and selects the voice named by voice_selected.
     void InitVoice();
 
-    std::vector<std::string> VoiceDescriptions() override;
+    std::vector<VoiceDescription> VoiceDescriptions() override;
     void SelectVoice(int index) override;
 
     void SpeakNormal(const std::string& text, bool wait) override;

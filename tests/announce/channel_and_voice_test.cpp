@@ -239,7 +239,7 @@ TEST_F(AnnouncerFixture, VoiceIsChosenByItsDescription)
     const auto voices = announcer->VoiceDescriptions();
     ASSERT_FALSE(voices.empty());
     ASSERT_GE(announcer->SelectedVoice(), 0);
-    EXPECT_EQ(voices[static_cast<std::size_t>(announcer->SelectedVoice())], "Portuguese (Brazil)");
+    EXPECT_EQ(voices[static_cast<std::size_t>(announcer->SelectedVoice())].shownUtf8, "Portuguese (Brazil)");
 
     LiveAnnouncer other([this](const std::string&) { return std::make_unique<FakeOutput>(voice); });
     Config().SetParameter("voice_selected", "No Such Voice");

@@ -1,11 +1,13 @@
 // The main and system menus, the track-button setting, the voices page and
 // the console tests page, with a scripted console and a recording announcer.
 #include "announce/announcer.h"
+#include "announce/live/live_announcer.h"
 #include "announce/voice_catalog.h"
 #include "console/commands.h"
 #include "foundation/atomic_file.h"
 #include "foundation/event_log.h"
 #include "foundation/text_codec.h"
+#include "fake_output.h"
 #include "screen_test_support.h"
 #include "screens/menu_pages.h"
 #include "screens/message_box.h"
@@ -48,7 +50,13 @@ class Catalog final : public VoiceCatalog {
 public:
     std::vector<std::string> voices{"English (America)", "Portuguese (Brazil)", " portuguese (brazil)"};
     std::vector<int> selected;
-    std::vector<std::string> VoiceDescriptions() override { return voices; }
+    std::vector<VoiceDescription> VoiceDescriptions() override
+    {
+        std::vector<VoiceDescription> list;
+        for (const std::string& v : voices)
+            list.push_back({v, Trim(UpperCase(Utf8ToCp1252(v)))});
+        return list;
+    }
     void SelectVoice(int index) override { selected.push_back(index); }
 };
 
@@ -267,6 +275,70 @@ private slots:
         QCOMPARE(GetParameter("voice_selected"), std::string("ENGLISH (AMERICA)"));
         QCOMPARE(catalog.selected, std::vector<int>{0});
         QVERIFY(!page.isVisible());
+    }
+
+    void voicesPageJumpsToTheFirstVoiceTyped()
+    {
+        Catalog catalog;
+        catalog.voices = {"English (America)", "Portuguese (Brazil)", "Polish", "English (Great Britain)", "Persian"};
+        VoicesPage page(catalog);
+        Config().SetParameter("voice_selected", "polish");
+        page.Fill();
+        page.ShowPage();
+        const int interval = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(150);
+        struct Case {
+            const char* typed;
+            int row;
+        };
+        // Each entry typed in one go after a pause; from the top of the list
+        // whatever row is current.
+        const Case cases[] = {{"p", 1}, {"po", 1}, {"pol", 2}, {"pe", 4}, {"e", 0}, {"english (g", 3},
+                              {"px", 1}, {"zz", 1}}; // nothing starts so: the row stays
+        for (const Case& c : cases) {
+            QTest::qWait(200);
+            Type(&page, c.typed);
+            QVERIFY2(page.Grid()->currentRow() == c.row, c.typed);
+            QCOMPARE(page.Grid()->selectionModel()->selectedRows().size(), 1);
+        }
+        QApplication::setKeyboardInputInterval(interval);
+        page.hide();
+    }
+
+    void voicesPageShowsEveryLetterAndTheChoiceHoldsAtTheNextStart()
+    {
+        const auto sink = std::make_shared<test::OutputLog>();
+        const AudioOutputFactory outputs = [sink](const std::string&) { return std::make_unique<test::FakeOutput>(sink); };
+        LiveAnnouncer announcer(outputs);
+        announcer.InitVoice();
+        const std::vector<VoiceDescription> voices = announcer.VoiceDescriptions();
+        const auto maori = std::find_if(voices.begin(), voices.end(),
+                                        [](const VoiceDescription& v) { return v.shownUtf8 == "Māori"; });
+        if (maori == voices.end())
+            QSKIP("the speech engine has no voice described with letters outside Windows-1252");
+        const int row = static_cast<int>(maori - voices.begin());
+
+        VoicesPage page(announcer);
+        page.Fill();
+        page.ShowPage();
+        QCOMPARE(page.Grid()->item(row, 0)->text(), QString::fromUtf8("MĀORI"));
+        QApplication::setKeyboardInputInterval(1000);
+        Type(&page, "m");
+        // A letter with no key of its own on this keyboard, as an input method sends it.
+        QTest::sendKeyEvent(QTest::Click, test::KeyTarget(&page), Qt::Key_unknown, QString::fromUtf8("ā"),
+                            Qt::NoModifier);
+        QCOMPARE(page.Grid()->currentRow(), row);
+        Press(&page, Qt::Key_Return);
+        QCOMPARE(announcer.SelectedVoice(), row);
+        QCOMPARE(GetParameter("voice_selected"), Literal("M?ORI")); // the stored text is Windows-1252
+
+        // The next start finds the same voice, and the page shows it chosen.
+        LiveAnnouncer next(outputs);
+        next.InitVoice();
+        QCOMPARE(next.SelectedVoice(), row);
+        VoicesPage again(next);
+        again.Fill();
+        QCOMPARE(again.Grid()->currentRow(), row);
     }
 
     void testsPageShowsAndSwitches()
