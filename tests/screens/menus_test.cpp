@@ -308,7 +308,9 @@ private slots:
     void voicesPageShowsEveryLetterAndTheChoiceHoldsAtTheNextStart()
     {
         const auto sink = std::make_shared<test::OutputLog>();
-        const AudioOutputFactory outputs = [sink](const std::string&) { return std::make_unique<test::FakeOutput>(sink); };
+        const AudioOutputFactory outputs = [sink](const std::string&) {
+            return std::make_unique<test::FakeOutput>(sink);
+        };
         LiveAnnouncer announcer(outputs);
         announcer.InitVoice();
         const std::vector<VoiceDescription> voices = announcer.VoiceDescriptions();
