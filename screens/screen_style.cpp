@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QValidator>
 
+#include <map>
+
 namespace quen {
 namespace {
 
@@ -25,15 +27,19 @@ private:
     LetterCase letters_;
 };
 
-class QuestionMarkStyle final : public QProxyStyle {
+class MaskStyle final : public QProxyStyle {
 public:
+    explicit MaskStyle(char mask) : mask_(mask) {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override
     {
         if (hint == SH_LineEdit_PasswordCharacter)
-            return '?';
+            return mask_;
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
+
+private:
+    char mask_;
 };
 
 } // namespace
@@ -94,9 +100,13 @@ QLineEdit* MakeEdit(QWidget* parent, const QRect& box, int pixelSize, LetterCase
     return edit;
 }
 
-void MaskAsPassword(QLineEdit* edit)
+void MaskAsPassword(QLineEdit* edit, char mask)
 {
-    static QuestionMarkStyle* style = new QuestionMarkStyle;
+    // One style per mask, shared by every edit that uses it (a style is not owned by its widget).
+    static std::map<char, MaskStyle*> styles;
+    MaskStyle*& style = styles[mask];
+    if (!style)
+        style = new MaskStyle(mask);
     edit->setStyle(style);
     edit->setEchoMode(QLineEdit::Password);
 }

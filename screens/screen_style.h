@@ -46,8 +46,8 @@ void PaintStaticText(QLabel* label, const QColor& background, const QColor& text
 // A one-line edit without border in the screens' face.
 enum class LetterCase { AsTyped, Upper, Lower };
 QLineEdit* MakeEdit(QWidget* parent, const QRect& box, int pixelSize, LetterCase letters = LetterCase::AsTyped);
-// Shows every typed character as "?".
-void MaskAsPassword(QLineEdit* edit);
+// Shows every typed character as the mask ("?" on the password windows).
+void MaskAsPassword(QLineEdit* edit, char mask = '?');
 
 // Raises the window and gives it the keyboard (there may be no window
 // manager to do it).

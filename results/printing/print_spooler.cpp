@@ -1,0 +1,45 @@
+#include "results/printing/print_spooler.h"
+
+#include <cups/cups.h>
+
+namespace quen {
+
+std::string DefaultPrinterName(std::string* error)
+{
+    // cupsGetNamedDest with no name answers the default destination and
+    // honours the user's own default as the lp commands do.
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!dest) {
+        if (error) {
+            *error = "no default printer";
+            // An unreachable spooler says so; a spooler without a default says nothing useful.
+            if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE && cupsLastErrorString())
+                *error += std::string(" (") + cupsLastErrorString() + ")";
+        }
+        return {};
+    }
+    std::string name = dest->name;
+    cupsFreeDests(1, dest);
+    return name;
+}
+
+int SubmitPrintJob(const std::string& printer, const std::filesystem::path& document, const std::string& title,
+                   std::string* error)
+{
+    cups_option_t* options = nullptr;
+    int count = 0;
+    count = cupsAddOption("media", "A4", count, &options);
+    count = cupsAddOption("orientation-requested", "3", count, &options); // portrait
+    const int job = cupsPrintFile(printer.c_str(), document.c_str(), title.c_str(), count, options);
+    cupsFreeOptions(count, options);
+    if (job <= 0) {
+        if (error) {
+            const char* why = cupsLastErrorString();
+            *error = printer + ": the printer refused the job: " + (why && *why ? why : "unknown reason");
+        }
+        return 0;
+    }
+    return job;
+}
+
+} // namespace quen

@@ -1,0 +1,292 @@
+#include "results/publishing/ftp_publisher.h"
+
+#include "foundation/text_codec.h"
+
+#include <curl/curl.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace quen {
+namespace {
+
+// What one session with the server has seen: its replies and the listing.
+struct Exchange {
+    std::string lastReply; // the last complete reply line, without its line end
+    bool tlsStarted = false;
+    std::string body;      // the listing's bytes
+};
+
+size_t OnReplyLine(char* data, size_t size, size_t count, void* user)
+{
+    auto* exchange = static_cast<Exchange*>(user);
+    std::string line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    // "234" answers AUTH TLS only: from here on the control connection is encrypted.
+    if (line.starts_with("234"))
+        exchange->tlsStarted = true;
+    if (!line.empty())
+        exchange->lastReply = line;
+    return size * count;
+}
+
+size_t OnListing(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<Exchange*>(user)->body.append(data, size * count);
+    return size * count;
+}
+
+size_t OnReadFile(char* buffer, size_t size, size_t count, void* user)
+{
+    return std::fread(buffer, size, count, static_cast<std::FILE*>(user));
+}
+
+struct CurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct CurlUrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// A UTF-8 name as one path segment of the URL: every byte that is not
+// plainly safe is escaped, so a "/" or ";" in a name stays in the name.
+std::string UrlSegment(std::string_view utf8)
+{
+    std::string out;
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : utf8) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> ListedNames(const std::string& body)
+{
+    std::vector<std::string> names;
+    std::size_t from = 0;
+    while (from < body.size()) {
+        std::size_t end = body.find('\n', from);
+        std::string line = body.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        from = end == std::string::npos ? body.size() : end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        // Some servers answer NLST with paths.
+        if (std::size_t slash = line.find_last_of('/'); slash != std::string::npos)
+            line.erase(0, slash + 1);
+        if (!line.empty())
+            names.push_back(line);
+    }
+    return names;
+}
+
+class FtpSession {
+public:
+    FtpSession(const FtpPublication& p) : p_(p), curl_(curl_easy_init()), url_(curl_url()) {}
+
+    bool Ready(std::string* error)
+    {
+        if (!curl_ || !url_) {
+            *error = "the FTP client cannot be started";
+            return false;
+        }
+        // The server name may only name a host: anything that would change
+        // the address (a path, a user part, blanks) is refused here.
+        const std::string host = Cp1252ToUtf8(p_.host);
+        if (host.empty() || host.find_first_of("/@?#: \t") != std::string::npos ||
+            curl_url_set(url_.get(), CURLUPART_SCHEME, "ftp", 0) != CURLUE_OK ||
+            curl_url_set(url_.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK ||
+            curl_url_set(url_.get(), CURLUPART_PORT, std::to_string(p_.port).c_str(), 0) != CURLUE_OK) {
+            *error = "'" + p_.host + "' is no server name";
+            return false;
+        }
+        CURL* c = curl_.get();
+        curl_easy_setopt(c, CURLOPT_CURLU, url_.get());
+        curl_easy_setopt(c, CURLOPT_USERNAME, Cp1252ToUtf8(p_.user).c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, Cp1252ToUtf8(p_.password).c_str());
+        // TLS when the server offers it, with its certificate and name checked;
+        // plain FTP only when it offers nothing else.
+        curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        std::string trusted = p_.trustedCertificates.string();
+        if (trusted.empty())
+            if (const char* env = std::getenv("SSL_CERT_FILE"))
+                trusted = env;
+        if (!trusted.empty())
+            curl_easy_setopt(c, CURLOPT_CAINFO, trusted.c_str());
+        // A server that stops answering ends the publication instead of the evening.
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
+        curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, 30L);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 30L);
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnReplyLine);
+        curl_easy_setopt(c, CURLOPT_HEADERDATA, &exchange_);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnListing);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &exchange_);
+        curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText_);
+        return true;
+    }
+
+    // Logs in, goes to "/" and lists its names.
+    bool ListRoot(std::vector<std::string>* names, std::string* error)
+    {
+        exchange_.body.clear();
+        if (!Run("/%2F/", error, [](CURL* c) { curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L); }))
+            return false;
+        *names = ListedNames(exchange_.body);
+        return true;
+    }
+
+    bool MakeFolder(const std::string& utf8Folder, std::string* error)
+    {
+        // MKD with the full path: where a reused connection stands does not matter.
+        std::string command = "MKD /" + utf8Folder;
+        curl_slist* quote = curl_slist_append(nullptr, command.c_str());
+        bool ok = Run("/%2F/", error, [quote](CURL* c) {
+            curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+            curl_easy_setopt(c, CURLOPT_QUOTE, quote);
+        });
+        curl_easy_setopt(curl_.get(), CURLOPT_QUOTE, nullptr);
+        curl_slist_free_all(quote);
+        return ok;
+    }
+
+    bool Store(const std::string& folderSegment, std::string* error)
+    {
+        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(p_.file.c_str(), "rb"));
+        if (!file) {
+            *error = p_.file.string() + ": the report cannot be read";
+            return false;
+        }
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(p_.file, ec);
+        std::string path = "/%2F/";
+        if (!folderSegment.empty())
+            path += folderSegment + "/";
+        path += UrlSegment(p_.file.filename().string()); // names on disk are UTF-8
+        return Run(path, error, [&](CURL* c) {
+            curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(c, CURLOPT_READFUNCTION, OnReadFile);
+            curl_easy_setopt(c, CURLOPT_READDATA, file.get());
+            if (!ec)
+                curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+        });
+    }
+
+    bool OverTls() const { return exchange_.tlsStarted; }
+
+private:
+    template <typename Prepare>
+    bool Run(const std::string& path, std::string* error, Prepare prepare)
+    {
+        CURL* c = curl_.get();
+        curl_url_set(url_.get(), CURLUPART_PATH, path.c_str(), 0);
+        curl_easy_setopt(c, CURLOPT_CURLU, url_.get());
+        curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 0L);
+        curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+        curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+        prepare(c);
+        exchange_.lastReply.clear();
+        errorText_[0] = '\0';
+        const CURLcode result = curl_easy_perform(c);
+        if (result == CURLE_OK)
+            return true;
+        // The server's own refusal says what the operator needs to know; when
+        // it did not refuse, the failure was on the way (connection, TLS).
+        const std::string& reply = exchange_.lastReply;
+        if (reply.size() >= 3 && (reply[0] == '4' || reply[0] == '5'))
+            *error = Utf8ToCp1252(reply);
+        else
+            *error = errorText_[0] ? std::string(errorText_) : std::string(curl_easy_strerror(result));
+        return false;
+    }
+
+    const FtpPublication& p_;
+    std::unique_ptr<CURL, CurlDeleter> curl_;
+    std::unique_ptr<CURLU, CurlUrlDeleter> url_;
+    Exchange exchange_;
+    char errorText_[CURL_ERROR_SIZE] = {};
+};
+
+} // namespace
+
+std::optional<int> FtpPortOfText(std::string_view text)
+{
+    const std::string t = Trim(text);
+    int port = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), port);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || port < 1 || port > 65535)
+        return std::nullopt;
+    return port;
+}
+
+std::optional<std::string> MatchingFolderName(const std::vector<std::string>& names, std::string_view folder)
+{
+    for (const std::string& name : names)
+        if (EqualsNoCase(Utf8ToCp1252(name), folder))
+            return name;
+    return std::nullopt;
+}
+
+FtpOutcome PublishByFtp(const FtpPublication& publication)
+{
+    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    FtpOutcome outcome;
+    if (!curlReady) {
+        outcome.error = "the FTP client cannot be started";
+        return outcome;
+    }
+    const std::string folder = Trim(publication.folder);
+    // A line end in the folder would end the MKD command and start another.
+    for (char c : folder)
+        if (static_cast<unsigned char>(c) < 0x20) {
+            outcome.error = "'" + folder + "' is no folder name";
+            return outcome;
+        }
+    {
+        // The session's end (the handle's cleanup) sends QUIT and closes,
+        // whatever happened before.
+        FtpSession session(publication);
+        std::vector<std::string> names;
+        if (!session.Ready(&outcome.error) || !session.ListRoot(&names, &outcome.error)) {
+            outcome.overTls = session.OverTls();
+            return outcome;
+        }
+        std::string segment;
+        if (!folder.empty()) {
+            // A folder listed in another letter case is the same folder: go
+            // into it by its listed name, as a case-sensitive server needs.
+            std::optional<std::string> listed = MatchingFolderName(names, folder);
+            if (!listed) {
+                if (!session.MakeFolder(Cp1252ToUtf8(folder), &outcome.error)) {
+                    outcome.overTls = session.OverTls();
+                    return outcome;
+                }
+                outcome.folderMade = true;
+                listed = Cp1252ToUtf8(folder);
+            }
+            outcome.folderEntered = *listed;
+            segment = UrlSegment(*listed);
+        }
+        outcome.published = session.Store(segment, &outcome.error);
+        outcome.overTls = session.OverTls();
+    }
+    return outcome;
+}
+
+} // namespace quen

@@ -1,0 +1,46 @@
+// Publishing a report file to the club's FTP server: log in, go to the root,
+// make the folder when no name there matches it in any letter case, go into
+// it, store the file under its own name, disconnect. A server that offers
+// TLS (AUTH TLS) gets the login and the file over it, its certificate
+// checked; only a server that offers nothing else sees the password in clear.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quen {
+
+struct FtpPublication {
+    std::string host;     // server name, as typed
+    int port = 21;
+    std::string folder;   // one level under the root; empty: the root itself
+    std::string user;
+    std::string password; // used for this publication only, never kept
+    std::filesystem::path file;
+    // Certificates to trust besides the system's; empty: SSL_CERT_FILE when set.
+    std::filesystem::path trustedCertificates;
+};
+
+struct FtpOutcome {
+    bool published = false;
+    // Why not: the server's own last reply when it refused ("530 Login
+    // incorrect."), else what failed on the way (no connection, TLS).
+    std::string error;
+    bool overTls = false;       // the login and the file went over TLS
+    bool folderMade = false;    // the folder was not there and was made
+    std::string folderEntered;  // the folder's name as the server lists it
+};
+
+// The port field as a port: a whole number 1..65535, blanks around allowed.
+std::optional<int> FtpPortOfText(std::string_view text);
+
+// The name in the folder listing that matches the folder without regard to case.
+std::optional<std::string> MatchingFolderName(const std::vector<std::string>& names, std::string_view folder);
+
+// Texts are Windows-1252; names go to the server in UTF-8.
+FtpOutcome PublishByFtp(const FtpPublication& publication);
+
+} // namespace quen
