@@ -18,6 +18,15 @@ std::unique_ptr<ConsoleTransport>& Slot()
 
 } // namespace
 
+CountedReply ConsoleTransport::ExchangeCounted(std::uint8_t command)
+{
+    CountedReply counted{Exchange(command), 0};
+    for (std::uint8_t b : counted.bytes)
+        if (b != 0)
+            counted.received = counted.bytes.size();
+    return counted;
+}
+
 ConsoleTransport& Console() { return *Slot(); }
 
 void SetConsole(std::unique_ptr<ConsoleTransport> link)

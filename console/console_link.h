@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -11,11 +12,21 @@ namespace quen {
 
 using ConsoleReply = std::array<std::uint8_t, 6>;
 
+// A reply with the number of its bytes that came back (0 to 6). A reply cut
+// short holds the bytes that came first and zeros after them.
+struct CountedReply {
+    ConsoleReply bytes{};
+    std::size_t received = 0;
+};
+
 class ConsoleTransport {
 public:
     virtual ~ConsoleTransport() = default;
     virtual bool IsOpen() const = 0;
     virtual ConsoleReply Exchange(std::uint8_t command) = 0;
+    // As Exchange, saying how much of the reply came. A link that cannot tell
+    // counts a reply of six zero bytes as none and any other as whole.
+    virtual CountedReply ExchangeCounted(std::uint8_t command);
     virtual std::uint8_t Exchange3(std::uint8_t command, std::uint8_t arg1, std::uint8_t arg2) = 0;
 };
 

@@ -164,12 +164,13 @@ bool SerialTransport::IsOpen() const
     return fd_ >= 0;
 }
 
-ConsoleReply SerialTransport::Transfer(const std::uint8_t* bytes, std::size_t count)
+CountedReply SerialTransport::Transfer(const std::uint8_t* bytes, std::size_t count)
 {
     std::lock_guard guard(lock_);
-    ConsoleReply reply{};
+    CountedReply counted;
+    ConsoleReply& reply = counted.bytes;
     if (fd_ < 0)
-        return reply;
+        return counted;
 
     // A reply that came after its time-out must not be taken for the answer
     // to this command.
@@ -206,15 +207,18 @@ ConsoleReply SerialTransport::Transfer(const std::uint8_t* bytes, std::size_t co
         if (!WaitFor(fd_, POLLIN, readDeadline))
             break;
     }
-    return reply;
+    counted.received = got;
+    return counted;
 }
 
-ConsoleReply SerialTransport::Exchange(std::uint8_t command) { return Transfer(&command, 1); }
+ConsoleReply SerialTransport::Exchange(std::uint8_t command) { return Transfer(&command, 1).bytes; }
+
+CountedReply SerialTransport::ExchangeCounted(std::uint8_t command) { return Transfer(&command, 1); }
 
 std::uint8_t SerialTransport::Exchange3(std::uint8_t command, std::uint8_t arg1, std::uint8_t arg2)
 {
     const std::uint8_t frame[3] = {command, arg1, arg2};
-    return Transfer(frame, 3)[1];
+    return Transfer(frame, 3).bytes[1];
 }
 
 bool OpenSerial(std::string_view portName, int baudRate, std::string* error)

@@ -30,10 +30,11 @@ public:
     // Each exchange holds the serial lock, drops input left from earlier
     // exchanges, writes the command and reads up to six bytes within 100 ms.
     ConsoleReply Exchange(std::uint8_t command) override;
+    CountedReply ExchangeCounted(std::uint8_t command) override;
     std::uint8_t Exchange3(std::uint8_t command, std::uint8_t arg1, std::uint8_t arg2) override;
 
 private:
-    ConsoleReply Transfer(const std::uint8_t* bytes, std::size_t count);
+    CountedReply Transfer(const std::uint8_t* bytes, std::size_t count);
 
     mutable std::mutex lock_;
     int fd_ = -1;

@@ -8,9 +8,14 @@ void LoopConsole::Send(std::uint8_t command) { SendCommand(command); }
 
 ConsoleReply LoopConsole::ReadClock(std::uint8_t command)
 {
-    ConsoleReply reply = ConsoleExchange(command);
-    timeline_.Extend(reply);
-    return reply;
+    const CountedReply answer = Console().ExchangeCounted(command);
+    // A reply cut short is no reply: its sensor bits may be a pass, but its
+    // time is not the time of that pass (or no time at all), and a lap timed
+    // from it would be lost against the next one.
+    if (answer.received < answer.bytes.size())
+        return {};
+    timeline_.Extend(answer.bytes);
+    return answer.bytes;
 }
 
 void LoopConsole::RelayOnLane(int lane) { quen::RelayOnLane(lane); }

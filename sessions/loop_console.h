@@ -15,7 +15,8 @@ namespace quen {
 class LoopConsole {
 public:
     void Send(std::uint8_t command);
-    // 'T' or 'Y': the reply, with now set from its timestamp.
+    // 'T' or 'Y': the reply, with now set from its timestamp. A reply that
+    // came short (or not at all) reads as six zero bytes and leaves now.
     ConsoleReply ReadClock(std::uint8_t command);
     SessionTime Now() const { return timeline_.Last(); }
     void RelayOnLane(int lane);

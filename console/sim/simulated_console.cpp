@@ -310,14 +310,17 @@ SimulatedConsoleLink::SimulatedConsoleLink(SimulatedConsole& console, ManualCloc
 {
 }
 
-ConsoleReply SimulatedConsoleLink::Exchange(std::uint8_t command)
+ConsoleReply SimulatedConsoleLink::Exchange(std::uint8_t command) { return ExchangeCounted(command).bytes; }
+
+CountedReply SimulatedConsoleLink::ExchangeCounted(std::uint8_t command)
 {
-    ConsoleReply reply{};
+    CountedReply counted;
     auto bytes = console_.Command(command);
-    std::copy_n(bytes.begin(), std::min(bytes.size(), reply.size()), reply.begin());
+    counted.received = std::min(bytes.size(), counted.bytes.size());
+    std::copy_n(bytes.begin(), counted.received, counted.bytes.begin());
     if (clock_)
         clock_->Advance(unitsPerExchange_);
-    return reply;
+    return counted;
 }
 
 std::uint8_t SimulatedConsoleLink::Exchange3(std::uint8_t command, std::uint8_t arg1, std::uint8_t arg2)

@@ -135,6 +135,7 @@ public:
                                   std::uint64_t unitsPerExchange = 0);
     bool IsOpen() const override { return true; }
     ConsoleReply Exchange(std::uint8_t command) override;
+    CountedReply ExchangeCounted(std::uint8_t command) override;
     std::uint8_t Exchange3(std::uint8_t command, std::uint8_t arg1, std::uint8_t arg2) override;
 
 private:

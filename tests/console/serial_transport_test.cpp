@@ -123,7 +123,10 @@ TEST_F(SerialOnPty, ShortRepliesAndSilence)
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(r[static_cast<std::size_t>(i)], i < bytes ? full[static_cast<std::size_t>(i)] : 0)
                 << bytes << " bytes, byte " << i;
+        console.CutReplies(bytes);
+        EXPECT_EQ(port.ExchangeCounted('U').received, static_cast<std::size_t>(bytes)) << bytes << " bytes counted";
     }
+    EXPECT_EQ(port.ExchangeCounted('U').received, 6u);
     console.CutReplies(0);
     EXPECT_EQ(port.Exchange3('_', 0, 0), 0);
 
