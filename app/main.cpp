@@ -152,7 +152,9 @@ int main(int argc, char** argv)
     quen::UsageFileRecorder usageRecorder;
     quen::ResultsModuleSink resultsSink;
     quen::SystemPcClock pcClock;
-    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, resultsSink, pcClock, {}}, *overlayWindows);
+    quen::LapLogFeed lapLog;
+    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, resultsSink, pcClock, {}, &lapLog},
+                                  *overlayWindows);
     quen::PlugSessionEntries(*screens.mainMenu, sessions);
     // A signal during a session ends its loop first (its lanes cut).
     onSignal = [&] { sessions.StopThen(services.shutdown); };

@@ -2,8 +2,12 @@
 
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
+#include "foundation/configuration.h"
+#include "foundation/startup.h"
+#include "foundation/text_codec.h"
 #include "rental/usage_file.h"
 #include "results/computation/results.h"
+#include "results/laps/lap_chart.h"
 #include "results/reports/session_reports.h"
 
 namespace quen {
@@ -117,6 +121,45 @@ void ResultsModuleSink::WritePracticeReport(const std::vector<PracticeReportLine
             lane.last[i] = Units(line.lastFour[i]);
     }
     LogReport(quen::WritePracticeReport(report));
+}
+
+void LapLogFeed::SessionStarted(const LapSession& session)
+{
+    static const char* const kinds[] = {"race", "qualifying", "practice"};
+    static const char* const words[] = {"word_race", "word_qualifying", "word_practice"};
+    const int mode = static_cast<int>(session.mode);
+    session_ = {kinds[mode], Utf8ToCp1252(session.gpFile.filename().string()), session.race, session.session};
+    failed_ = false;
+    std::string error;
+    if (!file_.Create(Program().folder / "laps", SessionDateTimeText(LocalNow()) + "_" + LanguageText(words[mode]),
+                      &error))
+        Fail(error);
+}
+
+void LapLogFeed::LapCounted(const CountedLap& lap)
+{
+    std::string error;
+    if (!file_.Append(LapLogLine(session_, {lap.lane, lap.driver, lap.lap, lap.lapTime, lap.crossing, lap.penalty}),
+                      &error))
+        Fail(error);
+}
+
+void LapLogFeed::SessionEnded()
+{
+    if (!file_.IsOpen())
+        return;
+    file_.Close();
+    LogReport(WriteLapChart(file_.Path(), session_.kind));
+}
+
+void LapLogFeed::Fail(const std::string& error)
+{
+    if (failed_)
+        return;
+    failed_ = true;
+    LogEvent("lap log not written: " + error);
+    if (onFailure_)
+        onFailure_(error);
 }
 
 } // namespace quen

@@ -1,9 +1,12 @@
 // The session outputs wired to the program's modules: the lane-usage file,
-// the process-wide result tables (computed from and saved to the GP file)
-// and the HTML session reports.
+// the process-wide result tables (computed from and saved to the GP file),
+// the HTML session reports and the lap log with its chart.
 #pragma once
 
+#include "results/laps/lap_log.h"
 #include "sessions/session_outputs.h"
+
+#include <functional>
 
 namespace quen {
 
@@ -29,6 +32,42 @@ public:
     void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines) override;
     void WriteQualifyingReport(const QualifyingRunReport& report) override;
     void WritePracticeReport(const std::vector<PracticeReportLine>& lines) override;
+};
+
+// Every counted lap into laps/ of the program folder, one file per session
+// named like its report; the lap chart beside the report at the end. A file
+// that cannot be written is logged once per session and told to onFailure.
+class LapLogFeed final : public SessionFeed {
+public:
+    explicit LapLogFeed(std::function<void(const std::string&)> onFailure = {}) : onFailure_(std::move(onFailure)) {}
+
+    void SessionStarted(const LapSession& session) override;
+    void LapCounted(const CountedLap& lap) override;
+    void SessionEnded() override;
+    void Changed(const LiveSnapshot&) override {}
+
+    const std::filesystem::path& File() const { return file_.Path(); }
+
+private:
+    void Fail(const std::string& error);
+
+    std::function<void(const std::string&)> onFailure_;
+    LapLogFile file_;
+    LapLogSession session_;
+    bool failed_ = false;
+};
+
+// Hands everything to each feed in turn.
+class FeedFanOut final : public SessionFeed {
+public:
+    explicit FeedFanOut(std::vector<SessionFeed*> feeds) : feeds_(std::move(feeds)) {}
+    void SessionStarted(const LapSession& s) override { for (auto* f : feeds_) f->SessionStarted(s); }
+    void LapCounted(const CountedLap& l) override { for (auto* f : feeds_) f->LapCounted(l); }
+    void SessionEnded() override { for (auto* f : feeds_) f->SessionEnded(); }
+    void Changed(const LiveSnapshot& s) override { for (auto* f : feeds_) f->Changed(s); }
+
+private:
+    std::vector<SessionFeed*> feeds_;
 };
 
 } // namespace quen

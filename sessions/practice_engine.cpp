@@ -124,6 +124,7 @@ void PracticeEngine::StartTimers(SessionTime start)
         lane.timeKind = 0;
         UsageStart(l) = 0;
     }
+    FeedSessionStart({SessionMode::Practice, {}, "", 0});
 }
 
 void PracticeEngine::ShiftTimers(SessionTime d)
@@ -164,6 +165,7 @@ void PracticeEngine::FeedLanes(const ConsoleReply& reply)
         if (!LaneActive(l) || lane.timeLimit <= 0 || !LoopConsole::LaneSensorHit(reply, l))
             continue;
         PassResult r = timers_[l - 1].Pass(Now(), state_);
+        FeedPass(l, UpperCase(LaneColorName(l)), timers_[l - 1], r);
         if (r.penalty) {
             Sound(names_.soundLapMinimal, &Announcer::AlertBeep);
             if (switches_.Flag(names_.voiceLapMinimal))
@@ -217,7 +219,19 @@ void PracticeEngine::FinishBlock()
         }
     }
     ports_.results.WritePracticeReport(report);
+    FeedSessionEnd();
     state_ = 21;
+}
+
+std::vector<LiveLane> PracticeEngine::LiveLanes() const
+{
+    std::vector<LiveLane> lanes;
+    for (int l = 1; l <= 8; ++l)
+        if (LaneActive(l)) {
+            const LaneLapTimer& t = timers_[l - 1];
+            lanes.push_back({l, 0, UpperCase(LaneColorName(l)), t.Laps(), t.LastLap(), t.BestLap()});
+        }
+    return lanes;
 }
 
 void PracticeEngine::Refresh()

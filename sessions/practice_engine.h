@@ -45,6 +45,7 @@ protected:
     void FeedLanes(const ConsoleReply& reply) override;
     std::string MessageLine(int state) const override;
     std::string TitleB(int) const override;
+    std::vector<LiveLane> LiveLanes() const override;
 
 private:
     struct Lane {

@@ -140,6 +140,8 @@ void QualifyingEngine::StartTimers(SessionTime start)
     timer_.Reset(start, 0);
     if (OnTrack())
         UsageStart(lane_) = start;
+    FeedSessionStart({SessionMode::Qualifying, isGp_ ? identity_.gpFile : std::filesystem::path(), "",
+                      isGp_ ? identity_.run : 0});
 }
 
 void QualifyingEngine::FeedLanes(const ConsoleReply& reply)
@@ -147,6 +149,7 @@ void QualifyingEngine::FeedLanes(const ConsoleReply& reply)
     if (!LaneActive(lane_) || !LoopConsole::LaneSensorHit(reply, lane_))
         return;
     PassResult r = timer_.Pass(Now(), state_);
+    FeedPass(lane_, name_, timer_, r);
     if (r.penalty) {
         Sound(names_.soundLapMinimal, &Announcer::AlertBeep);
         if (switches_.Flag(names_.voiceLapMinimal))
@@ -243,6 +246,14 @@ void QualifyingEngine::EndWork()
         ports_.results.SaveQualifyingResults(identity_.gpFile);
     }
     ports_.results.WriteQualifyingReport({RunDuration(), name_, best, timer_.Laps(), timer_.LapTexts()});
+    FeedSessionEnd();
+}
+
+std::vector<LiveLane> QualifyingEngine::LiveLanes() const
+{
+    if (!OnTrack())
+        return {};
+    return {{lane_, 0, UpperCase(name_), timer_.Laps(), timer_.LastLap(), timer_.BestLap()}};
 }
 
 void QualifyingEngine::SaveGpRun(SessionTime best)

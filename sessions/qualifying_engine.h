@@ -61,6 +61,7 @@ protected:
     bool WaitsForF2() const override { return isGp_ && identity_.run == 1; }
     SessionTime RunDuration() const override { return byeRun_ ? byeRunDuration_ : settings_.duration; }
     std::string ResultsClockText(const std::string&) const override;
+    std::vector<LiveLane> LiveLanes() const override;
 
 private:
     bool OnTrack() const { return lane_ >= 1 && lane_ <= 8; }

@@ -254,6 +254,8 @@ void RaceEngine::StartTimers(SessionTime start)
         UsageStart(l) = start;
     }
     best_.Clear();
+    FeedSessionStart({SessionMode::Race, isGp_ ? identity_.gpFile : std::filesystem::path(), isGp_ ? identity_.race : "",
+                      session_});
 }
 
 void RaceEngine::ShiftTimers(SessionTime d)
@@ -271,6 +273,7 @@ void RaceEngine::FeedLanes(const ConsoleReply& reply)
         passed_ = true;
         LaneLapTimer& t = timers_[l - 1];
         PassResult r = t.Pass(Now(), state_);
+        FeedPass(l, lanes_[l - 1].name, t, r);
         if (r.penalty) {
             Sound(names_.soundLapMinimal, &Announcer::AlertBeep);
             if (switches_.Flag(names_.voiceLapMinimal))
@@ -429,6 +432,17 @@ void RaceEngine::EndWork()
         lines.push_back({l, lanes_[l - 1].name, LaneColorName(l), t.Laps(), leader - t.Laps(), t.BestLap(), t.Mean()});
     }
     ports_.results.WriteRaceReport(settings_.duration, lines);
+    FeedSessionEnd();
+}
+
+std::vector<LiveLane> RaceEngine::LiveLanes() const
+{
+    std::vector<LiveLane> lanes;
+    for (int l : Ranking()) {
+        const LaneLapTimer& t = timers_[l - 1];
+        lanes.push_back({l, 0, lanes_[l - 1].name, t.Laps(), t.LastLap(), t.BestLap()});
+    }
+    return lanes;
 }
 
 void RaceEngine::SaveGpSession()

@@ -64,6 +64,7 @@ protected:
     std::string MessageLine(int state) const override;
     std::string TitleB(int state) const override;
     bool WaitsForF2() const override { return isGp_ && session_ == 1; }
+    std::vector<LiveLane> LiveLanes() const override;
 
 private:
     struct Lane {

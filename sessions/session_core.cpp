@@ -100,6 +100,7 @@ bool SessionCore::Pass()
     if (mode_ != SessionMode::Practice)
         frame_.SetClockColor(ColorOfState());
     RunBlocks();
+    PublishLive();
     if (!ended_) {
         frame_.SetMessages(MessageLine(state_));
         if (state_ == 0 || state_ == 11)

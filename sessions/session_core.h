@@ -35,6 +35,9 @@
 
 namespace quen {
 
+class LaneLapTimer;
+struct PassResult;
+
 // The session clock: every field a session time unless noted.
 struct SessionClock {
     SessionTime countdownTarget = 0;
@@ -115,6 +118,8 @@ protected:
     virtual SessionTime RunDuration() const { return settings_.duration; }
     // Where the countdown shows while a results window is open.
     virtual std::string ResultsClockText(const std::string& clockText) const { return clockText; }
+    // The lanes of the live state, in the order of the screen.
+    virtual std::vector<LiveLane> LiveLanes() const { return {}; }
 
     // Key handling and blocks; the practice replaces both.
     virtual void HandleKey(const KeyPress& key);
@@ -132,6 +137,11 @@ protected:
     void WriteUsageRecords();
     void LoadCommonSettings(const std::string& modeName);
     SessionTime& UsageStart(int lane) { return usageStart_[lane - 1]; }
+
+    // The session feed (lap log, live timing); each does nothing without one.
+    void FeedSessionStart(const LapSession& session);
+    void FeedPass(int lane, const std::string& driver, const LaneLapTimer& timer, const PassResult& pass);
+    void FeedSessionEnd();
 
     // Blocks shared with the practice.
     void PauseRequestBlock(bool warmup);
@@ -169,8 +179,14 @@ private:
     void StopAlert(const std::string& soundSwitch, const std::string& voiceSwitch);
     void LapsAlert();
     ClockColor ColorOfState() const;
+    // Hands the live state to the feed when it changed since the last pass.
+    void PublishLive();
+    SessionTime LiveClock() const;
 
     std::array<SessionTime, 8> usageStart_{};
+    std::array<bool, 8> penaltyInLap_{};
+    LiveSnapshot live_;
+    bool liveSent_ = false;
 };
 
 // Session times as the screens show them.

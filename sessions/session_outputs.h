@@ -1,11 +1,13 @@
 // Where a session's results go besides the screen: the lane-usage file, the
-// GP result tables and the HTML reports. The program wires these to the
-// rental and results modules; tests record the calls.
+// GP result tables, the HTML reports, and every lap and the live state for
+// the lap log and the live-timing page. The program wires these to the
+// rental, results and live modules; tests record the calls.
 #pragma once
 
 #include "sessions/session_prompts.h"
 #include "sessions/session_time.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,6 +74,59 @@ public:
     virtual void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines) = 0;
     virtual void WriteQualifyingReport(const QualifyingRunReport& report) = 0;
     virtual void WritePracticeReport(const std::vector<PracticeReportLine>& lines) = 0;
+};
+
+// Which session the laps of a lap log belong to.
+struct LapSession {
+    SessionMode mode = SessionMode::Race;
+    std::filesystem::path gpFile; // empty: stand-alone
+    std::string race;             // GP race number text
+    int session = 0;              // GP race session or qualifying run number
+};
+
+// One counted lap, as the lap timer counted it.
+struct CountedLap {
+    int lane = 0;
+    std::string driver;
+    int lap = 0;              // 1, 2, ...
+    SessionTime lapTime = 0;
+    SessionTime crossing = 0; // console time of the pass that ended the lap
+    bool penalty = false;     // a pass under the minimal lap was seen during it
+};
+
+// One lane of the live state, in the order of the session screen.
+struct LiveLane {
+    int lane = 0;
+    std::int32_t color = 0; // the lane's colour value (0x00BBGGRR)
+    std::string driver;
+    int laps = 0;
+    SessionTime lastLap = 0, best = 0;
+    friend bool operator==(const LiveLane&, const LiveLane&) = default;
+};
+
+// What a spectator sees of a running session.
+struct LiveSnapshot {
+    SessionMode mode = SessionMode::Race;
+    int state = 0;
+    std::string title;  // the screen's second title line
+    std::string status; // a word for the state (warm-up, run, pause, end)
+    std::string clock;  // the session clock
+    std::vector<LiveLane> lanes;
+    friend bool operator==(const LiveSnapshot&, const LiveSnapshot&) = default;
+};
+
+// Every lap and every change of the live state, as they happen. Called on
+// the session loop's thread; an implementation must return quickly.
+class SessionFeed {
+public:
+    virtual ~SessionFeed() = default;
+    // At the start of a session that counts laps (a new lap log).
+    virtual void SessionStarted(const LapSession& session) = 0;
+    virtual void LapCounted(const CountedLap& lap) = 0;
+    // After the session's end work (its report written).
+    virtual void SessionEnded() = 0;
+    // Only when the snapshot differs from the one handed over before.
+    virtual void Changed(const LiveSnapshot& snapshot) = 0;
 };
 
 } // namespace quen

@@ -21,6 +21,7 @@ struct SessionPorts {
     const PcClock& clock;      // dates and time of day
     // Called at the top of every pass; empty: the console link monitor.
     std::function<void()> linkTick;
+    SessionFeed* feed = nullptr; // lap log and live timing; none: nothing fed
 };
 
 } // namespace quen

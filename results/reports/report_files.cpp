@@ -63,10 +63,15 @@ std::string FittingFileName(std::string_view name, std::size_t maxBytes)
     return cut + tail;
 }
 
+std::string SessionDateTimeText(const CivilDateTime& now)
+{
+    return DashedDate(now.date) + "-" + Padded(now.hour, 2) + "-" + Padded(now.minute, 2) + "-" +
+           Padded(now.second, 2);
+}
+
 std::string SessionReportName(const CivilDateTime& now, std::string_view word)
 {
-    return OneFileName(DashedDate(now.date) + "-" + Padded(now.hour, 2) + "-" + Padded(now.minute, 2) + "-" +
-                       Padded(now.second, 2) + "_" + std::string(word) + ".HTM");
+    return OneFileName(SessionDateTimeText(now) + "_" + std::string(word) + ".HTM");
 }
 
 std::string GpReportName(std::string_view storedDate, std::string_view name)

@@ -17,6 +17,8 @@ struct ReportOutcome {
     std::string error;          // why a report that was due could not be written
 };
 
+// "YYYY-MM-DD-HH-MM-SS", the moment every session file name begins with.
+std::string SessionDateTimeText(const CivilDateTime& now);
 // "YYYY-MM-DD-HH-MM-SS" + "_" + word + ".HTM".
 std::string SessionReportName(const CivilDateTime& now, std::string_view word);
 // GP date as "YYYY-MM-DD" (the stored text when it is no short date) + " - "

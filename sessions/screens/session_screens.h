@@ -24,6 +24,7 @@ class PcClock;
 class PracticeScreen;
 class QualifyingScreen;
 class RaceScreen;
+class SessionFeed;
 class SessionResultsSink;
 class UsageRecorder;
 
@@ -33,6 +34,7 @@ struct SessionServices {
     SessionResultsSink& results;
     const PcClock& clock;
     std::function<void()> linkTick; // empty: the console link monitor
+    SessionFeed* feed = nullptr;    // lap log and live timing
 };
 
 class SessionScreens {

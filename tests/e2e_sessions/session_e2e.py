@@ -9,8 +9,10 @@ status) with a generous time-out; nothing relies on a fixed delay.
 """
 import argparse
 import configparser
+import csv
 import glob
 import html.parser
+import io
 import os
 import re
 import shutil
@@ -177,6 +179,15 @@ class Rig:
             names[name.upper()] = lane
         return names
 
+    def lap_log(self):
+        """The rows of the one lap log file under laps/."""
+        files = glob.glob(os.path.join(self.folder, "laps", "*.CSV"))
+        check(len(files) == 1, f"lap logs {files}")
+        with open(files[0], encoding="cp1252", newline="") as f:
+            text = f.read()
+        check(text.endswith("\r\n"), "the lap log's last line is cut")
+        return list(csv.DictReader(io.StringIO(text)))
+
     def close(self):
         if self.program.poll() is None:
             self.program.send_signal(signal.SIGTERM)
@@ -242,7 +253,8 @@ def race(rig):
     check(len(records) == 8 and all(k == 2 for k, _, _ in records), f"usage records {records}")
     check(sorted(l for _, _, l in records) == list(range(1, 9)), f"usage lanes {records}")
 
-    reports = glob.glob(os.path.join(rig.folder, "html", "race", "*.HTM"))
+    reports = [r for r in glob.glob(os.path.join(rig.folder, "html", "race", "*.HTM"))
+               if not r.endswith("_Graphic.HTM")]
     check(len(reports) == 1, f"race reports {reports}")
     table = Table()
     with open(reports[0], encoding="cp1252") as f:
@@ -255,6 +267,19 @@ def race(rig):
     # The first crossing of each lane starts its timing; every later one is a lap.
     expected = {lane: crossings[lane - 1] - 1 for lane in range(1, 9)}
     check(laps == expected, f"report laps {laps}, simulator crossings - 1 {expected}")
+
+    # The lap log holds exactly the report's laps, and the report's best.
+    logged = rig.lap_log()
+    best = {lanes[row[6].upper()]: row[4] for row in table.rows[1:] if len(row) >= 7}
+    for lane in range(1, 9):
+        mine = [r for r in logged if r["lane"] == str(lane)]
+        check(len(mine) == laps[lane], f"lane {lane}: {len(mine)} logged laps, report {laps[lane]}")
+        check([int(r["lap"]) for r in mine] == list(range(1, len(mine) + 1)), f"lane {lane} lap numbers")
+        # The first lap after the start is never the race's best.
+        fastest = min(mine[1:], key=lambda r: int(r["lap_time"]))["lap_time_text"]
+        check(fastest == best[lane], f"lane {lane}: logged best {fastest}, report {best[lane]}")
+    charts = glob.glob(os.path.join(rig.folder, "html", "race", "*_Graphic.HTM"))
+    check(len(charts) == 1, f"lap charts {charts}")
 
 
 def qualifying(rig):
@@ -345,6 +370,26 @@ def second_program(rig):
     wait_for("the stint's records", lambda: [k for k, _, _ in rig.usage_records()] == [7, 3, 11])
 
 
+def killed_race(rig):
+    """A race killed outright keeps in its lap log every lap counted before."""
+    rig.key("F2")
+    wait_for("the lanes powered", lambda: rig.status()[0] == list(range(1, 9)))
+    rounds = 6
+    for _ in range(rounds):
+        for sensor in range(1, 9):
+            rig.sim.stdin.write(f"pass {sensor}\n")
+        rig.sim.stdin.flush()
+        time.sleep(0.25)  # 5 s of console time: more than the minimal lap
+    wait_for("every crossing taken", lambda: rig.status()[1] == [rounds] * 8)
+    time.sleep(0.5)  # the loop reads the console every few milliseconds
+    rig.program.send_signal(signal.SIGKILL)
+    rig.program.wait(timeout=20)
+    logged = rig.lap_log()
+    for lane in range(1, 9):
+        mine = [int(r["lap"]) for r in logged if r["lane"] == str(lane)]
+        check(mine == list(range(1, rounds)), f"lane {lane}: logged laps {mine}")
+
+
 SCENARIOS = {
     "race": (race, {"time_session_race": "20", "time_session_interval": "160", "save_data_race": "1"},
              "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7"),
@@ -352,6 +397,7 @@ SCENARIOS = {
                                 "time_session_interval": "20", "save_data_qualifying": "1"},
                    "3,3,3,3,3,3,3,3"),
     "stopped_race": (stopped_race, {"time_session_interval": "4"}, "3,3,3,3,3,3,3,3"),
+    "killed_race": (killed_race, {"time_session_interval": "4", "time_session_race": "600"}, "0,0,0,0,0,0,0,0"),
     "practice": (practice, {"time_session_practice": "30", "save_data_practice": "1"}, "3,3,3,3,3,3,3,3"),
     "second_program": (second_program, {"time_session_practice": "40"}, "3,3,3,3,3,3,3,3"),
 }

@@ -1,0 +1,160 @@
+#include "results/laps/lap_log.h"
+
+#include "foundation/atomic_file.h"
+#include "foundation/formats.h"
+#include "foundation/text_codec.h"
+#include "results/reports/report_files.h"
+
+#include <cerrno>
+#include <charconv>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quen {
+namespace {
+
+// RFC 4180: a field holding a separator, a quote or a line end is quoted,
+// its quotes doubled.
+std::string Field(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::vector<std::string> SplitFields(std::string_view line)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"')
+                fields.back() += '"', ++i;
+            else if (c == '"')
+                quoted = false;
+            else
+                fields.back() += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+template <class Number>
+bool ToNumber(const std::string& text, Number& value)
+{
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+std::string LapLogHeader()
+{
+    return "kind,gp_file,race,session,lane,driver,lap,lap_time,lap_time_text,crossing,penalty\r\n";
+}
+
+std::string LapLogLine(const LapLogSession& session, const LapLogLap& lap)
+{
+    return Field(session.kind) + "," + Field(session.gpFile) + "," + Field(session.race) + "," +
+           std::to_string(session.session) + "," + std::to_string(lap.lane) + "," + Field(lap.driver) + "," +
+           std::to_string(lap.lap) + "," + std::to_string(lap.lapTime) + "," +
+           Field(FormatLapTime(static_cast<std::int32_t>(lap.lapTime))) + "," + std::to_string(lap.crossing) + "," +
+           (lap.penalty ? "1" : "0") + "\r\n";
+}
+
+LapLogContents ReadLapLog(std::string_view text)
+{
+    LapLogContents contents;
+    bool first = true;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        // A last line without its line end was cut while being written.
+        if (end == std::string_view::npos)
+            break;
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        std::vector<std::string> f = SplitFields(line);
+        LapLogLap lap;
+        LapLogSession session{f[0], f.size() > 1 ? f[1] : "", f.size() > 2 ? f[2] : "", 0};
+        if (f.size() != 11 || !ToNumber(f[3], session.session) || !ToNumber(f[4], lap.lane) ||
+            !ToNumber(f[6], lap.lap) || !ToNumber(f[7], lap.lapTime) || !ToNumber(f[9], lap.crossing) ||
+            (f[10] != "0" && f[10] != "1"))
+            continue;
+        lap.driver = f[5];
+        lap.penalty = f[10] == "1";
+        if (first)
+            contents.session = session;
+        first = false;
+        contents.laps.push_back(std::move(lap));
+    }
+    return contents;
+}
+
+bool LapLogFile::Create(const std::filesystem::path& folder, const std::string& stem, std::string* error)
+{
+    Close();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        *error = folder.string() + ": cannot be created: " + ec.message();
+        return false;
+    }
+    for (int n = 1; n < 1000; ++n) {
+        std::string name = stem + (n == 1 ? "" : "_" + std::to_string(n)) + ".CSV";
+        path_ = folder / FittingFileName(name, 255);
+        // O_EXCL: two sessions started within the same second keep two files.
+        // O_APPEND: every line lands at the end whatever else wrote there.
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+        if (fd_ >= 0)
+            break;
+        if (errno != EEXIST) {
+            *error = FileErrorText(path_, "cannot be created");
+            return false;
+        }
+    }
+    if (fd_ < 0) {
+        *error = FileErrorText(path_, "cannot be created");
+        return false;
+    }
+    SyncFolder(folder);
+    return Append(LapLogHeader(), error);
+}
+
+bool LapLogFile::Append(std::string_view line, std::string* error)
+{
+    if (fd_ < 0) {
+        *error = path_.string() + ": not open";
+        return false;
+    }
+    // One write per line: the line is in the file as soon as this returns,
+    // whatever happens to the program afterwards.
+    if (!WriteAll(fd_, line)) {
+        *error = FileErrorText(path_, "cannot be written");
+        return false;
+    }
+    return true;
+}
+
+void LapLogFile::Close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+} // namespace quen

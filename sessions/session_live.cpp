@@ -1,0 +1,91 @@
+// What the session loop hands to its feed: the laps for the lap log and the
+// live state for the live-timing page. The live state is built in every pass
+// but handed over only when it differs from the last one handed over.
+#include "sessions/session_core.h"
+
+#include "foundation/configuration.h"
+#include "foundation/lanes.h"
+#include "sessions/lane_lap_timer.h"
+
+#include <algorithm>
+
+namespace quen {
+namespace {
+
+const char* StatusKey(int state)
+{
+    if (state <= 9)
+        return "word_warmup";
+    if (state <= 12)
+        return "word_wait";
+    if (state == 13)
+        return "word_run";
+    if (state <= 17)
+        return "word_pause";
+    return "word_end";
+}
+
+} // namespace
+
+void SessionCore::FeedSessionStart(const LapSession& session)
+{
+    penaltyInLap_ = {};
+    if (ports_.feed)
+        ports_.feed->SessionStarted(session);
+}
+
+void SessionCore::FeedPass(int lane, const std::string& driver, const LaneLapTimer& timer, const PassResult& pass)
+{
+    bool& penalty = penaltyInLap_[lane - 1];
+    penalty = penalty || pass.penalty;
+    if (!pass.lapCounted)
+        return;
+    if (ports_.feed)
+        ports_.feed->LapCounted({lane, driver, timer.Laps(), timer.LastLap(), timer.LastPass(), penalty});
+    penalty = false;
+}
+
+void SessionCore::FeedSessionEnd()
+{
+    if (ports_.feed)
+        ports_.feed->SessionEnded();
+}
+
+// The clock a spectator sees: the remaining time while the session runs,
+// frozen while it is paused, the countdowns before and after it.
+SessionTime SessionCore::LiveClock() const
+{
+    switch (state_) {
+    case 0: return settings_.warmup;
+    case 11: return clock_.countdownActive ? clock_.countdownTarget - Now() : RunDuration();
+    case 12: return RunDuration();
+    case 5: case 6: case 16: case 17: return clock_.sessionEnd - clock_.pauseStart;
+    case 21: return clock_.postSessionEnd - Now();
+    case 10: case 20: return 0;
+    default: return clock_.sessionEnd - Now();
+    }
+}
+
+void SessionCore::PublishLive()
+{
+    if (!ports_.feed)
+        return;
+    LiveSnapshot now;
+    now.mode = mode_;
+    now.state = state_;
+    now.title = TitleB(state_);
+    now.status = LanguageText(StatusKey(state_));
+    // The practice has no session clock: every lane has its own time.
+    if (mode_ != SessionMode::Practice)
+        now.clock = ClockText(std::max<SessionTime>(0, LiveClock()));
+    now.lanes = LiveLanes();
+    for (LiveLane& lane : now.lanes)
+        lane.color = LaneColorValue(lane.lane);
+    if (liveSent_ && now == live_)
+        return;
+    live_ = std::move(now);
+    liveSent_ = true;
+    ports_.feed->Changed(live_);
+}
+
+} // namespace quen

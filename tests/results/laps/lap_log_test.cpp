@@ -1,0 +1,124 @@
+#include "results/laps/lap_chart.h"
+#include "results/laps/lap_log.h"
+
+#include "../reports/report_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quen {
+namespace {
+
+using testing_support::ReportFolder;
+
+TEST(LapLogLine, FieldsAsWrittenAndReadBack)
+{
+    struct Case {
+        LapLogSession session;
+        LapLogLap lap;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"race", "", "", 0}, {3, "BLUE", 1, 43219, 1012345, false}, "race,,,0,3,BLUE,1,43219,04.3219,1012345,0\r\n"},
+        // A GP qualifying run; a lap over a minute is written mm:ss.d.
+        {{"qualifying", "GP_20101112130000.INI", "", 4}, {4, "ANA", 2, 612345, 2000000, true},
+         "qualifying,GP_20101112130000.INI,,4,4,ANA,2,612345,01:01.2,2000000,1\r\n"},
+        // Names holding the separator or quotes are quoted, quotes doubled.
+        {{"race", "GP_1.INI", "2", 3}, {1, "SILVA, \"ZE\"", 7, 40000, 5, false},
+         "race,GP_1.INI,2,3,1,\"SILVA, \"\"ZE\"\"\",7,40000,04.0000,5,0\r\n"},
+        {{"practice", "", "", 0}, {8, "BRANCO\xC7", 12, 39999, 7, false},
+         "practice,,,0,8,BRANCO\xC7,12,39999,03.9999,7,0\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LapLogLine(c.session, c.lap), c.line);
+        LapLogContents back = ReadLapLog(LapLogHeader() + c.line);
+        ASSERT_EQ(back.laps.size(), 1u) << c.line;
+        EXPECT_EQ(back.session.kind, c.session.kind);
+        EXPECT_EQ(back.session.gpFile, c.session.gpFile);
+        EXPECT_EQ(back.session.race, c.session.race);
+        EXPECT_EQ(back.session.session, c.session.session);
+        const LapLogLap& lap = back.laps[0];
+        EXPECT_EQ(lap.driver, c.lap.driver);
+        EXPECT_EQ(std::tie(lap.lane, lap.lap, lap.lapTime, lap.crossing, lap.penalty),
+                  std::tie(c.lap.lane, c.lap.lap, c.lap.lapTime, c.lap.crossing, c.lap.penalty));
+    }
+}
+
+TEST(ReadLapLog, SkipsTheHeaderAndALineCutByACrash)
+{
+    LapLogSession s{"race", "", "", 0};
+    std::string text = LapLogHeader() + LapLogLine(s, {1, "RED", 1, 40000, 1, false}) +
+                       LapLogLine(s, {2, "BLUE", 1, 41000, 2, false}) + "race,,,0,1,RED,2,4";
+    LapLogContents back = ReadLapLog(text);
+    ASSERT_EQ(back.laps.size(), 2u);
+    EXPECT_EQ(back.laps[1].driver, "BLUE");
+    EXPECT_TRUE(ReadLapLog(LapLogHeader()).laps.empty());
+}
+
+class LapFiles : public ReportFolder {};
+
+TEST_F(LapFiles, EverySessionGetsItsOwnFileAndNoneIsReplaced)
+{
+    const auto laps = folder / "laps";
+    LapLogFile first, second;
+    std::string error;
+    ASSERT_TRUE(first.Create(laps, "2010-03-15-18-30-05_Race", &error)) << error;
+    ASSERT_TRUE(first.Append("one\r\n", &error)) << error;
+    // The same second again (a restart): a second file beside the first.
+    ASSERT_TRUE(second.Create(laps, "2010-03-15-18-30-05_Race", &error)) << error;
+    EXPECT_EQ(first.Path().filename(), "2010-03-15-18-30-05_Race.CSV");
+    EXPECT_EQ(second.Path().filename(), "2010-03-15-18-30-05_Race_2.CSV");
+    // Written lines are in the file at once, without closing it.
+    EXPECT_EQ(Read(first.Path()), LapLogHeader() + "one\r\n");
+    EXPECT_EQ(Read(second.Path()), LapLogHeader());
+}
+
+TEST_F(LapFiles, AFolderThatCannotBeMadeIsAnError)
+{
+    std::ofstream(folder / "laps") << "a file where the folder should be";
+    LapLogFile file;
+    std::string error;
+    EXPECT_FALSE(file.Create(folder / "laps", "x", &error));
+    EXPECT_NE(error.find("laps"), std::string::npos) << error;
+    EXPECT_FALSE(file.Append("lost\r\n", &error));
+}
+
+TEST_F(LapFiles, ChartIsWrittenBesideTheReportFromTheLog)
+{
+    LapLogFile log;
+    std::string error;
+    ASSERT_TRUE(log.Create(folder / "laps", "s", &error)) << error;
+    LapLogSession s{"race", "", "", 0};
+    for (auto [lane, lap, time] : {std::tuple{1, 1, 45000}, {2, 1, 47000}, {1, 2, 43000}, {2, 2, 48000}, {1, 3, 44000}})
+        ASSERT_TRUE(log.Append(LapLogLine(s, {lane, lane == 1 ? "A&B" : "C", lap, time, 0, false}), &error));
+    log.Close();
+
+    ReportOutcome out = WriteLapChart(log.Path(), "race");
+    ASSERT_TRUE(out.written) << out.error;
+    EXPECT_EQ(out.file, folder / "html" / "race" / "2010-03-15-18-30-05_Race_Graphic.HTM");
+    std::string page = Read(out.file);
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_EQ(page.find("src="), std::string::npos) << "nothing loaded from elsewhere";
+    EXPECT_NE(page.find("<svg"), std::string::npos);
+    // One coloured line per lane (and its dark edge), a best-lap mark each.
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = page.find(what); at != std::string::npos; at = page.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<polyline"), 4u);
+    EXPECT_EQ(count("<circle"), 2u);
+    char color[8];
+    std::snprintf(color, sizeof color, "#%02x%02x%02x", LaneColorValue(1) & 0xFF, (LaneColorValue(1) >> 8) & 0xFF,
+                  (LaneColorValue(1) >> 16) & 0xFF);
+    EXPECT_NE(page.find(std::string("stroke=\"") + color + "\""), std::string::npos) << "lane 1's colour";
+    EXPECT_NE(page.find("A&amp;B 2: 04.3000"), std::string::npos) << "lane 1's best is its second lap";
+    EXPECT_NE(page.find("C 1: 04.7000"), std::string::npos);
+
+    Config().Store().Write("parameters", "save_data_race", "0");
+    Config().LoadParameters();
+    EXPECT_FALSE(WriteLapChart(log.Path(), "race").written) << "no report, no chart";
+}
+
+} // namespace
+} // namespace quen

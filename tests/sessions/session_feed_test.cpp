@@ -1,0 +1,142 @@
+// What the engines hand to the session feed: every counted lap with its
+// session, and the live state only when it changed.
+#include "sessions/practice_engine.h"
+#include "sessions/race_engine.h"
+#include "session_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace quen::testing {
+namespace {
+
+class RecordingFeed final : public SessionFeed {
+public:
+    void SessionStarted(const LapSession& s) override
+    {
+        sessions.push_back(s);
+        events.push_back("start");
+    }
+    void LapCounted(const CountedLap& lap) override
+    {
+        laps.push_back(lap);
+        if (events.back() != "lap")
+            events.push_back("lap");
+    }
+    void SessionEnded() override { events.push_back("end"); }
+    void Changed(const LiveSnapshot& s) override { snapshots.push_back(s); }
+
+    std::vector<LapSession> sessions;
+    std::vector<CountedLap> laps;
+    std::vector<LiveSnapshot> snapshots;
+    std::vector<std::string> events;
+};
+
+class SessionFeedTest : public ::testing::Test {
+protected:
+    SessionPorts Ports()
+    {
+        SessionPorts ports = h.Ports();
+        ports.feed = &feed;
+        return ports;
+    }
+    SessionHarness h;
+    RecordingFeed feed;
+};
+
+TEST_F(SessionFeedTest, RaceHandsOverEveryLapOfTheReport)
+{
+    SessionHarness::Set("time_session_race", "60");
+    SessionHarness::Set("time_lap_minimal", "3000");
+    for (int l = 1; l <= 8; ++l)
+        h.console.AddCar({.relay = l, .sensor = l, .meanLapUnits = static_cast<std::uint32_t>(40000 + 1000 * l),
+                          .spreadUnits = 3000, .shortLapChance = l == 2 ? 0.3 : 0.0});
+    FakeRaceView view;
+    RaceEngine race(view, Ports());
+    race.Load();
+    race.Prepare();
+    race.Enter();
+    int passes = 0;
+    while (race.Pass()) {
+        ++passes;
+        h.clock.Advance(100);
+    }
+    race.Exit();
+
+    ASSERT_EQ(feed.sessions.size(), 1u);
+    EXPECT_EQ(feed.sessions[0].mode, SessionMode::Race);
+    EXPECT_TRUE(feed.sessions[0].gpFile.empty());
+    EXPECT_EQ(feed.events, (std::vector<std::string>{"start", "lap", "end"}));
+    EXPECT_EQ(h.results.calls.back(), "race-report") << "the feed ends after the report";
+
+    ASSERT_EQ(h.results.raceReport.size(), 8u);
+    for (const RaceReportLine& line : h.results.raceReport) {
+        std::vector<CountedLap> lane;
+        std::copy_if(feed.laps.begin(), feed.laps.end(), std::back_inserter(lane),
+                     [&](const CountedLap& l) { return l.lane == line.lane; });
+        ASSERT_EQ(static_cast<int>(lane.size()), line.laps) << "lane " << line.lane;
+        for (std::size_t i = 0; i < lane.size(); ++i) {
+            EXPECT_EQ(lane[i].lap, static_cast<int>(i) + 1);
+            EXPECT_EQ(lane[i].driver, line.name);
+            if (i > 0) {
+                EXPECT_EQ(lane[i].crossing - lane[i - 1].crossing, lane[i].lapTime);
+            }
+        }
+        // The first lap after the start is never the race's best.
+        SessionTime best = std::min_element(lane.begin() + 1, lane.end(), [](auto& a, auto& b) {
+                               return a.lapTime < b.lapTime;
+                           })->lapTime;
+        EXPECT_EQ(best, line.best) << "lane " << line.lane;
+    }
+    // Lane 2 cut corners: its penalties are flagged on the laps they fell in.
+    const int flagged = static_cast<int>(std::count_if(feed.laps.begin(), feed.laps.end(),
+                                                       [](const CountedLap& l) { return l.penalty; }));
+    EXPECT_GT(race.Timer(2).Penalties(), 0);
+    EXPECT_GT(flagged, 0);
+    EXPECT_LE(flagged, race.Timer(2).Penalties());
+    EXPECT_TRUE(std::all_of(feed.laps.begin(), feed.laps.end(), [](auto& l) { return !l.penalty || l.lane == 2; }));
+
+    // The live state: handed over only on a change, far fewer times than
+    // there were passes, and in the screen's order at the end.
+    ASSERT_FALSE(feed.snapshots.empty());
+    for (std::size_t i = 1; i < feed.snapshots.size(); ++i)
+        EXPECT_FALSE(feed.snapshots[i] == feed.snapshots[i - 1]) << "snapshot " << i;
+    EXPECT_LT(feed.snapshots.size() * 5, static_cast<std::size_t>(passes));
+    const LiveSnapshot& last = feed.snapshots.back();
+    EXPECT_EQ(last.state, 21);
+    std::vector<int> shown;
+    for (const RaceLaneRow& row : view.rows)
+        shown.push_back(row.lane);
+    std::vector<int> live;
+    for (const LiveLane& lane : last.lanes) {
+        live.push_back(lane.lane);
+        EXPECT_EQ(lane.laps, race.Timer(lane.lane).Laps());
+        EXPECT_EQ(lane.color, LaneColorValue(lane.lane));
+    }
+    EXPECT_EQ(live, shown);
+}
+
+TEST_F(SessionFeedTest, PracticeLogsLapsOfTheLanesWithTime)
+{
+    h.console.AddCar({.relay = 3, .sensor = 3, .meanLapUnits = 40000});
+    FakePracticeView view;
+    PracticeEngine practice(view, Ports());
+    practice.Load();
+    practice.Enter();
+    ASSERT_TRUE(practice.Pass());
+    h.keys.PostKey(key::Plus, 0);
+    ASSERT_TRUE(practice.Pass());
+    h.keys.PostKey('3', 0);
+    ASSERT_TRUE(RunUntil(h, practice, [&] { return practice.Timer(3).Laps() >= 4; }));
+    ASSERT_EQ(feed.sessions.size(), 1u);
+    EXPECT_EQ(feed.sessions[0].mode, SessionMode::Practice);
+    ASSERT_EQ(feed.laps.size(), 4u);
+    EXPECT_EQ(feed.laps.back().lane, 3);
+    EXPECT_EQ(feed.laps.back().lapTime, 40000);
+    EXPECT_TRUE(feed.snapshots.back().clock.empty()) << "every practice lane has its own time";
+}
+
+} // namespace
+} // namespace quen::testing
