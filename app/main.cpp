@@ -8,6 +8,7 @@
 #include "foundation/event_log.h"
 #include "foundation/folder_lock.h"
 #include "foundation/startup.h"
+#include "gp/screens/gp_screens.h"
 #include "rental/screens/usage_page.h"
 #include "rental/usage_prune.h"
 #include "screens/desktop/desktop_machine_actions.h"
@@ -156,6 +157,9 @@ int main(int argc, char** argv)
     quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, resultsSink, pcClock, {}, &lapLog},
                                   *overlayWindows);
     quen::PlugSessionEntries(*screens.mainMenu, sessions);
+    // The championship screens behind the main menu's F4.
+    quen::GpScreens gpScreens(folder, {quen::ProgramAnnouncer(), {}, {}});
+    quen::PlugGpEntry(*screens.mainMenu, gpScreens);
     // A signal during a session ends its loop first (its lanes cut).
     onSignal = [&] { sessions.StopThen(services.shutdown); };
 

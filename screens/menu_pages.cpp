@@ -44,16 +44,21 @@ void MenuPage::SetOpener(std::uint16_t key, std::function<void()> open)
             entry.open = std::move(open);
 }
 
-void MenuPage::BuildOptions(int headTop, const std::vector<std::string>& captions)
+void BuildOptionBox(QWidget* page, int headTop, int firstKey, const std::vector<std::string>& captions)
 {
-    MakeStaticText(this, {350, headTop, 323, 33}, colors::kSteelBlue, colors::kWhite, 24,
+    MakeStaticText(page, {350, headTop, 323, 33}, colors::kSteelBlue, colors::kWhite, 24,
                    ToQt(UpperCase(Word("word_options"))));
     for (std::size_t i = 0; i < captions.size(); ++i) {
         const int top = headTop + 39 * static_cast<int>(i + 1);
-        MakeStaticText(this, {350, top, 60, 33}, colors::kYellow, colors::kBlack, 24,
-                       QStringLiteral("F%1").arg(i + 1));
-        MakeStaticText(this, {416, top, 257, 33}, colors::kSilver, colors::kWhite, 24, ToQt(UpperCase(captions[i])));
+        MakeStaticText(page, {350, top, 60, 33}, colors::kYellow, colors::kBlack, 24,
+                       QStringLiteral("F%1").arg(firstKey + static_cast<int>(i)));
+        MakeStaticText(page, {416, top, 257, 33}, colors::kSilver, colors::kWhite, 24, ToQt(UpperCase(captions[i])));
     }
+}
+
+void MenuPage::BuildOptions(int headTop, const std::vector<std::string>& captions)
+{
+    BuildOptionBox(this, headTop, 1, captions);
 }
 
 bool MenuPage::RunEntry(std::uint16_t key)

@@ -31,6 +31,11 @@ struct MenuServices {
     std::function<void()> shutdown;    // the shutdown sequence, then quit
 };
 
+// The option box of a menu page: the steel-blue head upper(word_options) at
+// left 350, then one row 39 pixels further down per caption, a yellow key
+// cell "F<n>" (numbered from firstKey) and a silver caption cell.
+void BuildOptionBox(QWidget* page, int headTop, int firstKey, const std::vector<std::string>& captions);
+
 // Logs "<name> : communication not active" and tells the operator.
 void RefuseInactiveConsole(const std::string& entryName);
 

@@ -31,35 +31,6 @@ Cell MakeTitleCell(QWidget* parent, const QRect& box, const std::string& text)
 
 // --- help windows ---
 
-HelpWindow::HelpWindow(const HelpLayout& layout, const std::vector<HelpLine>& lines, QWidget* parent)
-    : SmallWindow(layout.width, layout.height, parent)
-{
-    setWindowFlag(Qt::WindowStaysOnTopHint);
-    title_ = MakeTitleCell(this, {layout.titleLeft, 32, 363, kRowHeight}, Upper("word_help"));
-    for (std::size_t i = 0; i < lines.size() && i < layout.tops.size(); ++i) {
-        const int top = layout.tops[i];
-        keys_.emplace_back(this, QRect(layout.keyLeft, top, layout.keyWidth, kRowHeight), 24, colors::kYellow,
-                           colors::kBlack);
-        keys_.back().SetText(lines[i].key);
-        descriptions_.emplace_back(this, QRect(layout.descriptionLeft, top, layout.descriptionWidth, kRowHeight), 24,
-                                   session_colors::Dim(), colors::kWhite);
-        descriptions_.back().SetText(UpperCase(lines[i].description));
-    }
-}
-
-void HelpWindow::Open()
-{
-    CentreOnScreen(this);
-    show();
-}
-
-bool HelpWindow::KeyDown(const KeyPress& key)
-{
-    if (key.key == key::Escape && key.shift == 0)
-        hide();
-    return true; // while it is shown no other key does anything
-}
-
 namespace {
 
 std::vector<HelpLine> OverlayLines()

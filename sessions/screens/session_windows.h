@@ -1,8 +1,8 @@
-// The small windows of the session screens: the help windows (shown without
-// waiting, they hold the keyboard until ESC hides them), the names windows
-// and the zone dialog (modal).
+// The small windows of the session screens: their help windows, the names
+// windows and the zone dialog (modal).
 #pragma once
 
+#include "screens/help_window.h"
 #include "screens/small_window.h"
 #include "sessions/screens/session_cell.h"
 #include "sessions/session_prompts.h"
@@ -14,36 +14,6 @@
 class QLineEdit;
 
 namespace quen {
-
-// A key caption and what it does (Windows-1252).
-struct HelpLine {
-    std::string key, description;
-};
-
-struct HelpLayout {
-    int width = 0, height = 0;
-    int titleLeft = 0;
-    int keyLeft = 0, keyWidth = 0;
-    int descriptionLeft = 0, descriptionWidth = 0;
-    std::vector<int> tops; // one per line
-};
-
-class HelpWindow final : public SmallWindow {
-public:
-    HelpWindow(const HelpLayout& layout, const std::vector<HelpLine>& lines, QWidget* parent = nullptr);
-    // Not modal: the session goes on running underneath.
-    void Open();
-    const Cell& KeyCell(int row) const { return keys_[static_cast<std::size_t>(row)]; }
-    const Cell& DescriptionCell(int row) const { return descriptions_[static_cast<std::size_t>(row)]; }
-    const Cell& TitleCell() const { return title_; }
-
-protected:
-    bool KeyDown(const KeyPress& key) override;
-
-private:
-    Cell title_;
-    std::vector<Cell> keys_, descriptions_;
-};
 
 HelpWindow* MakeRaceHelp();
 HelpWindow* MakeQualifyingHelp();

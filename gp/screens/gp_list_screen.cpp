@@ -1,0 +1,176 @@
+#include "gp/screens/gp_list_screen.h"
+
+#include "foundation/configuration.h"
+#include "foundation/text_codec.h"
+#include "gp/gp_file.h"
+#include "gp/gp_list.h"
+#include "gp/screens/gp_menu_page.h"
+#include "gp/screens/gp_settings_editor.h"
+#include "screens/message_box.h"
+#include "screens/password_windows.h"
+
+namespace quen {
+namespace {
+
+std::string Word(const char* key) { return LanguageText(key); }
+std::string Upper(const char* key) { return UpperCase(Word(key)); }
+
+ListScreenLayout Layout()
+{
+    return {{{Upper("word_date"), 224, 150}, {Upper("word_name"), 380, 421}}, {224, 238, 577, 374}, {150, 400}};
+}
+
+std::string Today() { return gp::DateText(gp::SystemNow()); }
+
+} // namespace
+
+GpListScreen::GpListScreen(const std::filesystem::path& folder, GpSettingsEditor& editor, GpMenuPage& menu,
+                           QWidget* parent)
+    : ListScreen(Layout(), parent), folder_(folder), editor_(editor), menu_(menu)
+{
+    SetTitleB(Word("word_list") + " " + Word("word_gps"));
+    SetMessages(NormalMessages());
+    SetKeys({{key::Insert, Needs::Nothing, [this] { Create(); }},
+             {key::Delete, Needs::Row, [this] { Delete(); }},
+             {key::Enter, Needs::Row, [this] { Edit(); }},
+             {key::F2, Needs::Row, [this] { Export(); }},
+             {key::F3, Needs::Nothing, [this] { Import(); }},
+             {key::F11, Needs::Row, [this] { Select(); }}});
+    SetHelp({{"INS", Upper("word_insert")},
+             {"DEL", Upper("word_delete")},
+             {"ENTER", Upper("word_edit")},
+             {"F2", Upper("word_export")},
+             {"F3", Upper("word_import")},
+             {"F11", Upper("word_select")}});
+}
+
+std::string GpListScreen::NormalMessages() const
+{
+    return "[ESC] " + Word("word_close") + "  [F11] " + Word("word_select") + "  [F1] " + Word("word_help");
+}
+
+void GpListScreen::Open()
+{
+    Reload();
+    ShowList();
+}
+
+void GpListScreen::Reload()
+{
+    files_.clear();
+    ListGrid::Rows rows;
+    for (const gp::GpListEntry& entry : gp::LoadGpList(folder_)) {
+        files_.push_back(entry.file);
+        rows.push_back({entry.date, entry.name});
+    }
+    Grid().Fill(rows);
+}
+
+std::filesystem::path GpListScreen::FileOfSelected() const
+{
+    const int row = Grid().Selected();
+    return row >= 0 && row < static_cast<int>(files_.size()) ? folder_ / files_[static_cast<std::size_t>(row)]
+                                                              : std::filesystem::path();
+}
+
+void GpListScreen::Create()
+{
+    SetMessages("[ESC] " + Word("word_close") + "  [F10] " + Word("word_advanced"));
+    gp::GpSettings settings = gp::NewGpSettings(Today());
+    const bool confirmed = editor_.Edit(&settings);
+    SetMessages(NormalMessages());
+    if (!confirmed)
+        return;
+    std::string error;
+    const std::string file = gp::CreateGp(folder_, settings, gp::SystemNow(), &error);
+    if (file.empty()) {
+        ReportFileFailure(error);
+        return;
+    }
+    const int row = Grid().AddRow();
+    Grid().SetRow(row, {settings.date, settings.name});
+    files_.resize(static_cast<std::size_t>(row));
+    files_.push_back(file);
+}
+
+void GpListScreen::Edit()
+{
+    const std::filesystem::path file = FileOfSelected();
+    if (file.empty())
+        return;
+    SetMessages("[ESC] " + Word("word_close") + "  [F10] " + Word("word_advanced"));
+    IniStore gp;
+    std::string error;
+    if (!gp::OpenGp(file, gp, &error)) {
+        SetMessages(NormalMessages());
+        ReportFileFailure(error);
+        return;
+    }
+    gp::GpSettings settings = gp::ReadGpSettings(gp, Today());
+    const bool confirmed = editor_.Edit(&settings);
+    SetMessages(NormalMessages());
+    if (!confirmed)
+        return;
+    if (!gp::SaveGpSettings(file, settings, &error)) {
+        ReportFileFailure(error);
+        return;
+    }
+    Grid().SetRow(Grid().Selected(), {settings.date, settings.name});
+}
+
+void GpListScreen::Delete()
+{
+    const std::filesystem::path file = FileOfSelected();
+    if (file.empty())
+        return;
+    if (!PasswordGate("enable_ask_password_delete_gp"))
+        return;
+    if (!Confirm("frase_delete") || !Confirm("frase_shure"))
+        return;
+    const int row = Grid().Selected();
+    std::string error;
+    if (!gp::DeleteGp(folder_, files_[static_cast<std::size_t>(row)], &error)) {
+        ReportFileFailure(error);
+        return;
+    }
+    files_.erase(files_.begin() + row);
+    Grid().RemoveRow(row);
+}
+
+void GpListScreen::Export()
+{
+    const int row = Grid().Selected();
+    if (row < 0 || row >= static_cast<int>(files_.size()))
+        return;
+    std::string error;
+    if (!gp::ExportGp(folder_, files_[static_cast<std::size_t>(row)], &error)) {
+        ReportFileFailure(error);
+        return;
+    }
+    ShowMessageBox(gp::ExportDoneMessage());
+}
+
+void GpListScreen::Import()
+{
+    const gp::ImportResult result = gp::ImportGp(folder_, gp::SystemNow());
+    if (!result.found) {
+        ShowMessageBox(gp::ImportMissingMessage());
+        return;
+    }
+    if (result.file.empty()) {
+        ReportFileFailure(result.error);
+        return;
+    }
+    ShowMessageBox(gp::ImportDoneMessage());
+    Reload();
+}
+
+void GpListScreen::Select()
+{
+    const std::filesystem::path file = FileOfSelected();
+    if (file.empty())
+        return;
+    menu_.Open(Grid().Text(Grid().Selected(), 1), file);
+}
+
+} // namespace quen

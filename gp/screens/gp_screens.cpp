@@ -1,0 +1,133 @@
+#include "gp/screens/gp_screens.h"
+
+#include "foundation/configuration.h"
+#include "foundation/text_codec.h"
+#include "gp/screens/gp_driver_values_screen.h"
+#include "gp/screens/gp_drivers_screen.h"
+#include "gp/screens/gp_list_screen.h"
+#include "gp/screens/gp_menu_page.h"
+#include "gp/screens/gp_settings_editor.h"
+#include "results/computation/results.h"
+#include "results/listings/gp_listings.h"
+#include "results/reports/gp_report.h"
+#include "results/screens/gp_results_page.h"
+#include "screens/menu_pages.h"
+#include "screens/message_box.h"
+
+namespace quen {
+namespace {
+
+bool Exists(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
+// A GP file gone since the list was read.
+void TellMissing(const std::filesystem::path& file)
+{
+    ShowMessageBox("\r" + UpperCase(LanguageText("frase_file_not_found") + " \"" + file.filename().string() +
+                                    "\" [ENTER]"));
+}
+
+} // namespace
+
+struct GpScreens::Parts {
+    Parts(const std::filesystem::path& folder, GpScreenServices& services)
+        : list(folder, settings, menu), drivers(services.announcer, [&services] {
+              if (services.showListing)
+                  services.showListing();
+          }),
+          corrections(GpDriverValuesScreen::Kind::Corrections), zones(GpDriverValuesScreen::Kind::Zones)
+    {
+    }
+    ~Parts()
+    {
+        // Pages leave the frame's list of shown pages only once hidden.
+        for (QWidget* page : std::initializer_list<QWidget*>{&standings, &zones, &corrections, &drivers, &menu, &list})
+            page->hide();
+    }
+
+    GpSettingsEditor settings;
+    GpMenuPage menu;
+    GpListScreen list;
+    GpDriversScreen drivers;
+    GpDriverValuesScreen corrections;
+    GpDriverValuesScreen zones;
+    GpResultsPage standings;
+};
+
+GpScreens::GpScreens(const std::filesystem::path& folder, GpScreenServices services)
+    : services_(std::move(services))
+{
+    parts_ = std::make_unique<Parts>(folder, services_);
+    GpMenuPage& menu = parts_->menu;
+    menu.SetOption(key::F2, [this] { parts_->drivers.Open(parts_->menu.GpFile(), parts_->menu.GpName()); });
+    menu.SetOption(key::F5, [this] { ShowStandings(); });
+    menu.SetOption(key::F6, [this] { PrintStandings(); });
+    menu.SetOption(key::F7, [this] { WriteReport(); });
+    menu.SetOption(key::F8,
+                   [this] { parts_->corrections.OpenCorrections(parts_->menu.GpFile(), parts_->menu.GpName()); });
+}
+
+GpScreens::~GpScreens() = default;
+
+void GpScreens::OpenList() { parts_->list.Open(); }
+
+void GpScreens::ShowStandings()
+{
+    const std::filesystem::path& file = parts_->menu.GpFile();
+    if (Exists(file)) {
+        results::ComputeGpResults(file);
+        std::string error;
+        if (!results::SaveGpResults(file, &error))
+            ReportFileFailure(error);
+    }
+    parts_->standings.Load(file, parts_->menu.GpName());
+    parts_->standings.ShowPage();
+}
+
+void GpScreens::PrintStandings()
+{
+    const std::filesystem::path& file = parts_->menu.GpFile();
+    std::string error;
+    if (!WriteGpResultsListing(file, &error)) {
+        if (error.empty())
+            TellMissing(file);
+        else
+            ReportFileFailure(error);
+        return;
+    }
+    if (services_.showListing)
+        services_.showListing();
+}
+
+void GpScreens::WriteReport()
+{
+    const std::filesystem::path& file = parts_->menu.GpFile();
+    const GpReportOutcome outcome = WriteGpReport(file);
+    if (!outcome.written) {
+        if (outcome.error.empty())
+            TellMissing(file);
+        else
+            ReportFileFailure(outcome.error);
+        return;
+    }
+    if (services_.showReport)
+        services_.showReport(outcome.file);
+}
+
+GpListScreen& GpScreens::List() { return parts_->list; }
+GpSettingsEditor& GpScreens::Settings() { return parts_->settings; }
+GpMenuPage& GpScreens::Menu() { return parts_->menu; }
+GpDriversScreen& GpScreens::Drivers() { return parts_->drivers; }
+GpDriverValuesScreen& GpScreens::Corrections() { return parts_->corrections; }
+GpDriverValuesScreen& GpScreens::Zones() { return parts_->zones; }
+GpResultsPage& GpScreens::Standings() { return parts_->standings; }
+
+void PlugGpEntry(MenuPage& mainMenu, GpScreens& gp)
+{
+    mainMenu.SetOpener(key::F4, [&gp] { gp.OpenList(); });
+}
+
+} // namespace quen

@@ -1,0 +1,66 @@
+// The championship screens, made once after start-up and kept until exit,
+// and the main menu's F4 (behind its password gate):
+//
+//     GpScreens gp(folder, {announcer, showListing, showReport});
+//     PlugGpEntry(*screens.mainMenu, gp);
+//
+// The GP list opens the GP menu; the GP menu opens the drivers, the
+// corrections and the standings, prints the standings and writes the GP
+// report. The qualifying menu (F3) and the race list (F4) plug into the GP
+// menu with SetOption; the race menu opens the zones screen.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace quen {
+
+class Announcer;
+class GpDriverValuesScreen;
+class GpDriversScreen;
+class GpListScreen;
+class GpMenuPage;
+class GpResultsPage;
+class GpSettingsEditor;
+class MenuPage;
+
+struct GpScreenServices {
+    Announcer& announcer;
+    // Shows printer.txt on the printer page.
+    std::function<void()> showListing;
+    // Shows an HTML report in the report viewer.
+    std::function<void(const std::filesystem::path&)> showReport;
+};
+
+class GpScreens {
+public:
+    GpScreens(const std::filesystem::path& folder, GpScreenServices services);
+    ~GpScreens();
+    GpScreens(const GpScreens&) = delete;
+    GpScreens& operator=(const GpScreens&) = delete;
+
+    // The main menu's F4: the list reloaded and shown.
+    void OpenList();
+
+    GpListScreen& List();
+    GpSettingsEditor& Settings();
+    GpMenuPage& Menu();
+    GpDriversScreen& Drivers();
+    GpDriverValuesScreen& Corrections();
+    GpDriverValuesScreen& Zones();
+    GpResultsPage& Standings();
+
+private:
+    void ShowStandings();
+    void PrintStandings();
+    void WriteReport();
+
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    GpScreenServices services_;
+};
+
+void PlugGpEntry(MenuPage& mainMenu, GpScreens& gp);
+
+} // namespace quen

@@ -1,0 +1,85 @@
+#include "gp/screens/list_screen.h"
+
+#include "foundation/configuration.h"
+#include "foundation/event_log.h"
+#include "foundation/text_codec.h"
+#include "screens/message_box.h"
+#include "screens/qt_text.h"
+#include "screens/screen_style.h"
+
+namespace quen {
+
+ListScreen::ListScreen(const ListScreenLayout& layout, QWidget* parent) : FramePage(parent)
+{
+    SetTitleA(OwnerTitle());
+    for (const ListHeading& h : layout.headings)
+        MakeStaticText(this, {h.left, 199, h.width, 33}, colors::kSteelBlue, colors::kWhite, 24, ToQt(h.text));
+    grid_ = new ListGrid(this, layout.grid, layout.columns);
+}
+
+ListScreen::~ListScreen() = default;
+
+void ListScreen::SetHelp(const std::vector<HelpLine>& lines) { help_.reset(MakeListHelp(lines)); }
+
+void ListScreen::ShowList()
+{
+    ShowPage();
+    grid_->setFocus();
+}
+
+bool ListScreen::KeyDown(const KeyPress& key)
+{
+    if (key.shift != 0 && key.shift != shift::Shift)
+        return false;
+    if (key.key == key::Escape) {
+        if (help_)
+            help_->hide();
+        hide();
+        return true;
+    }
+    if (key.key == key::F1 && help_) {
+        help_->Open();
+        return true;
+    }
+    for (const ListKey& entry : keys_) {
+        if (entry.key != key.key)
+            continue;
+        if (entry.needs == Needs::Row && grid_->SelectedIsEmpty())
+            return true;
+        if (entry.action)
+            entry.action();
+        return true;
+    }
+    // Enter and the editing keys never reach the grid, even when unused here.
+    return key.key == key::Enter || key.key == key::Insert || key.key == key::Delete;
+}
+
+HelpWindow* MakeListHelp(const std::vector<HelpLine>& lines)
+{
+    constexpr int kMargin = 32, kKeyWidth = 100, kGap = 6, kActionWidth = 178, kFirstTop = 30, kStep = 39;
+    HelpLayout layout;
+    layout.titleLeft = kMargin;
+    layout.titleTop = kFirstTop;
+    layout.titleWidth = kKeyWidth + kGap + kActionWidth;
+    layout.keyLeft = kMargin;
+    layout.keyWidth = kKeyWidth;
+    layout.descriptionLeft = kMargin + kKeyWidth + kGap;
+    layout.descriptionWidth = kActionWidth;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        layout.tops.push_back(kFirstTop + kStep * static_cast<int>(i + 1));
+    layout.width = 2 * kMargin + layout.titleWidth;
+    layout.height = (layout.tops.empty() ? kFirstTop : layout.tops.back()) + 33 + kFirstTop;
+    return new HelpWindow(layout, lines);
+}
+
+bool Confirm(const char* frase) { return ShowMessageBox("\r" + UpperCase(LanguageText(frase))) == kResultYes; }
+
+void Inform(const std::string& text) { ShowMessageBox("\r" + UpperCase(text) + " [ENTER]"); }
+
+void ReportFileFailure(const std::string& error)
+{
+    LogEvent("gp : " + error);
+    ShowMessageBox("\r" + UpperCase(error) + " ! [ENTER]");
+}
+
+} // namespace quen

@@ -1,0 +1,95 @@
+// The list-screen pattern of the championship screens (GP list, drivers,
+// corrections, zones, and the qualifying and race lists built on them).
+//
+// A list screen is a page of the screen frame with column headings above a
+// ListGrid (list_grid.h) that mirrors one section of the GP file, a table of
+// keys, editor dialogs (ListEditor, list_editor.h) and an optional help
+// window. A screen is configured, not programmed:
+//
+//     ListScreen screen({{{UpperCase(Word("word_number")), 224, 150},     // headings at top 199
+//                         {UpperCase(Word("word_name")), 380, 421}},
+//                        {224, 238, 577, 374},                             // the grid
+//                        {150, 400}});                                     // its column widths
+//     screen.SetKeys({{key::Insert, Needs::Nothing, [&] { Add(); }},
+//                     {key::Delete, Needs::Row, [&] { Remove(); }}});
+//     screen.SetHelp({{"INS", UpperCase(Word("word_insert"))}, ...});
+//
+// Keys are tested in the table's order after ESC, which always hides the
+// screen (back to the page underneath) and F1, which shows the help window
+// when there is one. An entry that needs a row does nothing at all when the
+// selected row's first cell is empty, so an empty list (one empty row)
+// ignores Delete, Enter and the like while Insert fills that row. Keys that
+// are in no entry go to the grid (arrows, Page Up / Down, Home, End).
+//
+// Messages use the message box of the screen frame: Confirm asks a frase_
+// question (true on yes), Inform shows a text ending in " [ENTER]", and
+// ReportFileFailure tells the operator and the log that a file could not be
+// read or written.
+#pragma once
+
+#include "gp/screens/list_grid.h"
+#include "screens/frame_page.h"
+#include "screens/help_window.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quen {
+
+struct ListHeading {
+    std::string text; // shown as given
+    int left = 0, width = 0;
+};
+
+struct ListScreenLayout {
+    std::vector<ListHeading> headings; // at top 199, 33 high, white on steel blue
+    QRect grid;
+    std::vector<int> columns;          // widths, left to right
+};
+
+enum class Needs { Nothing, Row };
+
+struct ListKey {
+    std::uint16_t key = 0;
+    Needs needs = Needs::Nothing;
+    std::function<void()> action;
+};
+
+class ListScreen : public FramePage {
+public:
+    explicit ListScreen(const ListScreenLayout& layout, QWidget* parent = nullptr);
+    ~ListScreen() override;
+
+    ListGrid& Grid() const { return *grid_; }
+    void SetKeys(std::vector<ListKey> keys) { keys_ = std::move(keys); }
+    // The help window's lines (key name, action text); F1 shows it.
+    void SetHelp(const std::vector<HelpLine>& lines);
+    HelpWindow* Help() const { return help_.get(); }
+
+    // Shows the page with the grid holding the keyboard.
+    void ShowList();
+
+protected:
+    bool KeyDown(const KeyPress& key) override;
+
+private:
+    ListGrid* grid_;
+    std::vector<ListKey> keys_;
+    std::unique_ptr<HelpWindow> help_;
+};
+
+// The help window of the list screens: the heading, then a 100-pixel yellow
+// key cell and a 178-pixel grey action cell per line, rows 39 pixels apart.
+HelpWindow* MakeListHelp(const std::vector<HelpLine>& lines);
+
+// CR + upper(LanguageText(frase)); true on yes.
+bool Confirm(const char* frase);
+// CR + upper(text) + " [ENTER]"; the answer is ignored.
+void Inform(const std::string& text);
+// Logs the failure and shows it.
+void ReportFileFailure(const std::string& error);
+
+} // namespace quen

@@ -1,0 +1,153 @@
+// Shared set-up of the championship screen tests: a program folder in a
+// temporary place with the English texts, and a script of answers for the
+// modal windows an action opens one after another.
+#pragma once
+
+#include "announce/announcer.h"
+#include "foundation/atomic_file.h"
+#include "foundation/configuration.h"
+#include "foundation/ini_store.h"
+#include "foundation/lanes.h"
+#include "foundation/startup.h"
+#include "screen_test_support.h"
+#include "screens/message_box.h"
+#include "screens/qt_text.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quen::test {
+
+// A fresh program folder with the default configuration in English.
+inline std::filesystem::path FreshProgramFolder(QTemporaryDir& dir)
+{
+    const std::filesystem::path folder = dir.path().toStdString();
+    Program().folder = folder;
+    for (const char* sub : {"export", "import", "html"})
+        std::filesystem::create_directories(folder / sub);
+    Config().OpenInMemory("[parameters]\nlanguage=language_us\n");
+    Config().WriteAllDefaults();
+    Config().LoadParameters();
+    LoadColors();
+    LoadLanes();
+    return folder;
+}
+
+inline void SetParameterText(const char* key, const char* value)
+{
+    Config().Store().Write("parameters", key, value);
+    Config().LoadParameters();
+}
+
+inline std::string Bytes(const std::filesystem::path& file)
+{
+    std::string bytes;
+    ReadWholeFile(file, bytes);
+    return bytes;
+}
+
+inline IniStore Load(const std::filesystem::path& file)
+{
+    IniStore store;
+    store.Load(file, nullptr);
+    return store;
+}
+
+// Every modal window shown while the script lives is handed to the next
+// step, which must close it. A modal window beyond the steps is closed with
+// ESC and counted as unexpected, so a wrong path fails instead of hanging.
+class ModalScript {
+public:
+    using Step = std::function<void(QWidget*)>;
+    explicit ModalScript(std::vector<Step> steps) : steps_(std::move(steps))
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start();
+    }
+    int Handled() const { return static_cast<int>(next_); }
+    int Unexpected() const { return unexpected_; }
+    bool Done() const { return next_ == steps_.size() && unexpected_ == 0; }
+
+private:
+    void Poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || busy_)
+            return;
+        busy_ = true;
+        if (next_ < steps_.size()) {
+            Step step = steps_[next_++];
+            step(modal);
+        } else {
+            ++unexpected_;
+        }
+        if (modal->isVisible())
+            Press(modal, Qt::Key_Escape);
+        busy_ = false;
+    }
+
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    int unexpected_ = 0;
+    bool busy_ = false;
+    QTimer timer_;
+};
+
+// Steps of a script.
+inline ModalScript::Step Keys(std::vector<Qt::Key> keys)
+{
+    return [keys](QWidget* w) {
+        for (Qt::Key k : keys)
+            Press(w, k);
+    };
+}
+inline ModalScript::Step TypeThen(const QString& text, std::vector<Qt::Key> keys)
+{
+    return [text, keys](QWidget* w) {
+        Type(w, text);
+        for (Qt::Key k : keys)
+            Press(w, k);
+    };
+}
+// Keeps the message box's text, then answers.
+inline ModalScript::Step Message(QString* shown, Qt::Key answer = Qt::Key_Return)
+{
+    return [shown, answer](QWidget* w) {
+        if (shown)
+            *shown = TheMessageBox().Text()->text();
+        Press(w, answer);
+    };
+}
+
+// The message box text as shown for a logic text (CR becomes a line break).
+inline QString Shown(const std::string& text)
+{
+    QString s = ToQt(text);
+    s.replace(QChar('\r'), QChar('\n'));
+    return s;
+}
+
+class RecordingVoice final : public Announcer {
+public:
+    std::vector<std::string> said;
+    void SpeakNormal(const std::string& text, bool wait) override { said.push_back((wait ? "wait " : "queue ") + text); }
+    void SpeakFast(const std::string& text, bool) override { said.push_back("fast " + text); }
+    void StopSpeech() override {}
+    void StartSignal() override {}
+    void AlertBeep() override {}
+    void StopSignal() override {}
+    void PauseBeep() override {}
+    void LapBeep() override {}
+};
+
+} // namespace quen::test
