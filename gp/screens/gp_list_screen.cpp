@@ -36,6 +36,9 @@ GpListScreen::GpListScreen(const std::filesystem::path& folder, GpSettingsEditor
              {key::F2, Needs::Row, [this] { Export(); }},
              {key::F3, Needs::Nothing, [this] { Import(); }},
              {key::F11, Needs::Row, [this] { Select(); }}});
+    // A championship whose date is empty is still a file to edit, delete or
+    // open: a row is empty only when no file stands behind it.
+    SetRowEmptyTest([this] { return FileOfSelected().empty(); });
     SetHelp({{"INS", Upper("word_insert")},
              {"DEL", Upper("word_delete")},
              {"ENTER", Upper("word_edit")},

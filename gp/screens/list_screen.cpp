@@ -44,7 +44,7 @@ bool ListScreen::KeyDown(const KeyPress& key)
     for (const ListKey& entry : keys_) {
         if (entry.key != key.key)
             continue;
-        if (entry.needs == Needs::Row && grid_->SelectedIsEmpty())
+        if (entry.needs == Needs::Row && (rowEmpty_ ? rowEmpty_() : grid_->SelectedIsEmpty()))
             return true;
         if (entry.action)
             entry.action();

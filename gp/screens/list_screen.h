@@ -65,6 +65,9 @@ public:
 
     ListGrid& Grid() const { return *grid_; }
     void SetKeys(std::vector<ListKey> keys) { keys_ = std::move(keys); }
+    // What makes the selected row empty for Needs::Row; by default its first
+    // cell being empty.
+    void SetRowEmptyTest(std::function<bool()> test) { rowEmpty_ = std::move(test); }
     // The help window's lines (key name, action text); F1 shows it.
     void SetHelp(const std::vector<HelpLine>& lines);
     HelpWindow* Help() const { return help_.get(); }
@@ -78,6 +81,7 @@ protected:
 private:
     ListGrid* grid_;
     std::vector<ListKey> keys_;
+    std::function<bool()> rowEmpty_;
     std::unique_ptr<HelpWindow> help_;
 };
 

@@ -32,6 +32,8 @@ inline std::filesystem::path FreshProgramFolder(QTemporaryDir& dir)
 {
     const std::filesystem::path folder = dir.path().toStdString();
     Program().folder = folder;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::remove_all(entry.path());
     for (const char* sub : {"export", "import", "html"})
         std::filesystem::create_directories(folder / sub);
     Config().OpenInMemory("[parameters]\nlanguage=language_us\n");
@@ -65,24 +67,32 @@ inline IniStore Load(const std::filesystem::path& file)
 // Every modal window shown while the script lives is handed to the next
 // step, which must close it. A modal window beyond the steps is closed with
 // ESC and counted as unexpected, so a wrong path fails instead of hanging.
+// Only the script made last answers.
 class ModalScript {
 public:
     using Step = std::function<void(QWidget*)>;
-    explicit ModalScript(std::vector<Step> steps) : steps_(std::move(steps))
+    explicit ModalScript(std::vector<Step> steps) : steps_(std::move(steps)), outer_(Current())
     {
+        Current() = this;
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
         timer_.start();
     }
+    ~ModalScript() { Current() = outer_; }
     int Handled() const { return static_cast<int>(next_); }
     int Unexpected() const { return unexpected_; }
-    bool Done() const { return next_ == steps_.size() && unexpected_ == 0; }
+    bool Done() const
+    {
+        if (next_ != steps_.size() || unexpected_ != 0)
+            qWarning("modal script: %d of %d steps, %d unexpected", Handled(), int(steps_.size()), unexpected_);
+        return next_ == steps_.size() && unexpected_ == 0;
+    }
 
 private:
     void Poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || busy_)
+        if (!modal || !modal->isVisible() || busy_ || Current() != this)
             return;
         busy_ = true;
         if (next_ < steps_.size()) {
@@ -96,7 +106,14 @@ private:
         busy_ = false;
     }
 
+    static ModalScript*& Current()
+    {
+        static ModalScript* current = nullptr;
+        return current;
+    }
+
     std::vector<Step> steps_;
+    ModalScript* outer_;
     std::size_t next_ = 0;
     int unexpected_ = 0;
     bool busy_ = false;
