@@ -14,7 +14,9 @@
 #include "screens/desktop/desktop_machine_actions.h"
 #include "screens/key_router.h"
 #include "screens/message_box.h"
+#include "screens/printer_page.h"
 #include "screens/program_screens.h"
+#include "screens/viewer_page.h"
 #include "sessions/pc_clock.h"
 #include "sessions/module_outputs.h"
 #include "sessions/screens/session_overlays.h"
@@ -158,7 +160,8 @@ int main(int argc, char** argv)
                                   *overlayWindows);
     quen::PlugSessionEntries(*screens.mainMenu, sessions);
     // The championship screens behind the main menu's F4.
-    quen::GpScreens gpScreens(folder, {quen::ProgramAnnouncer(), {}, {}});
+    quen::GpScreens gpScreens(folder, {quen::ProgramAnnouncer(), quen::ShowListingOnPrinterPage,
+                                       [](const std::filesystem::path& report) { quen::ShowReportInViewer(report); }});
     quen::PlugGpEntry(*screens.mainMenu, gpScreens);
     // A signal during a session ends its loop first (its lanes cut).
     onSignal = [&] { sessions.StopThen(services.shutdown); };

@@ -1,7 +1,6 @@
 #include "gp/screens/list_grid.h"
 
-#include "screens/qt_text.h"
-#include "screens/screen_style.h"
+#include "screens/string_grid.h"
 
 #include <QHeaderView>
 
@@ -10,20 +9,9 @@ namespace quen {
 ListGrid::ListGrid(QWidget* parent, const QRect& box, std::vector<int> columnWidths)
     : QTableWidget(parent), widths_(std::move(columnWidths))
 {
-    setGeometry(box);
-    setColumnCount(static_cast<int>(widths_.size()));
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
+    ShapeStringGrid(this, box, static_cast<int>(widths_.size()), 0);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(33);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTabKeyNavigation(false);
-    setShowGrid(true);
     setWordWrap(false);
-    setFont(ScreenFont(24));
     Clear();
 }
 
@@ -58,20 +46,12 @@ bool ListGrid::SelectedIsEmpty() const
     return row < 0 || Text(row, 0).empty();
 }
 
-std::string ListGrid::Text(int row, int column) const
-{
-    const QTableWidgetItem* cell = item(row, column);
-    return cell ? FromQt(cell->text()) : std::string();
-}
+std::string ListGrid::Text(int row, int column) const { return GridCell(this, row, column); }
 
 void ListGrid::SetText(int row, int column, const std::string& text)
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return;
-    if (QTableWidgetItem* cell = item(row, column))
-        cell->setText(ToQt(text));
-    else
-        setItem(row, column, new QTableWidgetItem(ToQt(text)));
+    if (row >= 0 && row < rowCount() && column >= 0 && column < columnCount())
+        SetGridCell(this, row, column, text);
 }
 
 std::vector<std::string> ListGrid::Row(int row) const
