@@ -5,6 +5,7 @@
 #include "console/commands.h"
 #include "console/console_startup.h"
 #include "foundation/atomic_file.h"
+#include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/folder_lock.h"
 #include "foundation/startup.h"
@@ -149,6 +150,11 @@ int main(int argc, char** argv)
         quen::CreateProgramScreens(services, quen::ProgramAnnouncer(), quen::ProgramAnnouncer());
     onSignal = services.shutdown;
     quen::PlugUsagePage(*screens.systemMenu, {});
+    // A setting, a lane or the password that did not reach the disk would be
+    // back to its old value at the next start: the operator is told at once.
+    quen::Config().SetSaveFailureHandler([](const std::string& reason) {
+        quen::ShowMessageBox("\r" + reason + " [ENTER]");
+    });
 
     // The session screens and their overlays behind the main menu's F1, F2, F3.
     quen::OverlayWindowsPtr overlayWindows = quen::MakeOverlayWindows();

@@ -50,7 +50,7 @@ void Configuration::SetSaveFailureHandler(std::function<void(const std::string&)
     onSaveFailure_ = std::move(handler);
 }
 
-bool Configuration::Save(std::string* error)
+bool Configuration::Save(std::string* error, bool tellHandler)
 {
     if (file_.empty())
         return true;
@@ -58,7 +58,7 @@ bool Configuration::Save(std::string* error)
     if (WriteFileAtomically(file_, store_.Serialize(), &reason, kConfigMode))
         return true;
     LogEvent("configurations not saved : " + reason);
-    if (onSaveFailure_)
+    if (onSaveFailure_ && tellHandler)
         onSaveFailure_(reason);
     if (error)
         *error = reason;

@@ -23,9 +23,10 @@ public:
     const IniStore& Store() const { return store_; }
     const std::filesystem::path& File() const { return file_; }
 
-    // Writes the whole store to disk. On failure the reason is logged and
-    // handed to the failure handler; memory keeps the values.
-    bool Save(std::string* error = nullptr);
+    // Writes the whole store to disk. On failure the reason is logged and,
+    // unless the caller tells the operator itself, handed to the failure
+    // handler; memory keeps the values.
+    bool Save(std::string* error = nullptr, bool tellHandler = true);
     void SetSaveFailureHandler(std::function<void(const std::string&)> handler);
 
     // The default writing rule: a key absent or empty receives its default.

@@ -1,7 +1,7 @@
 #include "screens/password_windows.h"
 
 #include "foundation/configuration.h"
-#include "foundation/password_digest.h"
+#include "foundation/operator_password.h"
 #include "foundation/text_codec.h"
 #include "screens/message_box.h"
 #include "screens/qt_text.h"
@@ -36,9 +36,7 @@ void FocusEmpty(QLineEdit* edit)
 
 bool PasswordMatches(const std::string& typed)
 {
-    const std::string stored = Config().Store().Read("misc", "password", "");
-    const std::string digest = PasswordDigest(typed);
-    return !digest.empty() && digest == stored;
+    return CheckOperatorPassword(Config(), typed);
 }
 
 PasswordPromptWindow::PasswordPromptWindow(QWidget* parent) : SmallWindow(425, 99, parent)
@@ -114,14 +112,15 @@ void PasswordChangeWindow::Store()
         ShowMessageBox("\r" + UpperCase(LanguageText("frase_pass_diferent")));
         return;
     }
-    const std::string digest = PasswordDigest(FromQt(new_->text()));
-    if (digest.empty()) {
-        // Without a digest nothing could ever match again: keep the old password.
-        ShowMessageBox("\r" + UpperCase(LanguageText("frase_pass_wrong")));
+    std::string error;
+    if (!ChangeOperatorPassword(Config(), FromQt(new_->text()), &error)) {
+        // The old password still opens everything; the operator must know.
+        new_->clear();
+        confirm_->clear();
+        FocusEmpty(new_);
+        ShowMessageBox("\r" + UpperCase(LanguageText("word_password")) + ": NOT STORED\r" + error + " [ENTER]");
         return;
     }
-    Config().Store().Write("misc", "password", digest);
-    Config().Save();
     close();
 }
 

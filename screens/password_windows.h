@@ -48,7 +48,7 @@ private:
 PasswordPromptWindow& ThePasswordPrompt();
 PasswordChangeWindow& ThePasswordChange();
 
-// True when the stored digest is that of this text (already upper-cased by the edits).
+// True when the stored password is this text (already upper-cased by the edits).
 bool PasswordMatches(const std::string& typed);
 
 // The access check before a protected entry: granted at once when the

@@ -73,5 +73,31 @@ TEST(Formats, PasswordDigestIsLowercaseMd5)
     EXPECT_NE(PasswordDigest("ABC"), PasswordDigest("abc"));
 }
 
+TEST(Formats, PasswordRecordsAreSaltedAndOnlyWholeRecordsMatch)
+{
+    const std::string a = PasswordRecord("1234"), b = PasswordRecord("1234");
+    EXPECT_EQ(a.rfind(kPasswordRecordPrefix, 0), 0u) << a;
+    EXPECT_NE(a, b) << "a fresh salt per record";
+    EXPECT_TRUE(IsCurrentPasswordRecord(a));
+    EXPECT_TRUE(PasswordRecordMatches(a, "1234"));
+    EXPECT_TRUE(PasswordRecordMatches(b, "1234"));
+    EXPECT_FALSE(PasswordRecordMatches(a, "1235"));
+    EXPECT_FALSE(PasswordRecordMatches(a, ""));
+    // The older MD5 digest still verifies, and is not current.
+    EXPECT_TRUE(PasswordRecordMatches("81dc9bdb52d04dc20036dbd8313ed055", "1234"));
+    EXPECT_FALSE(IsCurrentPasswordRecord("81dc9bdb52d04dc20036dbd8313ed055"));
+
+    const std::string key = a.substr(a.rfind('$') + 1);
+    const std::string salt = "00112233445566778899aabbccddeeff";
+    for (const std::string& damaged : {std::string(), std::string("pbkdf2_sha256$"),
+                                       "pbkdf2_sha256$0$" + salt + "$" + key,
+                                       "pbkdf2_sha256$-5$" + salt + "$" + key,
+                                       "pbkdf2_sha256$99999999999$" + salt + "$" + key,
+                                       "pbkdf2_sha256$1000$$" + key, "pbkdf2_sha256$1000$zz$" + key,
+                                       "pbkdf2_sha256$1000$" + salt + "$" + key.substr(2),
+                                       "pbkdf2_sha256$1000$" + salt, a.substr(0, a.size() - 1)})
+        EXPECT_FALSE(PasswordRecordMatches(damaged, "1234")) << damaged;
+}
+
 } // namespace
 } // namespace quen

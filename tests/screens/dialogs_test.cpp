@@ -7,6 +7,11 @@
 #include "screens/password_windows.h"
 #include "screens/qt_text.h"
 
+#include "foundation/ini_store.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -135,7 +140,8 @@ private slots:
     void changeStoresTheUpperCaseDigest()
     {
         ChangePassword("1234", "abc", "abc");
-        QCOMPARE(StoredDigest(), PasswordDigest("ABC"));
+        QVERIFY(IsCurrentPasswordRecord(StoredDigest()));
+        QVERIFY(PasswordRecordMatches(StoredDigest(), "ABC"));
         QVERIFY(!ThePasswordChange().isVisible());
         QCOMPARE(PromptWith("abc"), 1);
         QCOMPARE(PromptWith("ABC"), 1);
@@ -145,7 +151,7 @@ private slots:
     void emptyPasswordIsAPassword()
     {
         ChangePassword("1234", "", "");
-        QCOMPARE(StoredDigest(), PasswordDigest(""));
+        QVERIFY(PasswordRecordMatches(StoredDigest(), ""));
         QCOMPARE(PromptWith(""), 1);
     }
 
@@ -189,10 +195,65 @@ private slots:
         QCOMPARE(w.Current()->text(), QString("1234"));
         QVERIFY(w.New()->text().isEmpty() && w.Confirm()->text().isEmpty());
         QCOMPARE(w.focusWidget(), w.New());
-        QVERIFY(ReadWholeFile(file, after));
-        QCOMPARE(after, before);
+        // The right current password only moved the stored form on.
+        IniStore onDisk;
+        QVERIFY(onDisk.Load(file, nullptr));
+        QVERIFY(PasswordRecordMatches(onDisk.Read("misc", "password"), "1234"));
+        QVERIFY(!PasswordRecordMatches(onDisk.Read("misc", "password"), "ONE"));
         Press(&w, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
+    }
+
+    void oldDigestVerifiesAndIsReplacedAtTheNextGoodCheck()
+    {
+        QCOMPARE(StoredDigest(), PasswordDigest("1234"));
+        QCOMPARE(PromptWith("9999"), 2);
+        QCOMPARE(StoredDigest(), PasswordDigest("1234"));
+        QCOMPARE(PromptWith("1234"), 1);
+        const std::string record = StoredDigest();
+        QVERIFY(IsCurrentPasswordRecord(record));
+        QVERIFY(record.find("1234") == std::string::npos);
+        QCOMPARE(PromptWith("1234"), 1);
+        QCOMPARE(StoredDigest(), record); // a current record is left as it is
+    }
+
+    void changeOnAFullDiskSaysItWasNotStored()
+    {
+        QTemporaryDir dir;
+        const std::filesystem::path file = dir.filePath("config.ini").toStdString();
+        std::string error;
+        QVERIFY(Config().Open(file, &error));
+        Config().WriteAllDefaults();
+        Config().LoadParameters();
+        QVERIFY(Config().Save(&error));
+        ChangePassword("1234", "77", "77"); // the stored form is now current
+        QVERIFY(!ThePasswordChange().isVisible());
+
+        // A file-size limit stands for the full disk: the write fails.
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tight = old;
+        tight.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &tight);
+        QString shown;
+        QTimer* guard = WhenModal([&](QWidget* w) {
+            shown = TheMessageBox().Text()->text();
+            Press(w, Qt::Key_Return);
+        });
+        ChangePassword("77", "55", "55");
+        delete guard;
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY2(shown.contains("NOT STORED") && shown.contains("config.ini"), qPrintable(shown));
+        QVERIFY(ThePasswordChange().isVisible());
+        Press(&ThePasswordChange(), Qt::Key_Escape);
+
+        // What works after a restart is what works now: the old password.
+        IniStore onDisk;
+        QVERIFY(onDisk.Load(file, nullptr));
+        QVERIFY(PasswordRecordMatches(onDisk.Read("misc", "password"), "77"));
+        QCOMPARE(PromptWith("55"), 2);
+        QCOMPARE(PromptWith("77"), 1);
     }
 
     void gateAsksUnlessExactlyZero_data()
