@@ -33,6 +33,8 @@ void Forget(FramePage* page)
     pages.erase(std::remove(pages.begin(), pages.end(), page), pages.end());
 }
 
+constexpr Qt::Alignment kTitleAlignment = Qt::AlignHCenter | Qt::AlignTop;
+
 } // namespace
 
 std::string OwnerTitle() { return GetParameter("text_owner"); }
@@ -68,6 +70,7 @@ bool FramePage::SetTitleA(const std::string& text)
     if (titleA_->text() == upper)
         return false;
     titleA_->setText(upper);
+    FitStaticText(titleA_, 24, kTitleAlignment); // the club's or the championship's name
     return true;
 }
 
@@ -77,6 +80,7 @@ bool FramePage::SetTitleB(const std::string& text)
     if (titleB_->text() == upper)
         return false;
     titleB_->setText(upper);
+    FitStaticText(titleB_, 24, kTitleAlignment); // may hold a race's name
     return true;
 }
 

@@ -10,7 +10,7 @@ namespace quen {
 Cell::Cell(QWidget* parent, const QRect& box, int pixelSize, const QColor& background, const QColor& text,
            Qt::Alignment alignment)
     : label_(MakeStaticText(parent, box, background, text, pixelSize, QString())), background_(background),
-      text_(text)
+      text_(text), pixelSize_(pixelSize), alignment_(alignment)
 {
     label_->setAlignment(alignment);
     label_->setWordWrap(false);
@@ -22,8 +22,11 @@ bool Cell::SetText(const std::string& text)
     if (label_->text() == shown)
         return false;
     label_->setText(shown);
+    Fit();
     return true;
 }
+
+void Cell::Fit() { FitStaticText(label_, pixelSize_, alignment_); }
 
 void Cell::SetColors(const QColor& background, const QColor& text)
 {
@@ -36,8 +39,10 @@ void Cell::SetColors(const QColor& background, const QColor& text)
 
 void Cell::Place(const QRect& box)
 {
-    if (label_->geometry() != box)
-        label_->setGeometry(box);
+    if (label_->geometry() == box)
+        return;
+    label_->setGeometry(box);
+    Fit();
 }
 
 void Cell::SetVisible(bool visible)

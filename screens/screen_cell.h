@@ -1,5 +1,6 @@
 // One static text of a page: its text and colours are written only when
-// they change, so a pass that shows the same values repaints nothing.
+// they change, so a pass that shows the same values repaints nothing. A text
+// wider than the cell (a long driver name) is drawn smaller to fit.
 #pragma once
 
 #include <QColor>
@@ -32,8 +33,12 @@ public:
     bool IsVisible() const;
 
 private:
+    void Fit();
+
     QLabel* label_ = nullptr;
     QColor background_, text_;
+    int pixelSize_ = 0;
+    Qt::Alignment alignment_;
 };
 
 } // namespace quen

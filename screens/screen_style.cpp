@@ -1,6 +1,7 @@
 #include "screens/screen_style.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QScreen>
 #include <QValidator>
 
+#include <algorithm>
 #include <map>
 
 namespace quen {
@@ -72,6 +74,43 @@ void PaintStaticText(QLabel* label, const QColor& background, const QColor& text
     palette.setColor(QPalette::Window, background);
     palette.setColor(QPalette::WindowText, text);
     label->setPalette(palette);
+}
+
+namespace {
+
+int TextWidth(const QString& text, int pixelSize)
+{
+    const QFontMetrics metrics(ScreenFont(pixelSize));
+    // The ink of a bold face may reach past the advance.
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+}
+
+int Smallest(int pixelSize) { return (pixelSize + 1) / 2; }
+
+} // namespace
+
+int FittingPixelSize(const QString& text, int pixelSize, int width)
+{
+    for (int size = pixelSize; size > Smallest(pixelSize); --size)
+        if (TextWidth(text, size) <= width)
+            return size;
+    return Smallest(pixelSize);
+}
+
+void FitStaticText(QLabel* label, int pixelSize, Qt::Alignment alignment)
+{
+    const QString text = label->text();
+    // A fitted text keeps a little clear of the cell's edges.
+    constexpr int kClearance = 2;
+    const int width = label->contentsRect().width() - 2 * (label->margin() + kClearance);
+    const int size = text.isEmpty() ? pixelSize : FittingPixelSize(text, pixelSize, width);
+    if (label->font().pixelSize() != size)
+        label->setFont(ScreenFont(size));
+    Qt::Alignment shown = alignment;
+    if (!text.isEmpty() && TextWidth(text, size) > width)
+        shown = (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+    if (label->alignment() != shown)
+        label->setAlignment(shown);
 }
 
 QLabel* MakeStaticText(QWidget* parent, const QRect& box, const QColor& background, const QColor& text,

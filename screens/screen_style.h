@@ -43,6 +43,15 @@ QLabel* MakeStaticText(QWidget* parent, const QRect& box, const QColor& backgrou
                        int pixelSize, const QString& caption);
 void PaintStaticText(QLabel* label, const QColor& background, const QColor& text);
 
+// How a one-line text wider than its box is shown: in a smaller size of the
+// same face, the largest that fits, down to half the size; a text that does
+// not fit even then is cut on the right only, its start in sight. Never cut
+// on both sides, as a centred text would be.
+int FittingPixelSize(const QString& text, int pixelSize, int width);
+// Applies it to a one-line static text: its font and, with the alignment
+// wanted when the text fits, its alignment.
+void FitStaticText(QLabel* label, int pixelSize, Qt::Alignment alignment);
+
 // A one-line edit without border in the screens' face.
 enum class LetterCase { AsTyped, Upper, Lower };
 QLineEdit* MakeEdit(QWidget* parent, const QRect& box, int pixelSize, LetterCase letters = LetterCase::AsTyped);

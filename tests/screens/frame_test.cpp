@@ -106,6 +106,20 @@ private slots:
         QCOMPARE(page.Clock()->text(), QString("1:02.5S"));
     }
 
+    void longTitlesAreDrawnSmallerToFit()
+    {
+        FramePage page;
+        page.SetTitleA("Clube de Automodelismo de Slot da Grande Lisboa e Vale do Tejo");
+        page.SetTitleB("Race");
+        const QLabel* a = page.TitleA();
+        QVERIFY(a->font().pixelSize() < 24 && a->font().pixelSize() >= 12);
+        QVERIFY(QFontMetrics(a->font()).horizontalAdvance(a->text()) <= a->width());
+        QVERIFY(a->alignment() & Qt::AlignHCenter);
+        QCOMPARE(page.TitleB()->font().pixelSize(), 24);
+        page.SetTitleA("Clube");
+        QCOMPARE(a->font().pixelSize(), 24);
+    }
+
     void clockColourFollowsTheColourTable()
     {
         FramePage page;

@@ -7,6 +7,8 @@
 #include "sessions/screens/race_screen.h"
 #include "sessions/screens/session_windows.h"
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -31,6 +33,23 @@ void StartSession(ScreensFixture& f, SessionCore& engine)
     QVERIFY(f.StepUntil(engine, [&] { return engine.State() == 13; }));
 }
 
+// The columns of a cell's picture that hold ink (any pixel not its background).
+std::pair<int, int> InkColumns(const Cell& cell)
+{
+    const QImage image = cell.Label()->grab().toImage();
+    const QRgb background = cell.Background().rgb();
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != background) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
 } // namespace
 
 class SessionViewsTest : public QObject {
@@ -43,6 +62,7 @@ private slots:
     void practiceRowsOfActiveLanesInLaneOrder();
     void practiceLaneOutOfTimeDimsOnlyItsRemainingTime();
     void raceNamesWindowRenamesLanes();
+    void longNamesAreDrawnSmallerToFitTheirCells();
     void zoneDialogTakesOnlyWholeNumbers_data();
     void zoneDialogTakesOnlyWholeNumbers();
 };
@@ -250,6 +270,76 @@ void SessionViewsTest::raceNamesWindowRenamesLanes()
     QCOMPARE(screen.LaneOfRow(0), 1);
     QCOMPARE(screen.Row(0).driver.Text(), std::string("ANA"));
     QCOMPARE(screen.Row(1).driver.Text(), UpperCase(LaneColorName(2)));
+    f.sessions->CloseRace();
+}
+
+void SessionViewsTest::longNamesAreDrawnSmallerToFitTheirCells()
+{
+    ScreensFixture f;
+    f.ActiveLanes({1, 2, 3, 4, 5, 6, 7, 8});
+    f.sessions->OpenRace();
+    RaceScreen& race = f.sessions->RacePage();
+    QualifyingScreen& qualifying = f.sessions->QualifyingPage();
+    const std::string thirty = "MARIA DA CONCEICAO DOS SANTOS";
+    QCOMPARE(thirty.size() + 1, std::size_t(30)); // with the zone mark below
+    const std::string name = thirty + "/";
+    const std::string overlong = "JOAO PEDRO DE ALCANTARA FRANCISCO ANTONIO JOAO CARLOS XAVIER DE PAULA";
+
+    std::vector<RaceLaneRow> rows(8);
+    for (int k = 0; k < 8; ++k)
+        rows[static_cast<std::size_t>(k)] = {k + 1, "0", "0.000", "0.000", "0.000", k == 1 ? "ANA" : name};
+    rows[2].driver = overlong;
+    race.ShowLaneRows(rows);
+    race.ShowStandings({{"1", name, "12", "+0"}});
+    race.ShowNexts({{"1", name, "RED", 1}});
+    qualifying.ShowRun({1, name, "0.000", "0", "0.000"});
+    qualifying.ShowStandings({{"1", name, "4.321", "+0.000"}});
+    qualifying.ShowNexts({{"2", name, "RED", 1}});
+
+    struct Case {
+        const char* where;
+        const Cell& cell;
+        int pixelSize; // the cell's own size
+    };
+    const Case fitted[] = {
+        {"race row", race.Row(0).driver, 24},
+        {"race classification", race.StandingRow(0)[1], 21},
+        {"race nexts", race.NextRow(0)[1], 21},
+        {"qualifying classification", qualifying.StandingRow(0)[1], 21},
+        {"qualifying nexts", qualifying.NextRow(0)[1], 21},
+    };
+    for (const Case& c : fitted) {
+        const QLabel* label = c.cell.Label();
+        const int size = label->font().pixelSize();
+        QVERIFY2(size < c.pixelSize && 2 * size >= c.pixelSize, c.where);
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(), c.where);
+        QVERIFY2(label->alignment() & Qt::AlignHCenter, c.where);
+        // Every letter drawn: the ink keeps clear of both edges.
+        const auto [first, last] = InkColumns(c.cell);
+        QVERIFY2(first > 0 && last < label->width() - 1, c.where);
+        QCOMPARE(c.cell.Text(), name);
+    }
+
+    // A short name keeps the full size; one too long even at half the size
+    // shows its start and is cut on the right only (the qualifying driver's
+    // big type holds some 22 letters at half its size).
+    QCOMPARE(race.Row(1).driver.Label()->font().pixelSize(), 24);
+    const Case cutOff[] = {{"race row", race.Row(2).driver, 24}, {"qualifying driver", qualifying.Value(0), 53}};
+    for (const Case& c : cutOff) {
+        const QLabel* label = c.cell.Label();
+        QCOMPARE(label->font().pixelSize(), (c.pixelSize + 1) / 2);
+        QVERIFY2(label->alignment() & Qt::AlignLeft, c.where);
+        const auto [first, last] = InkColumns(c.cell);
+        QVERIFY2(first >= 0 && first <= 2, c.where);
+        QVERIFY2(last >= label->width() - 3, c.where);
+    }
+    const QLabel* cut = race.Row(2).driver.Label();
+
+    // The same cell given a short name again is drawn full size, centred.
+    rows[2].driver = "ANA";
+    race.ShowLaneRows(rows);
+    QCOMPARE(cut->font().pixelSize(), 24);
+    QVERIFY(cut->alignment() & Qt::AlignHCenter);
     f.sessions->CloseRace();
 }
 
