@@ -20,6 +20,24 @@ bool HasLangPrefix(std::string_view value)
     return value.size() >= 6 && LowerCase(value.substr(0, 6)) == "%lang%";
 }
 
+auto NameIn(const IniStore::Pairs& list)
+{
+    return [&list](std::size_t i) -> std::string_view { return list[i].first; };
+}
+
+void Index(const IniStore::Pairs& list, NameIndex& at)
+{
+    at.Clear();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        at.Add(i, NameIn(list));
+}
+
+const std::string* Lookup(const IniStore::Pairs& list, const NameIndex& at, std::string_view key)
+{
+    const std::size_t i = at.Find(key, NameIn(list));
+    return i == NameIndex::kNone ? nullptr : &list[i].second;
+}
+
 } // namespace
 
 bool Configuration::Open(const std::filesystem::path& file, std::string* error)
@@ -41,7 +59,9 @@ void Configuration::OpenInMemory(std::string_view bytes)
     file_.clear();
     store_.Parse(bytes);
     parameters_.clear();
+    parameterAt_.Clear();
     language_.clear();
+    languageAt_.Clear();
     languageSection_ = "language_pt";
 }
 
@@ -111,26 +131,23 @@ void Configuration::WriteAllDefaults()
 
 std::string Configuration::GetParameter(std::string_view key) const
 {
-    std::string name = LowerCase(key);
-    for (const auto& [k, v] : parameters_)
-        if (EqualsNoCase(k, name))
-            return v;
-    return {};
+    const std::string* value = Lookup(parameters_, parameterAt_, key);
+    return value ? *value : std::string();
 }
 
 bool Configuration::SetParameter(std::string_view key, std::string_view value)
 {
-    auto it = parameters_.begin();
-    for (; it != parameters_.end(); ++it)
-        if (EqualsNoCase(it->first, key))
-            break;
+    const std::size_t at = parameterAt_.Find(key, NameIn(parameters_));
     if (value.empty()) {
-        if (it != parameters_.end())
-            parameters_.erase(it);
-    } else if (it != parameters_.end()) {
-        it->second = std::string(value);
+        if (at != NameIndex::kNone) {
+            parameters_.erase(parameters_.begin() + static_cast<std::ptrdiff_t>(at));
+            Index(parameters_, parameterAt_);
+        }
+    } else if (at != NameIndex::kNone) {
+        parameters_[at].second = std::string(value);
     } else {
         parameters_.emplace_back(std::string(key), std::string(value));
+        parameterAt_.Add(parameters_.size() - 1, NameIn(parameters_));
     }
     store_.Write(kParameters, key, value);
     return Save();
@@ -142,6 +159,7 @@ void Configuration::LoadParameters()
     for (auto& [name, value] : parameters_)
         if (HasLangPrefix(value))
             value = LanguageText("frase_" + name);
+    Index(parameters_, parameterAt_);
 }
 
 bool Configuration::EditParameter(std::string_view key, std::string_view text, std::string* error)
@@ -155,15 +173,14 @@ bool Configuration::EditParameter(std::string_view key, std::string_view text, s
 
 std::string Configuration::LanguageText(std::string_view key) const
 {
-    for (const auto& [k, v] : language_)
-        if (EqualsNoCase(k, key))
-            return v;
-    return {};
+    const std::string* text = Lookup(language_, languageAt_, key);
+    return text ? *text : std::string();
 }
 
 void Configuration::LoadLanguage()
 {
     language_ = store_.SectionPairs(languageSection_);
+    Index(language_, languageAt_);
 }
 
 Configuration& Config()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/ini_store.h"
+#include "foundation/name_index.h"
 
 #include <filesystem>
 #include <functional>
@@ -53,8 +54,11 @@ public:
 private:
     IniStore store_;
     std::filesystem::path file_;
+    // The lists in file order, each with an index by name (first of two equal names).
     IniStore::Pairs parameters_;
+    NameIndex parameterAt_;
     IniStore::Pairs language_;
+    NameIndex languageAt_;
     std::string languageSection_ = "language_pt";
     std::function<void(const std::string&)> onSaveFailure_;
 };

@@ -7,10 +7,54 @@
 
 namespace quen {
 
-void IniStore::Parse(std::string_view bytes)
+std::size_t IniStore::Section::LineOf(std::string_view key) const
+{
+    return keys.Find(key, [this](std::size_t i) -> std::string_view { return lines[i].key; });
+}
+
+void IniStore::Section::Append(std::string key, std::string value)
+{
+    lines.push_back({std::move(key), std::move(value)});
+    if (!lines.back().key.empty())
+        keys.Add(lines.size() - 1, [this](std::size_t i) -> std::string_view { return lines[i].key; });
+}
+
+void IniStore::Section::Reindex()
+{
+    keys.Clear();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].key.empty())
+            keys.Add(i, [this](std::size_t n) -> std::string_view { return lines[n].key; });
+}
+
+IniStore::Section& IniStore::AddSection(std::string name)
+{
+    sections_.push_back({std::move(name), {}, {}});
+    if (!sections_.back().name.empty())
+        named_.Add(sections_.size() - 1, [this](std::size_t i) -> std::string_view { return sections_[i].name; });
+    return sections_.back();
+}
+
+// The section index again, after sections went.
+void IniStore::Reindex()
+{
+    named_.Clear();
+    for (std::size_t i = 0; i < sections_.size(); ++i)
+        if (!sections_[i].name.empty())
+            named_.Add(i, [this](std::size_t n) -> std::string_view { return sections_[n].name; });
+}
+
+void IniStore::Clear()
 {
     sections_.clear();
-    Section* current = nullptr;
+    named_.Clear();
+}
+
+void IniStore::Parse(std::string_view bytes)
+{
+    Clear();
+    std::size_t current = 0;
+    bool inSection = false;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         std::size_t end = bytes.find('\n', pos);
@@ -20,25 +64,27 @@ void IniStore::Parse(std::string_view bytes)
         pos = end + 1;
         if (!raw.empty() && raw.back() == '\r')
             raw.remove_suffix(1);
-        std::string line = Trim(raw);
+        const std::string_view line = TrimView(raw);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            sections_.push_back({Trim(std::string_view(line).substr(1, line.size() - 2)), {}});
-            current = &sections_.back();
+            AddSection(std::string(TrimView(line.substr(1, line.size() - 2))));
+            current = sections_.size() - 1;
+            inSection = true;
             continue;
         }
-        if (!current) {
-            sections_.push_back({"", {}});
-            current = &sections_.back();
+        if (!inSection) {
+            AddSection("");
+            current = sections_.size() - 1;
+            inSection = true;
         }
         std::size_t eq = line.find('=');
         bool comment = !line.empty() && (line[0] == ';' || line[0] == '#');
-        if (eq == std::string::npos || eq == 0 || comment) {
+        if (eq == std::string_view::npos || eq == 0 || comment) {
             if (!line.empty())
-                current->lines.push_back({"", std::string(raw)});
+                sections_[current].Append("", std::string(raw));
             continue;
         }
-        current->lines.push_back({Trim(std::string_view(line).substr(0, eq)),
-                                  Trim(std::string_view(line).substr(eq + 1))});
+        sections_[current].Append(std::string(TrimView(line.substr(0, eq))),
+                                  std::string(TrimView(line.substr(eq + 1))));
     }
 }
 
@@ -46,7 +92,7 @@ bool IniStore::Load(const std::filesystem::path& file, std::string* error)
 {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        sections_.clear();
+        Clear();
         return true;
     }
     std::string bytes;
@@ -61,7 +107,14 @@ bool IniStore::Load(const std::filesystem::path& file, std::string* error)
 
 std::string IniStore::Serialize() const
 {
+    std::size_t size = 0;
+    for (const auto& section : sections_) {
+        size += section.name.size() + 6;
+        for (const auto& line : section.lines)
+            size += line.key.size() + line.value.size() + 3;
+    }
     std::string out;
+    out.reserve(size);
     bool first = true;
     for (const auto& section : sections_) {
         if (section.name.empty() && section.lines.empty())
@@ -70,13 +123,11 @@ std::string IniStore::Serialize() const
             out += "\r\n";
         first = false;
         if (!section.name.empty())
-            out += "[" + section.name + "]\r\n";
+            out.append("[").append(section.name).append("]\r\n");
         for (const auto& line : section.lines) {
-            if (line.key.empty())
-                out += line.value;
-            else
-                out += line.key + "=" + line.value;
-            out += "\r\n";
+            if (!line.key.empty())
+                out.append(line.key).append("=");
+            out.append(line.value).append("\r\n");
         }
     }
     return out;
@@ -89,10 +140,9 @@ bool IniStore::Save(const std::filesystem::path& file, std::string* error) const
 
 IniStore::Section* IniStore::Find(std::string_view section)
 {
-    for (auto& s : sections_)
-        if (!s.name.empty() && EqualsNoCase(s.name, section))
-            return &s;
-    return nullptr;
+    const std::size_t at =
+        named_.Find(section, [this](std::size_t i) -> std::string_view { return sections_[i].name; });
+    return at == NameIndex::kNone ? nullptr : &sections_[at];
 }
 
 const IniStore::Section* IniStore::Find(std::string_view section) const
@@ -103,20 +153,18 @@ const IniStore::Section* IniStore::Find(std::string_view section) const
 std::string IniStore::Read(std::string_view section, std::string_view key,
                            std::string_view fallback) const
 {
-    if (const Section* s = Find(section))
-        for (const auto& line : s->lines)
-            if (!line.key.empty() && EqualsNoCase(line.key, key))
-                return line.value;
+    if (const Section* s = Find(section)) {
+        const std::size_t at = s->LineOf(key);
+        if (at != NameIndex::kNone)
+            return s->lines[at].value;
+    }
     return std::string(fallback);
 }
 
 bool IniStore::HasKey(std::string_view section, std::string_view key) const
 {
-    if (const Section* s = Find(section))
-        for (const auto& line : s->lines)
-            if (!line.key.empty() && EqualsNoCase(line.key, key))
-                return true;
-    return false;
+    const Section* s = Find(section);
+    return s && s->LineOf(key) != NameIndex::kNone;
 }
 
 bool IniStore::HasSection(std::string_view section) const
@@ -127,27 +175,30 @@ bool IniStore::HasSection(std::string_view section) const
 void IniStore::Write(std::string_view section, std::string_view key, std::string_view value)
 {
     Section* s = Find(section);
-    if (!s) {
-        sections_.push_back({std::string(section), {}});
-        s = &sections_.back();
-    }
-    for (auto& line : s->lines)
-        if (!line.key.empty() && EqualsNoCase(line.key, key)) {
-            line.value = std::string(value);
-            return;
-        }
-    s->lines.push_back({std::string(key), std::string(value)});
+    if (!s)
+        s = &AddSection(std::string(section));
+    const std::size_t at = s->LineOf(key);
+    if (at != NameIndex::kNone)
+        s->lines[at].value.assign(value);
+    else
+        s->Append(std::string(key), std::string(value));
 }
 
 void IniStore::EraseKey(std::string_view section, std::string_view key)
 {
-    if (Section* s = Find(section))
-        std::erase_if(s->lines, [&](const Line& l) { return !l.key.empty() && EqualsNoCase(l.key, key); });
+    Section* s = Find(section);
+    if (!s || s->LineOf(key) == NameIndex::kNone)
+        return;
+    std::erase_if(s->lines, [&](const Line& l) { return !l.key.empty() && EqualsNoCase(l.key, key); });
+    s->Reindex();
 }
 
 void IniStore::EraseSection(std::string_view section)
 {
+    if (!Find(section))
+        return;
     std::erase_if(sections_, [&](const Section& s) { return !s.name.empty() && EqualsNoCase(s.name, section); });
+    Reindex();
 }
 
 std::vector<std::string> IniStore::Sections() const
@@ -177,21 +228,6 @@ IniStore::Pairs IniStore::SectionPairs(std::string_view section) const
             if (!line.key.empty())
                 pairs.emplace_back(line.key, line.value);
     return pairs;
-}
-
-std::vector<std::pair<std::string, IniStore::Pairs>> IniStore::AllSections() const
-{
-    std::vector<std::pair<std::string, Pairs>> all;
-    for (const auto& s : sections_) {
-        if (s.name.empty())
-            continue;
-        Pairs pairs;
-        for (const auto& line : s.lines)
-            if (!line.key.empty())
-                pairs.emplace_back(line.key, line.value);
-        all.emplace_back(s.name, std::move(pairs));
-    }
-    return all;
 }
 
 } // namespace quen

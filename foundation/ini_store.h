@@ -1,7 +1,11 @@
 // An INI file held whole in memory: "[section]" headers and key=value lines,
 // Windows-1252 bytes, names matched without regard to case, file order kept.
 // Lines that are neither (comments, blank lines) are kept and written back.
+// Sections and the keys of each section are found through hash indexes, so a
+// large GP file read or written key by key costs time in step with its size.
 #pragma once
+
+#include "foundation/name_index.h"
 
 #include <filesystem>
 #include <string>
@@ -35,10 +39,17 @@ public:
     std::vector<std::string> Sections() const;
     std::vector<std::string> Keys(std::string_view section) const;
     Pairs SectionPairs(std::string_view section) const;
-    // Every named section with its pairs, in file order, in one pass (for
-    // readers that index a large file once instead of searching it per key).
-    std::vector<std::pair<std::string, Pairs>> AllSections() const;
-    void Clear() { sections_.clear(); }
+    // Calls visit(key, value) for each pair of the section in file order,
+    // without copying them.
+    template <typename Visit>
+    void ForEachPair(std::string_view section, Visit visit) const
+    {
+        if (const Section* s = Find(section))
+            for (const auto& line : s->lines)
+                if (!line.key.empty())
+                    visit(line.key, line.value);
+    }
+    void Clear();
 
 private:
     struct Line {
@@ -48,11 +59,19 @@ private:
     struct Section {
         std::string name;
         std::vector<Line> lines;
+        NameIndex keys; // the first line of each key name
+
+        std::size_t LineOf(std::string_view key) const; // NameIndex::kNone when absent
+        void Append(std::string key, std::string value);
+        void Reindex();
     };
     Section* Find(std::string_view section);
     const Section* Find(std::string_view section) const;
+    Section& AddSection(std::string name);
+    void Reindex();
 
     std::vector<Section> sections_; // a nameless first section holds lines before any header
+    NameIndex named_;               // the named sections; the first of two equal names wins
 };
 
 } // namespace quen

@@ -100,19 +100,34 @@ std::string Utf8ToCp1252(std::string_view text)
     return out;
 }
 
-char LowerChar(char c)
+namespace {
+
+constexpr unsigned char LowerByte(unsigned char b)
 {
-    auto b = static_cast<std::uint8_t>(c);
     if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7))
-        return static_cast<char>(b + 0x20);
+        return static_cast<unsigned char>(b + 0x20);
     switch (b) {
-    case 0x8A: return static_cast<char>(0x9A);
-    case 0x8C: return static_cast<char>(0x9C);
-    case 0x8E: return static_cast<char>(0x9E);
-    case 0x9F: return static_cast<char>(0xFF);
-    default: return c;
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: return b;
     }
 }
+
+constexpr std::array<unsigned char, 256> MakeLowerTable()
+{
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = LowerByte(static_cast<unsigned char>(b));
+    return table;
+}
+
+} // namespace
+
+namespace detail {
+constinit const std::array<unsigned char, 256> kLowerTable = MakeLowerTable();
+} // namespace detail
 
 char UpperChar(char c)
 {
@@ -154,14 +169,16 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string Trim(std::string_view text)
+std::string_view TrimView(std::string_view text)
 {
     std::size_t begin = 0, end = text.size();
     while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
         ++begin;
     while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'))
         --end;
-    return std::string(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
 }
+
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
 } // namespace quen

@@ -3,6 +3,7 @@
 // (screens, keyboard, voice, file names) and do the locale-style casing.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -15,10 +16,15 @@ std::string Utf8ToCp1252(std::string_view text);
 // Lower and upper case over the whole Windows-1252 repertoire ("Ç" <-> "ç").
 std::string LowerCase(std::string_view text);
 std::string UpperCase(std::string_view text);
-char LowerChar(char c);
+namespace detail {
+extern const std::array<unsigned char, 256> kLowerTable;
+}
+// Inline through a table: name lookups hash and compare every byte with it.
+inline char LowerChar(char c) { return static_cast<char>(detail::kLowerTable[static_cast<unsigned char>(c)]); }
 char UpperChar(char c);
 
 bool EqualsNoCase(std::string_view a, std::string_view b);
 std::string Trim(std::string_view text);
+std::string_view TrimView(std::string_view text); // the same, without a copy
 
 } // namespace quen

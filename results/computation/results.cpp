@@ -4,7 +4,6 @@
 #include "foundation/text_codec.h"
 #include "gp/gp_names.h"
 #include "gp/gp_values.h"
-#include "results/computation/gp_index.h"
 #include "results/computation/result_formats.h"
 
 #include <algorithm>
@@ -77,16 +76,16 @@ struct SessionValues {
     std::array<LaneValues, 9> lanes{}; // index = lane
 };
 
-SessionValues ReadSession(const IniStore::Pairs& entries)
+SessionValues ReadSession(const IniStore& gp, std::string_view section)
 {
     SessionValues session;
     auto& lanes = session.lanes;
-    for (const auto& [key, value] : entries) {
+    gp.ForEachPair(section, [&](const std::string& key, const std::string& value) {
         if (!session.run && EqualsNoCase(key, "run"))
             session.run = &value;
         if (key.size() < 8 || !EqualsNoCase(std::string_view(key).substr(0, 5), "slot_") || key[6] != '_' ||
             key[5] < '1' || key[5] > '8')
-            continue;
+            return;
         LaneValues& lane = lanes[key[5] - '0'];
         const std::string_view suffix = std::string_view(key).substr(6);
         const std::string** field = EqualsNoCase(suffix, gp::kPilotNumber) ? &lane.pilot
@@ -97,14 +96,14 @@ SessionValues ReadSession(const IniStore::Pairs& entries)
                                                                            : nullptr;
         if (field && !*field)
             *field = &value;
-    }
+    });
     return session;
 }
 
 // Sums the run sessions of one race into rows (first met first).
 class StandingsBuilder {
 public:
-    explicit StandingsBuilder(const GpIndex& gp) : gp_(gp) {}
+    explicit StandingsBuilder(const IniStore& gp) : gp_(gp) {}
 
     void AddRace(std::string_view race)
     {
@@ -112,7 +111,7 @@ public:
         const std::int64_t count = WholeNumber(gp_.Read(gp::kConfig, gp::RaceCountKey(race), "0"));
         for (std::int64_t s = 1; s <= count; ++s) {
             const std::string session = gp::RaceSessionSection(race, static_cast<int>(s));
-            const SessionValues values = ReadSession(gp_.Pairs(session));
+            const SessionValues values = ReadSession(gp_, session);
             if (!values.run || *values.run != "1")
                 continue;
             const auto& lanes = values.lanes;
@@ -158,7 +157,7 @@ private:
         }
     }
 
-    const GpIndex& gp_;
+    const IniStore& gp_;
     std::vector<StandingRow> rows_;
     std::unordered_map<std::string, std::size_t> byPilot_;
 };
@@ -217,9 +216,8 @@ ResultTables& Results()
 
 // ---- qualifying ----
 
-void ComputeQualifyingFrom(const IniStore& store, ResultTables& tables)
+void ComputeQualifyingFrom(const IniStore& gp, ResultTables& tables)
 {
-    GpIndex gp(store);
     auto& rows = tables.qualifying;
     rows.clear();
     std::unordered_map<std::string, std::size_t> byPilot;
@@ -300,9 +298,8 @@ bool SaveQualifyingResults(const std::filesystem::path& gpFile, std::string* err
 
 // ---- race ----
 
-void ComputeRaceFrom(const IniStore& store, std::string_view race, ResultTables& tables)
+void ComputeRaceFrom(const IniStore& gp, std::string_view race, ResultTables& tables)
 {
-    GpIndex gp(store);
     StandingsBuilder builder(gp);
     builder.AddRace(race);
     tables.race = std::move(builder.Rows());
@@ -357,12 +354,10 @@ bool SaveRaceResults(const std::filesystem::path& gpFile, std::string_view race,
 
 // ---- GP ----
 
-void ComputeGpFrom(const IniStore& store, ResultTables& tables)
+void ComputeGpFrom(const IniStore& gp, ResultTables& tables)
 {
-    GpIndex gp(store);
     StandingsBuilder builder(gp);
-    for (const auto& [race, name] : gp.Pairs(gp::kRaces))
-        builder.AddRace(race);
+    gp.ForEachPair(gp::kRaces, [&](const std::string& race, const std::string&) { builder.AddRace(race); });
     auto& rows = builder.Rows();
     for (auto& row : rows) {
         if (!gp.HasKey(gp::kCorrections, row.pilot))

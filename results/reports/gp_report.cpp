@@ -174,17 +174,23 @@ GpReportOutcome WriteGpReport(const std::filesystem::path& gpFile)
     if (!std::filesystem::is_regular_file(gpFile, ec))
         return outcome;
 
-    results::ComputeQualifyingResults(gpFile);
-    results::SaveQualifyingResults(gpFile);
-    results::ComputeGpResults(gpFile);
-    results::SaveGpResults(gpFile);
+    // Every result is computed and saved in one opening of the file: opening
+    // it once per race made the report grow with the square of the championship.
     IniStore gp;
     if (!gp::OpenGp(gpFile, gp, &outcome.error))
         return outcome;
+    auto& tables = results::Results();
+    results::ComputeQualifyingFrom(gp, tables);
+    results::SaveQualifyingInto(tables, gp);
+    results::ComputeGpFrom(gp, tables);
+    results::SaveGpInto(tables, gp);
     for (const auto& [race, name] : gp.SectionPairs(gp::kRaces)) {
-        results::ComputeRaceResults(gpFile, race);
-        results::SaveRaceResults(gpFile, race);
+        results::ComputeRaceFrom(gp, race, tables);
+        results::SaveRaceInto(tables, race, gp);
     }
+    std::string saveError;
+    gp::SaveGp(gpFile, gp, &saveError);
+    // The page shows the file as saved (or as it stayed when the save failed).
     if (!gp::OpenGp(gpFile, gp, &outcome.error))
         return outcome;
 
@@ -192,6 +198,8 @@ GpReportOutcome WriteGpReport(const std::filesystem::path& gpFile)
     ReportOutcome written = WriteReportFile(
         "gp", GpReportName(gp.Read(gp::kConfig, "date"), outcome.gpName), GpReportPage(gp));
     static_cast<ReportOutcome&>(outcome) = written;
+    if (outcome.error.empty())
+        outcome.error = saveError;
     return outcome;
 }
 

@@ -66,6 +66,54 @@ TEST(IniStore, EraseKeyAndSection)
     EXPECT_EQ(store.Serialize(), "[a]\r\nj=2\r\n");
 }
 
+TEST(IniStore, RepeatedNamesOfAHandEditedFileKeepTheFirstAsTheOneReadAndWritten)
+{
+    IniStore store;
+    store.Parse("[a]\nk=1\nK=2\n[A]\nk=3\nj=4\n");
+    EXPECT_EQ(store.Read("a", "k"), "1");
+    EXPECT_FALSE(store.HasKey("a", "j")); // the second [A] is kept, not read
+    store.Write("a", "K", "one");
+    EXPECT_EQ(store.Serialize(), "[a]\r\nk=one\r\nK=2\r\n\r\n[A]\r\nk=3\r\nj=4\r\n");
+
+    store.EraseKey("a", "k"); // every line of the name goes, then the index follows
+    EXPECT_FALSE(store.HasKey("a", "k"));
+    store.Write("a", "k", "new");
+    EXPECT_EQ(store.Keys("a"), (std::vector<std::string>{"k"}));
+
+    store.EraseSection("a"); // both sections of the name
+    EXPECT_FALSE(store.HasSection("A"));
+    store.Write("A", "j", "5");
+    EXPECT_EQ(store.Serialize(), "[A]\r\nj=5\r\n");
+}
+
+TEST(IniStore, ManySectionsAndKeysStayFoundAfterErasingAndCopying)
+{
+    IniStore store;
+    for (int s = 0; s < 300; ++s)
+        for (int k = 0; k < 40; ++k)
+            store.Write("race_" + std::to_string(s), "Slot_" + std::to_string(k), std::to_string(s * 100 + k));
+    for (int s = 0; s < 300; s += 3)
+        store.EraseSection("RACE_" + std::to_string(s));
+    for (int k = 0; k < 40; k += 2)
+        store.EraseKey("race_1", "slot_" + std::to_string(k));
+    const IniStore copy = store;
+    store.Clear();
+    int found = 0;
+    for (int s = 0; s < 300; ++s)
+        for (int k = 0; k < 40; ++k) {
+            const bool kept = s % 3 != 0 && !(s == 1 && k % 2 == 0);
+            const std::string section = "Race_" + std::to_string(s), key = "SLOT_" + std::to_string(k);
+            ASSERT_EQ(copy.HasKey(section, key), kept) << section << " " << key;
+            if (kept) {
+                ASSERT_EQ(copy.Read(section, key), std::to_string(s * 100 + k));
+                ++found;
+            }
+        }
+    EXPECT_EQ(found, 200 * 40 - 20);
+    EXPECT_EQ(copy.Sections().front(), "race_1");
+    EXPECT_FALSE(store.HasSection("race_1"));
+}
+
 class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override
