@@ -105,11 +105,10 @@ bool ListEditor::Ask()
         const int result = exec();
         if (result != kResultSideKey)
             return result == kResultYes;
-        const int focused = FocusedField();
         if (sideAction_)
             sideAction_();
-        if (focused >= 0)
-            Field(focused)->setFocus();
+        if (sideFocus_ >= 0)
+            Field(sideFocus_)->setFocus();
     }
 }
 
@@ -120,6 +119,8 @@ bool ListEditor::KeyDown(const KeyPress& key)
         return true;
     }
     if (sideKey_ != 0 && key.key == sideKey_ && key.shift == 0) {
+        // Kept now: while the editor is away the focus may move on.
+        sideFocus_ = FocusedField();
         done(kResultSideKey);
         return true;
     }

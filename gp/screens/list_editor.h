@@ -86,6 +86,7 @@ private:
     std::vector<FieldKind> kinds_;
     std::uint16_t sideKey_ = 0;
     std::function<void()> sideAction_;
+    int sideFocus_ = -1;
 };
 
 } // namespace quen

@@ -132,7 +132,7 @@ private slots:
                                 Press(w, Qt::Key_Escape); // what was typed stays
                             },
                             [&](QWidget* w) {
-                                QCOMPARE(QApplication::focusWidget(), main.Field(GpSettingsEditor::Name));
+                                QCOMPARE(main.focusWidget(), main.Field(GpSettingsEditor::Name));
                                 for (int i = 0; i < 8; ++i)
                                     Press(w, Qt::Key_Return); // the last Enter confirms
                             }});
@@ -447,7 +447,7 @@ private slots:
         bool driverLocked = false;
         ModalScript change({[&](QWidget* w) {
             driverLocked = corrections.Editor().Field(0)->isReadOnly();
-            QCOMPARE(QApplication::focusWidget(), corrections.Editor().Field(1));
+            QCOMPARE(corrections.Editor().focusWidget(), corrections.Editor().Field(1));
             Type(w, "-1");
             Press(w, Qt::Key_Return);
         }});

@@ -107,11 +107,11 @@ private slots:
         test::ModalScript script({[&](QWidget* w) {
             Press(w, Qt::Key_Return); // name -> date
             Press(w, Qt::Key_Return); // date -> warm-up
-            QCOMPARE(QApplication::focusWidget(), main.Field(GpSettingsEditor::Warmup));
+            QCOMPARE(main.focusWidget(), main.Field(GpSettingsEditor::Warmup));
             main.Field(GpSettingsEditor::Warmup)->clear();
             Type(w, typed);
             Press(w, Qt::Key_Return);
-            nextField = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            nextField = qobject_cast<QLineEdit*>(main.focusWidget());
             left = main.Field(GpSettingsEditor::Warmup)->text();
             Press(w, Qt::Key_Escape);
         }});
