@@ -2,6 +2,7 @@
 // made once and hidden, then the main menu until its ESC runs the shutdown.
 #include "announce/live/live_announcer.h"
 #include "app/exit_signals.h"
+#include "app/live_timing_start.h"
 #include "console/commands.h"
 #include "console/console_startup.h"
 #include "foundation/atomic_file.h"
@@ -161,9 +162,19 @@ int main(int argc, char** argv)
     quen::UsageFileRecorder usageRecorder;
     quen::ResultsModuleSink resultsSink;
     quen::SystemPcClock pcClock;
-    quen::LapLogFeed lapLog;
-    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, resultsSink, pcClock, {}, &lapLog},
+    // Every lap into the lap log; the live state to the spectators' page.
+    // A lap log that cannot be written is logged and told on the main menu.
+    quen::LapLogFeed lapLog([&screens](const std::string& error) {
+        screens.mainMenu->SetMessages("[ESC] " + quen::LanguageText("word_close") + "   " +
+                                      quen::LanguageText("word_laps") + ": " + error);
+    });
+    quen::LiveTimingServer liveTiming;
+    const std::string liveNotice = quen::StartLiveTiming(liveTiming);
+    quen::FeedFanOut feeds({&lapLog, &liveTiming});
+    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, resultsSink, pcClock, {}, &feeds},
                                   *overlayWindows);
+    if (!liveNotice.empty())
+        screens.mainMenu->SetMessages("[ESC] " + quen::LanguageText("word_close") + "   " + liveNotice);
     quen::PlugSessionEntries(*screens.mainMenu, sessions);
     // The championship screens behind the main menu's F4.
     quen::GpScreens gpScreens(folder, {quen::ProgramAnnouncer(), quen::ShowListingOnPrinterPage,

@@ -127,6 +127,12 @@ void Configuration::WriteAllDefaults()
     for (const auto& p : BuiltinParameters())
         if (p.key != "language")
             WriteDefault(kParameters, p.key, Utf8ToCp1252(p.value));
+
+    // The live-timing server's section comes after every other one, so a
+    // file written before it existed keeps its bytes up to there.
+    WriteDefault("live_timing", "enabled", "1");
+    WriteDefault("live_timing", "port", "8080");
+    WriteDefault("live_timing", "address", "0.0.0.0");
 }
 
 std::string Configuration::GetParameter(std::string_view key) const

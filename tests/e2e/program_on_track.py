@@ -113,7 +113,8 @@ class Rig:
 
     def write_config(self):
         with open(os.path.join(self.folder, "config.ini"), "wb") as f:
-            f.write(("[parameters]\r\ncomm_type=RS232\r\ncomm_port=%s\r\n" % self.link).encode())
+            f.write(("[parameters]\r\ncomm_type=RS232\r\ncomm_port=%s\r\n"
+                     "[live_timing]\r\nenabled=1\r\naddress=127.0.0.1\r\nport=0\r\n" % self.link).encode())
 
     def start_program(self):
         self.program = subprocess.Popen([self.args.program, "--folder", self.folder], env=self.env,
@@ -173,7 +174,9 @@ def scenario(rig):
     lines = rig.log_lines()
     check(lines[:3] == ["system enter", "configurations", "load modules"] or
           (lines[:2] == ["system enter", "configurations"] and "load modules" in lines), lines)
-    check(lines[-2:] == ["communication rs232", "communication active"], lines)
+    # The live-timing server starts once the console is open.
+    check(lines[-1].startswith("live timing at http://127.0.0.1:"), lines)
+    check(lines[-3:-1] == ["communication rs232", "communication active"], lines)
     wait_for("the main menu's colours",
              lambda: rig.shot("main_menu.png", (354, 331), (354, 292)) == ["#ffff00", "#3a6ea5"])
 

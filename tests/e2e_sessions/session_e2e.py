@@ -62,6 +62,8 @@ class Rig:
         lines = ["[parameters]", "comm_type=RS232", f"comm_port={link}", "language=language_us",
                  "enable_sound_common=0", "enable_voice_common=0"]
         lines += [f"{k}={v}" for k, v in parameters.items()]
+        # The live-timing server on the loopback, on a port of its own.
+        lines += ["[live_timing]", "enabled=1", "address=127.0.0.1", "port=0"]
         with open(os.path.join(self.folder, "config.ini"), "w", newline="") as f:
             f.write("\r\n".join(lines) + "\r\n")
         self.program = subprocess.Popen([args.program, "--folder", self.folder, "--keep-display"], env=self.env,

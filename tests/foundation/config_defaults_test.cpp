@@ -22,7 +22,9 @@ TEST_F(DefaultConfig, FreshFileHasSectionsAndKeysInOrder)
 {
     EXPECT_EQ(config.Store().Sections(),
               (std::vector<std::string>{"misc", "parameters", "language_pt", "language_us", "colors_values",
-                                        "colors_names", "slots"}));
+                                        "colors_names", "slots", "live_timing"}));
+    EXPECT_EQ(config.Store().Keys("live_timing"), (std::vector<std::string>{"enabled", "port", "address"}));
+    EXPECT_EQ(config.Store().Read("live_timing", "port"), "8080");
     const auto keys = config.Store().Keys("parameters");
     ASSERT_EQ(keys.size(), 161u);
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -42,6 +44,18 @@ TEST_F(DefaultConfig, FreshFileHasSectionsAndKeysInOrder)
     EXPECT_EQ(config.Store().Read("slots", "next_1"), "3");
     EXPECT_EQ(config.Store().Read("colors_values", "4"), "32495");
     EXPECT_EQ(config.Store().Read("language_pt", "word_qualifying"), "Qualifica\xE7\xE3o");
+}
+
+TEST_F(DefaultConfig, AFileWrittenBeforeLiveTimingOnlyGainsItsSectionAtTheEnd)
+{
+    config.Store().EraseSection("live_timing");
+    const std::string before = config.Store().Serialize();
+    Configuration again;
+    again.OpenInMemory(before);
+    again.WriteAllDefaults();
+    const std::string after = again.Store().Serialize();
+    ASSERT_EQ(after.substr(0, before.size()), before);
+    EXPECT_EQ(after.substr(before.size()), "\r\n[live_timing]\r\nenabled=1\r\nport=8080\r\naddress=0.0.0.0\r\n");
 }
 
 TEST_F(DefaultConfig, SecondRunRefillsOnlyEmptiedValues)

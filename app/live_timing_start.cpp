@@ -1,0 +1,26 @@
+#include "app/live_timing_start.h"
+
+#include "foundation/configuration.h"
+#include "foundation/event_log.h"
+#include "live/live_json.h"
+#include "live/live_settings.h"
+
+namespace quen {
+
+std::string StartLiveTiming(LiveTimingServer& server)
+{
+    const LiveSettings settings = ReadLiveSettings();
+    if (!settings.enabled)
+        return {};
+    std::string error = settings.error;
+    if (error.empty() &&
+        server.Start(settings.address, settings.port, LivePage(LivePageTextsFromLanguage()), &error)) {
+        LogEvent("live timing at " + server.SpectatorUrl());
+        return LanguageText("word_server") + " " + server.SpectatorUrl();
+    }
+    // The program goes on without it; the operator reads why.
+    LogEvent("live timing not started: " + settings.address + ":" + std::to_string(settings.port) + ": " + error);
+    return LanguageText("word_server") + " " + LanguageText("word_inactive") + ": " + error;
+}
+
+} // namespace quen

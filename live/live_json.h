@@ -1,0 +1,32 @@
+// What the live-timing server sends: the snapshot of a session as JSON and
+// the one page that shows it. Plain text building, no sockets; every text
+// that comes in Windows-1252 goes out in UTF-8.
+//
+// The snapshot (one WebSocket message, and /snapshot.json):
+//   {"seq":7,"mode":"race","state":13,"title":"RACE - SESSION","status":"Run",
+//    "clock":"00:02:31","lanes":[{"pos":1,"lane":3,"color":"#ff0000",
+//    "driver":"RED","laps":12,"gap":"","last":"04.3210","best":"04.1000"}]}
+// lanes are in the order of the session screen; gap is "+laps" behind the
+// leader in a race and empty otherwise.
+#pragma once
+
+#include "sessions/session_outputs.h"
+
+#include <cstdint>
+#include <string>
+
+namespace quen {
+
+std::string SnapshotJson(const LiveSnapshot& snapshot, std::uint64_t seq);
+
+// The page's fixed texts, taken from the language table when the server starts.
+struct LivePageTexts {
+    std::string owner, position, driver, laps, gap, last, best; // Windows-1252
+};
+LivePageTexts LivePageTextsFromLanguage();
+std::string LivePage(const LivePageTexts& texts);
+
+// A JSON string literal (quotes included) of a Windows-1252 text.
+std::string JsonString(std::string_view cp1252);
+
+} // namespace quen

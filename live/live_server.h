@@ -1,0 +1,74 @@
+// The live-timing server: the page for phones and second screens on "/",
+// the snapshot for tools on "/snapshot.json", and a WebSocket on "/live"
+// that pushes the snapshot when it changed, at most ten times a second.
+// Nothing else is served (nothing from disk) and nothing sent by a client
+// is acted on.
+//
+// It runs on a thread of its own with its own event loop. The session loop
+// only hands over a snapshot when something changed (Changed: a copy under
+// a lock and, when none is waiting, one queued wake-up), so socket writes
+// never take time from the passes.
+//
+//     LiveTimingServer live;
+//     if (!live.Start("0.0.0.0", 8080, LivePage(texts), &error)) ...
+//     sessions use &live as (part of) their SessionFeed
+#pragma once
+
+#include "sessions/session_outputs.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class QThread;
+
+namespace quen {
+
+class LiveTimingServer final : public SessionFeed {
+public:
+    // More connections than this at once are closed as they come, so a
+    // flood cannot take the program's file descriptors.
+    static constexpr int kMaxConnections = 200;
+
+    LiveTimingServer();
+    ~LiveTimingServer() override;
+    LiveTimingServer(const LiveTimingServer&) = delete;
+    LiveTimingServer& operator=(const LiveTimingServer&) = delete;
+
+    // Listens on address:port (port 0: any free one); false with the reason.
+    bool Start(const std::string& address, int port, std::string page, std::string* error);
+    void Stop();
+    bool Running() const { return worker_ != nullptr; }
+    int Port() const { return port_; }
+    // The address a spectator types: the machine's network address when the
+    // server listens on every interface.
+    std::string SpectatorUrl() const;
+
+    void SessionStarted(const LapSession&) override {}
+    void LapCounted(const CountedLap&) override {}
+    void SessionEnded() override {}
+    void Changed(const LiveSnapshot& snapshot) override;
+
+    // What the server did so far (tests, measurements).
+    int Clients() const { return clients_.load(); }
+    long long Pushes() const { return pushes_.load(); }
+
+    class Worker;
+
+private:
+    friend class Worker;
+
+    std::unique_ptr<QThread> thread_;
+    Worker* worker_ = nullptr; // lives on thread_
+    std::string address_;
+    int port_ = 0;
+
+    std::mutex mutex_;
+    LiveSnapshot latest_; // under mutex_
+    std::atomic<bool> wakeQueued_{false};
+    std::atomic<int> clients_{0};
+    std::atomic<long long> pushes_{0};
+};
+
+} // namespace quen

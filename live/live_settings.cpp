@@ -1,0 +1,26 @@
+#include "live/live_settings.h"
+
+#include "foundation/configuration.h"
+#include "foundation/formats.h"
+#include "foundation/text_codec.h"
+
+namespace quen {
+
+LiveSettings ReadLiveSettings()
+{
+    const IniStore& store = Config().Store();
+    LiveSettings s;
+    s.enabled = store.Read("live_timing", "enabled", "") == "1";
+    s.address = Trim(store.Read("live_timing", "address", ""));
+    const std::string port = store.Read("live_timing", "port", "");
+    auto number = ParseWholeNumber(port);
+    if (!number || *number < 0 || *number > 65535)
+        s.error = "port '" + port + "' is no port number (0 to 65535)";
+    else
+        s.port = static_cast<int>(*number);
+    if (s.address.empty())
+        s.error = "no address";
+    return s;
+}
+
+} // namespace quen
