@@ -113,7 +113,9 @@ void LaneLine(HtmlPage& page, const Scale& s, const LapChartLane& lane)
     page.Markup(R"(<circle cx=")" + x + R"(" cy=")" + y + R"(" r="7" fill=")" + color +
                 R"(" stroke="#000000" stroke-width="2"><title>)" + EscapeHtml(lane.driver) + " " +
                 std::to_string(bestLap) + ": " + Lap(*best) + "</title></circle>");
-    page.Markup(R"(<text x=")" + x + R"(" y=")" + Number(s.Y(*best) + 20) + R"(" text-anchor="middle">)" +
+    // Labels of neighbouring lanes go above and below their marks.
+    const double labelY = s.Y(*best) + (lane.lane % 2 ? 20 : -12);
+    page.Markup(R"(<text x=")" + x + R"(" y=")" + Number(labelY) + R"(" text-anchor="middle">)" +
                 Lap(*best) + "</text>");
 }
 

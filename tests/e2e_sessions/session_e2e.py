@@ -335,9 +335,12 @@ def stopped_race(rig):
 
 
 def folder_files(folder):
-    """Every file under the folder with what would show a change."""
+    """Every file under the folder with what would show a change, but the lap
+    log, which the first program's running practice writes lap after lap."""
     files = {}
     for root, _, names in os.walk(folder):
+        if os.path.relpath(root, folder).split(os.sep)[0] == "laps":
+            continue
         for name in names:
             st = os.stat(os.path.join(root, name))
             files[os.path.relpath(os.path.join(root, name), folder)] = (st.st_ino, st.st_size, st.st_mtime_ns)
