@@ -103,8 +103,6 @@ bool FramePage::SetClockText(const std::string& text)
 
 void FramePage::SetClockColor(std::int32_t color)
 {
-    if (clockColorAsked_ && color == clockBackground_)
-        return;
     std::int32_t background;
     QColor text;
     if (color == kColorRed) {
@@ -119,8 +117,14 @@ void FramePage::SetClockColor(std::int32_t color)
     } else {
         return;
     }
+    // Compared as the table resolves them: green is asked for as 0x8000 while
+    // its entry holds 65280, and a loop asks for its colour on every pass.
+    if (clockColorAsked_ && background == clockBackground_ && text == clockText_)
+        return;
     clockColorAsked_ = true;
     clockBackground_ = background;
+    clockText_ = text;
+    ++clockPaints_;
     PaintStaticText(clock_, ColorOfValue(background), text);
 }
 

@@ -34,8 +34,10 @@ public:
     bool SetClockText(const std::string& text);
     // Red, green or yellow (colour values) pick entries 1, 3 and 6 of the
     // colour table; any other colour changes nothing.
+    // The same colour again paints nothing.
     void SetClockColor(std::int32_t color);
     std::int32_t ClockBackground() const { return clockBackground_; }
+    int ClockPaints() const { return clockPaints_; } // palette changes of the clock box so far
 
     // The clock shows the time of day while the page is shown and active.
     // A page that shows its own time there holds the clock while it runs.
@@ -76,6 +78,8 @@ private:
     // Until a colour is asked for, the box shows the frame's own red, which
     // need not be the colour table's red: the first request always paints.
     bool clockColorAsked_ = false;
+    QColor clockText_;
+    int clockPaints_ = 0;
     bool clockHeld_ = false;
 };
 

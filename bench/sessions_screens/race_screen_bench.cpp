@@ -143,7 +143,7 @@ void BM_RunningRaceOnPty(benchmark::State& state)
     Clock::time_point start{}, crossedAt{};
     double cpuStart = 0;
     bool measuring = false, waitingForRow = false;
-    int lapsBefore = -1;
+    int lapsBefore = -1, paintsBefore = 0;
     auto lane8Laps = [&]() -> int {
         for (int k = 0; k < page.RowsShown(); ++k)
             if (page.LaneOfRow(k) == 8)
@@ -158,6 +158,7 @@ void BM_RunningRaceOnPty(benchmark::State& state)
                 return;
             if (!measuring) {
                 measuring = true;
+                paintsBefore = page.ClockPaints();
                 start = now;
                 cpuStart = CpuSeconds();
                 crossedAt = now;
@@ -179,6 +180,7 @@ void BM_RunningRaceOnPty(benchmark::State& state)
                 const double wall = std::chrono::duration<double>(now - start).count();
                 state.counters["passes_per_s"] = static_cast<double>(passes) / wall;
                 state.counters["cpu_share_pct"] = 100.0 * (CpuSeconds() - cpuStart) / wall;
+                state.counters["clock_paints"] = page.ClockPaints() - paintsBefore;
                 page.Mailbox().PostKey(key::F9, 0); // finalise: the race stops and ends
             }
         });

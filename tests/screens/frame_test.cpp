@@ -148,7 +148,24 @@ private slots:
         fresh.SetClockColor(kColorRed);
         QCOMPARE(Background(fresh.Clock()), QColor(0, 255, 0));
         QCOMPARE(Foreground(fresh.Clock()), colors::kWhite);
+        // Red now has green's shade but not its text: changing between them still paints.
+        fresh.SetClockColor(kColorGreen);
+        QCOMPARE(Foreground(fresh.Clock()), colors::kBlack);
         test::UseDefaultConfiguration();
+    }
+
+    // A running loop asks for its colour on every pass: only a change paints.
+    void clockColourAskedAgainPaintsNothing()
+    {
+        FramePage page;
+        const int before = page.ClockPaints();
+        for (int pass = 0; pass < 50; ++pass)
+            page.SetClockColor(kColorGreen);
+        QCOMPARE(page.ClockPaints() - before, 1);
+        for (int pass = 0; pass < 50; ++pass)
+            page.SetClockColor(pass < 25 ? kColorYellow : kColorRed);
+        QCOMPARE(page.ClockPaints() - before, 3);
+        QCOMPARE(Background(page.Clock()), ColorOfValue(ColorValue(1)));
     }
 
     void clockRunsWhileShown()
