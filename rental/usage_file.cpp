@@ -14,7 +14,7 @@
 namespace quen {
 namespace {
 
-void PutInt32(std::string& bytes, std::size_t at, std::int32_t value)
+void PutInt32(char* bytes, std::size_t at, std::int32_t value)
 {
     auto u = static_cast<std::uint32_t>(value);
     for (int i = 0; i < 4; ++i)
@@ -31,15 +31,21 @@ std::int32_t GetInt32(std::string_view bytes, std::size_t at)
 
 } // namespace
 
-std::string EncodeUsageRecord(const UsageRecord& record)
+void EncodeUsageRecordInto(const UsageRecord& record, char* bytes)
 {
-    std::string bytes(kUsageRecordSize, '\0');
+    std::memset(bytes, 0, kUsageRecordSize);
     std::size_t length = std::min(record.date.size(), kUsageDateBytes);
     bytes[0] = static_cast<char>(length);
-    std::memcpy(bytes.data() + 1, record.date.data(), length);
+    std::memcpy(bytes + 1, record.date.data(), length);
     PutInt32(bytes, 12, record.kind);
     PutInt32(bytes, 16, record.amount);
     PutInt32(bytes, 20, record.lane);
+}
+
+std::string EncodeUsageRecord(const UsageRecord& record)
+{
+    std::string bytes(kUsageRecordSize, '\0');
+    EncodeUsageRecordInto(record, bytes.data());
     return bytes;
 }
 
@@ -136,6 +142,32 @@ bool UsageFile::Read(UsageRecord& record)
     record = DecodeUsageRecord(bytes);
     ++position_;
     return true;
+}
+
+std::size_t UsageFile::ReadBlock(std::string& bytes, std::size_t count)
+{
+    const std::size_t records = RecordCount();
+    if (fd_ < 0 || position_ >= records) {
+        bytes.clear();
+        return 0;
+    }
+    count = std::min(count, records - position_);
+    bytes.resize(count * kUsageRecordSize);
+    auto at = static_cast<off_t>(position_ * kUsageRecordSize);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    // Whole records only: a short read leaves the rest for AtEnd() to report.
+    count = done / kUsageRecordSize;
+    bytes.resize(count * kUsageRecordSize);
+    position_ += count;
+    return count;
 }
 
 bool UsageFile::AtEnd() const { return fd_ < 0 || position_ >= RecordCount(); }

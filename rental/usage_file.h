@@ -34,6 +34,7 @@ struct UsageRecord {
 
 // The 24 bytes of a record, and back. A date text is cut to 10 bytes.
 std::string EncodeUsageRecord(const UsageRecord& record);
+void EncodeUsageRecordInto(const UsageRecord& record, char* bytes); // 24 bytes at 'bytes'
 UsageRecord DecodeUsageRecord(std::string_view bytes);
 
 class UsageFile {
@@ -55,6 +56,10 @@ public:
     void Rewind() { position_ = 0; }
     // Reads the record at the position and advances; false at the end.
     bool Read(UsageRecord& record);
+    // Reads up to 'count' whole records from the position into 'bytes', 24
+    // bytes each, and advances: fewer at the end, none at the end or on a
+    // read error (AtEnd() tells which).
+    std::size_t ReadBlock(std::string& bytes, std::size_t count);
     bool AtEnd() const;
     std::size_t RecordCount() const;
 

@@ -33,13 +33,33 @@ bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, co
     if (out < 0)
         return fail(FileErrorText(temp, "cannot create"));
 
-    std::int64_t cutoff = SecondNumber(now) - static_cast<std::int64_t>(preserveDays) * 86400;
+    // Blocks of whole records both ways: a club's years of records are a few
+    // dozen system calls, not two per record. Each kept record is written as
+    // it decodes, exactly as a record-by-record copy writes it.
+    constexpr std::size_t kBlockRecords = 43690; // just under 1 MiB
+    const std::int64_t cutoff = SecondNumber(now) - static_cast<std::int64_t>(preserveDays) * 86400;
+    // Records come in runs of one date: its decision is kept for the next record.
+    std::string lastDate;
+    bool lastKept = false, seen = false;
+    std::string in, kept;
+    kept.reserve(kBlockRecords * kUsageRecordSize);
     UsageRecord record;
-    while (source.Read(record)) {
-        auto date = ReadShortDate(record.date);
-        if (date && DayNumber(*date) * 86400 < cutoff)
-            continue;
-        if (!WriteAll(out, EncodeUsageRecord(record))) {
+    while (source.ReadBlock(in, kBlockRecords) > 0) {
+        kept.clear();
+        for (std::size_t at = 0; at < in.size(); at += kUsageRecordSize) {
+            record = DecodeUsageRecord(std::string_view(in).substr(at, kUsageRecordSize));
+            if (!seen || record.date != lastDate) {
+                auto date = ReadShortDate(record.date);
+                lastKept = !(date && DayNumber(*date) * 86400 < cutoff);
+                lastDate = record.date;
+                seen = true;
+            }
+            if (!lastKept)
+                continue;
+            kept.resize(kept.size() + kUsageRecordSize);
+            EncodeUsageRecordInto(record, kept.data() + kept.size() - kUsageRecordSize);
+        }
+        if (!WriteAll(out, kept)) {
             std::string why = FileErrorText(temp, "cannot write");
             ::close(out);
             ::unlink(temp.c_str());

@@ -5,10 +5,17 @@ the figures.
 
     measure_startup.py --program BUILD/app/quenvarith
                        --sim BUILD/console/sim/quenvarith-console-sim [--runs 5]
+                       [--usage-records N [--usage-days D]]
+
+With --usage-records, every start finds a rental.dat of N records spread
+evenly over the last D days (default 1096: three years of a club's use),
+which start-up prunes to the last usage_preserve_days days.
 """
 
 import argparse
+import datetime
 import os
+import struct
 import signal
 import statistics
 import subprocess
@@ -20,21 +27,40 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from program_on_track import Rig  # noqa: E402
 
 
+def usage_file(records, days):
+    """The bytes of rental.dat: day/month/year dates (the C locale's), oldest first."""
+    today = datetime.date.today()
+    chunks = []
+    for i in range(records):
+        day = today - datetime.timedelta(days=days - 1 - i * days // records)
+        date = day.strftime("%d/%m/%Y").encode()
+        chunks.append(struct.pack("<B11siii", len(date), date, 1 + i % 14, 60, 1 + i % 8))
+    return b"".join(chunks)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--sim", required=True)
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--usage-records", type=int, default=0)
+    parser.add_argument("--usage-days", type=int, default=1096)
     args = parser.parse_args()
+    usage = usage_file(args.usage_records, args.usage_days) if args.usage_records else None
     args.shot = args.artefacts = None
     work = tempfile.mkdtemp(prefix="quen-measure-")
     rig = Rig(args, work)
+    rig.env["LC_ALL"] = "C"  # the short date format the usage file is written in
     times, memory = [], []
     try:
         rig.start_xvfb()
         rig.start_sim()
         rig.write_config()
         for run in range(args.runs + 1):  # the first run makes config.ini and warms the caches
+            if usage is not None:
+                with open(os.path.join(rig.folder, "rental.dat"), "wb") as f:
+                    f.write(usage)
+                    os.fsync(f.fileno())
             began = time.monotonic()
             program = subprocess.Popen([args.program, "--folder", rig.folder], env=rig.env,
                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)

@@ -1,5 +1,6 @@
 #include "rental/usage_prune.h"
 
+#include "foundation/atomic_file.h"
 #include "foundation/configuration.h"
 #include "foundation/startup.h"
 #include "rental/usage_file.h"
@@ -85,6 +86,33 @@ TEST_F(Prune, FailureLeavesTheFileAsItWas)
     EXPECT_FALSE(PruneUsageFile(file, 7, now, &error));
     EXPECT_NE(error.find("temp.dat"), std::string::npos);
     EXPECT_EQ(Records().size(), 2u);
+}
+
+// Many blocks' worth of records, as years of a club's use leave them: the
+// result is what a copy record by record writes, odd records and torn tail included.
+TEST_F(Prune, LargeFileGivesTheSameBytesAsACopyRecordByRecord)
+{
+    std::string bytes, expected;
+    for (int i = 0; i < 100000; ++i) {
+        const UsageRecord record{March(1 + (i / 6000) % 16), 1 + i % 14, i, 1 + i % 8};
+        std::string raw = EncodeUsageRecord(record);
+        if (i % 9973 == 0) {
+            raw[0] = static_cast<char>(200); // a length past the date field
+            raw[11] = 'x';                   // and a byte past the date
+        }
+        bytes += raw;
+        if (record.date >= March(9))
+            expected += EncodeUsageRecord(DecodeUsageRecord(raw));
+    }
+    bytes += std::string("\x0a" "15/03", 6); // a torn last record
+    ASSERT_TRUE(WriteFileAtomically(file, bytes, nullptr));
+
+    std::string error;
+    ASSERT_TRUE(PruneUsageFile(file, 7, now, &error)) << error;
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(file, after));
+    EXPECT_EQ(after.size(), expected.size());
+    EXPECT_TRUE(after == expected);
 }
 
 TEST(PreserveDaysSetting, OnlyWholeNonNegativeNumbers)
