@@ -192,19 +192,19 @@ CountedReply SerialTransport::Transfer(const std::uint8_t* bytes, std::size_t co
             break;
     }
 
+    // Wait before each read: the reply cannot be there the moment the command
+    // left, and a read that finds nothing is one system call more per pass.
     auto readDeadline = Clock::now() + kReadDeadline;
     std::size_t got = 0;
     while (got < reply.size()) {
+        if (!WaitFor(fd_, POLLIN, readDeadline))
+            break;
         ssize_t n = ::read(fd_, reply.data() + got, reply.size() - got);
         if (n > 0) {
             got += static_cast<std::size_t>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN)
-            break;
-        if (!WaitFor(fd_, POLLIN, readDeadline))
+        if (n < 0 && errno != EINTR && errno != EAGAIN)
             break;
     }
     counted.received = got;
