@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 namespace quen {
 
@@ -95,6 +96,35 @@ std::optional<std::int64_t> ParseWholeNumber(std::string_view text)
     return value;
 }
 
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b)
+{
+    std::int64_t r;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return r;
+}
+
+std::int64_t SaturatingSub(std::int64_t a, std::int64_t b)
+{
+    std::int64_t r;
+    if (__builtin_sub_overflow(a, b, &r))
+        return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return r;
+}
+
+std::int64_t SaturatingMul(std::int64_t a, std::int64_t b)
+{
+    std::int64_t r;
+    if (__builtin_mul_overflow(a, b, &r))
+        return (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    return r;
+}
+
+std::int64_t Clamped(std::int64_t value, std::int64_t low, std::int64_t high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
 std::int64_t HexToInt(std::string_view text)
 {
     std::int64_t value = 0;
@@ -108,6 +138,8 @@ std::int64_t HexToInt(std::string_view text)
             digit = c - 'a' + 10;
         else
             throw ConversionError("Illegal character in hex string");
+        if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 16)
+            throw ConversionError("Hex value too large");
         value = value * 16 + digit;
     }
     return value;

@@ -28,10 +28,19 @@ double TextToNumber(std::string_view text);
 // or hand-edited; nothing for any other text ("", "12A", "1.5").
 std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
 
+// Sums and products of values read from files: a hand-edited number near
+// 2^63 ends at the nearest limit instead of wrapping to the other sign.
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b);
+std::int64_t SaturatingSub(std::int64_t a, std::int64_t b);
+std::int64_t SaturatingMul(std::int64_t a, std::int64_t b);
+// Clamped into [low, high].
+std::int64_t Clamped(std::int64_t value, std::int64_t low, std::int64_t high);
+
 struct ConversionError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-// Hexadecimal digits only; throws ConversionError("Illegal character in hex string").
+// Hexadecimal digits only; throws ConversionError("Illegal character in hex
+// string"), or ConversionError("Hex value too large") beyond 63 bits.
 std::int64_t HexToInt(std::string_view text);
 
 } // namespace quen

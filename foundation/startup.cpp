@@ -41,14 +41,23 @@ void RemoveLeftovers(const std::filesystem::path& programFolder)
         LogEvent("temporary files removed : " + std::to_string(removed));
 }
 
+// A USB id is 16 bits: a longer value would open another device's low half.
+std::uint16_t UsbId(const std::string& text)
+{
+    const std::int64_t value = HexToInt(text);
+    if (value > 0xFFFF)
+        throw ConversionError("Hex value too large");
+    return static_cast<std::uint16_t>(value);
+}
+
 void ReadConsoleSettings()
 {
     ProgramValues& p = Program();
     p.consoleType = GetParameter("comm_type");
     p.usbIdsValid = true;
     try {
-        p.usbVid = static_cast<std::uint16_t>(HexToInt(GetParameter("usb_vid")));
-        p.usbPid = static_cast<std::uint16_t>(HexToInt(GetParameter("usb_pid")));
+        p.usbVid = UsbId(GetParameter("usb_vid"));
+        p.usbPid = UsbId(GetParameter("usb_pid"));
     } catch (const ConversionError& e) {
         // The console link stays closed; the operator finds the reason in the log.
         p.usbIdsValid = false;

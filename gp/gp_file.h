@@ -9,7 +9,8 @@
 
 namespace quen::gp {
 
-// An absent file gives an empty store and true.
+// An absent file gives an empty store and true. A file beyond the limits of
+// gp_check.h is refused: false, an empty store, *error names the key.
 bool OpenGp(const std::filesystem::path& file, IniStore& store, std::string* error = nullptr);
 // Written through a temporary file, flushed and renamed: a failed save keeps the
 // previous file intact.

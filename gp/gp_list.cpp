@@ -182,6 +182,10 @@ ImportResult ImportGp(const fs::path& folder, TimePoint now)
     if (!fs::is_regular_file(source, ec))
         return result;
     result.found = true;
+    // A damaged or hostile copy never becomes one of the club's championships.
+    IniStore check;
+    if (!OpenGp(source, check, &result.error))
+        return result;
     std::string name = NewGpFileName(folder, now);
     if (CopyFile(source, folder / name, &result.error))
         result.file = name;

@@ -74,7 +74,8 @@ bool PrepareRace(const std::filesystem::path& file, std::string_view race, const
 RaceRunResult RunRaceSessions(const std::filesystem::path& file, std::string_view race, const HoldRaceSession& hold)
 {
     IniStore gp;
-    OpenGp(file, gp);
+    if (!OpenGp(file, gp))
+        return RaceRunResult::Left; // refused: nothing is run (the log says why)
     const std::int64_t count = WholeNumber(gp.Read(kConfig, RaceCountKey(race), "0"));
     const std::int64_t next = WholeNumber(gp.Read(kConfig, RaceRunKey(race), "0"));
     if (count < next)

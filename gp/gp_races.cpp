@@ -3,6 +3,7 @@
 #include "foundation/configuration.h"
 #include "foundation/text_codec.h"
 #include "gp/gp_change.h"
+#include "gp/gp_check.h"
 #include "gp/gp_names.h"
 #include "gp/gp_values.h"
 
@@ -69,6 +70,8 @@ AssistantResult RunRaceAssistant(const std::filesystem::path& file, std::string_
     const std::int64_t races = WholeNumber(raceCount);
     if (races < 1)
         return AssistantResult::BelowOne;
+    if (races > kMostRaces)
+        return AssistantResult::TooMany;
 
     std::vector<std::string> drivers;
     switch (source) {

@@ -6,6 +6,7 @@
 #include "gp/gp_names.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -48,7 +49,10 @@ inline bool RaceStarted(const IniStore& store, std::string_view r)
 inline std::int64_t NextListNumber(const IniStore& store, std::string_view section)
 {
     auto keys = store.Keys(section);
-    std::int64_t next = keys.empty() ? 1 : WholeNumber(keys.back()) + 1;
+    // A hand-edited last number near 2^63 gives the lowest free number instead of wrapping.
+    std::int64_t next = keys.empty() ? 1 : SaturatingAdd(WholeNumber(keys.back()), 1);
+    if (next < 1 || next == std::numeric_limits<std::int64_t>::max())
+        next = 1;
     while (store.HasKey(section, std::to_string(next)))
         ++next;
     return next;

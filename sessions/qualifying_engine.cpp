@@ -21,7 +21,7 @@ void QualifyingEngine::Load()
 {
     LoadCommonSettings("qualifying");
     byeTime_ = SecondsSetting(GetParameter("time_qualifying_by"));
-    lane_ = static_cast<int>(WholeSetting(GetParameter("slot_qualifying")));
+    lane_ = IntSetting(GetParameter("slot_qualifying"));
     isGp_ = !identity_.gpFile.empty() && std::filesystem::exists(identity_.gpFile);
     byeRequested_ = false;
     if (isGp_) {
@@ -34,15 +34,15 @@ void QualifyingEngine::Load()
         ReplaceFromGp(gp, "time_delay", settings_.sensorDelay, kTimeUnitsPerMs);
         ReplaceFromGp(gp, "qualifying_pause", settings_.autoPausePeriod, kTimeUnitsPerSecond);
         ReplaceFromGp(gp, "qualifying_restart", settings_.autoRestartDelay, kTimeUnitsPerSecond);
-        settings_.lapLimit = static_cast<int>(WholeSetting(gp.Read("config", "qualifying_laps", "0")));
+        settings_.lapLimit = IntSetting(gp.Read("config", "qualifying_laps", "0"));
         gpName_ = gp.Read("config", "name", identity_.gpTitle);
-        runCount_ = static_cast<int>(WholeSetting(gp.Read("config", "qualifying_session_count", "0")));
+        runCount_ = IntSetting(gp.Read("config", "qualifying_session_count", "0"));
         const std::string section = "qualifying_" + std::to_string(identity_.run);
-        lane_ = static_cast<int>(WholeSetting(gp.Read(section, "slot_number", std::to_string(lane_))));
+        lane_ = IntSetting(gp.Read(section, "slot_number", std::to_string(lane_)));
         number_ = std::to_string(WholeSetting(gp.Read(section, "pilot_number", "0")));
         loadedBest_ = WholeSetting(gp.Read(section, "best", "0"));
         byeRun_ = gp.Read(section, "ask_by", "0") == "1";
-        byeRunDuration_ = WholeSetting(gp.Read(section, "time_by", "0"));
+        byeRunDuration_ = TimeSetting(gp.Read(section, "time_by", "0"), 1);
         name_ = gp.Read("pilots", number_, "");
     } else {
         gpName_.clear();
@@ -105,7 +105,7 @@ std::vector<NextPanelRow> QualifyingEngine::NextRows() const
     gp.Load(identity_.gpFile, nullptr);
     auto add = [&](int n) {
         const std::string section = "qualifying_" + std::to_string(n);
-        int lane = static_cast<int>(WholeSetting(gp.Read(section, "slot_number", "0")));
+        int lane = IntSetting(gp.Read(section, "slot_number", "0"));
         rows.push_back({std::to_string(n), gp.Read(section, "pilot_name", ""), UpperCase(LaneColorName(lane)), lane});
     };
     for (int n = std::max(identity_.nextIndex, 1); n <= runCount_ && rows.size() < 8; ++n)

@@ -72,20 +72,20 @@ void RaceEngine::LoadGp()
     ReplaceFromGp(gp, "time_race_session", settings_.duration, kTimeUnitsPerSecond);
     ReplaceFromGp(gp, "race_pause", settings_.autoPausePeriod, kTimeUnitsPerSecond);
     ReplaceFromGp(gp, "race_restart", settings_.autoRestartDelay, kTimeUnitsPerSecond);
-    settings_.lapLimit = static_cast<int>(WholeSetting(gp.Read("config", "race_laps", "0")));
+    settings_.lapLimit = IntSetting(gp.Read("config", "race_laps", "0"));
     gpName_ = gp.Read("config", "name", identity_.gpTitle);
     const std::string& r = identity_.race;
-    sessionCount_ = static_cast<int>(WholeSetting(gp.Read("config", "race_" + r + "_session_count", "0")));
-    session_ = static_cast<int>(WholeSetting(gp.Read("config", "race_" + r + "_session_run", "0")));
+    sessionCount_ = IntSetting(gp.Read("config", "race_" + r + "_session_count", "0"));
+    session_ = IntSetting(gp.Read("config", "race_" + r + "_session_run", "0"));
     const std::string section = "race_" + r + "_" + std::to_string(session_);
     for (int l = 1; l <= 8; ++l) {
         Lane& lane = lanes_[l - 1];
         const std::string slot = "slot_" + std::to_string(l);
         lane.number = std::to_string(WholeSetting(gp.Read(section, slot + "_pilot_number", "0")));
         lane.name = gp.Read(section, slot + "_pilot_name", "");
-        lane.next = static_cast<int>(WholeSetting(gp.Read(section, slot + "_next", "0")));
+        lane.next = IntSetting(gp.Read(section, slot + "_next", "0"));
         if (session_ >= 2) {
-            lane.carried = WholeSetting(gp.Read("race_" + r + "_times", lane.number, "0"));
+            lane.carried = TimeSetting(gp.Read("race_" + r + "_times", lane.number, "0"), 1);
             if (lane.carried < 0)
                 lane.carried = settings_.minimalLap;
         }

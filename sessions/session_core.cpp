@@ -45,10 +45,10 @@ void SessionCore::LoadCommonSettings(const std::string& modeName)
     for (int k = 0; k < 3; ++k)
         s.alertStart[k] = SecondsSetting(GetParameter("time_alert_start_" + modeName + "_" + std::to_string(k + 1)));
     s.alertStop = SecondsSetting(GetParameter("time_alert_stop_" + modeName));
-    s.fraction1 = TextToNumber(GetParameter("time_fraction_1_session_interval"));
-    s.fraction2 = TextToNumber(GetParameter("time_fraction_2_session_interval"));
+    s.fraction1 = FractionSetting(GetParameter("time_fraction_1_session_interval"));
+    s.fraction2 = FractionSetting(GetParameter("time_fraction_2_session_interval"));
     s.pauseMinimum = SecondsSetting(GetParameter("time_pause_track"));
-    s.lapsAlertLead = static_cast<int>(WholeSetting(GetParameter("laps_alert_stop_" + modeName)));
+    s.lapsAlertLead = IntSetting(GetParameter("laps_alert_stop_" + modeName));
 }
 
 // --- the loop ---

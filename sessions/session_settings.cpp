@@ -3,6 +3,9 @@
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
 
+#include <algorithm>
+#include <limits>
+
 
 namespace quen {
 
@@ -11,13 +14,29 @@ long long WholeSetting(const std::string& text)
     return ParseWholeNumber(text).value_or(0);
 }
 
-SessionTime MillisecondsSetting(const std::string& text) { return WholeSetting(text) * kTimeUnitsPerMs; }
-SessionTime SecondsSetting(const std::string& text) { return WholeSetting(text) * kTimeUnitsPerSecond; }
+int IntSetting(const std::string& text)
+{
+    return static_cast<int>(Clamped(WholeSetting(text), std::numeric_limits<int>::min(),
+                                    std::numeric_limits<int>::max()));
+}
+
+SessionTime TimeSetting(const std::string& text, SessionTime unit)
+{
+    return Clamped(SaturatingMul(WholeSetting(text), unit), -kMostSettingTime, kMostSettingTime);
+}
+
+SessionTime MillisecondsSetting(const std::string& text) { return TimeSetting(text, kTimeUnitsPerMs); }
+SessionTime SecondsSetting(const std::string& text) { return TimeSetting(text, kTimeUnitsPerSecond); }
+
+double FractionSetting(const std::string& text)
+{
+    return std::clamp(TextToNumber(text), -kMostFraction, kMostFraction);
+}
 
 void ReplaceFromGp(const IniStore& gp, const std::string& key, SessionTime& setting, SessionTime unit)
 {
     if (gp.HasKey("config", key))
-        setting = WholeSetting(gp.Read("config", key, "0")) * unit;
+        setting = TimeSetting(gp.Read("config", key, "0"), unit);
 }
 
 bool LoadGpForSave(const std::filesystem::path& file, IniStore& gp, const std::string& what)

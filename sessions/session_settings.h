@@ -29,10 +29,20 @@ struct SessionSettings {
 };
 
 // Milliseconds and seconds parameters as session times (whole numbers;
-// anything else counts as 0).
+// anything else counts as 0). A value beyond the console's 32-bit clock
+// range (59 hours) stops at it, so no later sum of times can overflow.
+inline constexpr SessionTime kMostSettingTime = 2147483647;
 SessionTime MillisecondsSetting(const std::string& text);
 SessionTime SecondsSetting(const std::string& text);
+SessionTime TimeSetting(const std::string& text, SessionTime unit);
 long long WholeSetting(const std::string& text);
+// Counts and lanes: beyond the int range a value stops at its limit instead
+// of wrapping (4294967297 is no lane 1).
+int IntSetting(const std::string& text);
+// The interval fractions, held to a range where fraction times an interval
+// stays a time.
+inline constexpr double kMostFraction = 1000000.0;
+double FractionSetting(const std::string& text);
 
 // A GP file's config key, when present, replaces a setting (unit: time
 // units per stored unit).

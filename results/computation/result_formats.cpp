@@ -15,7 +15,8 @@ std::string FixedField(std::int64_t n, int width)
         std::int64_t limit = 1;
         for (int i = 1; i < width; ++i)
             limit *= 10;
-        std::int64_t magnitude = -n >= limit ? limit - 1 : -n;
+        // Compared before negating: -n of the lowest value does not exist.
+        std::int64_t magnitude = n <= -limit ? limit - 1 : -n;
         return "-" + FixedField(limit - 1 - magnitude, width - 1);
     }
     std::string digits = std::to_string(n);
@@ -59,13 +60,18 @@ std::string FormatRatio(std::int64_t numerator, std::int64_t denominator, int de
     for (int i = 0; i < decimals; ++i)
         scale *= 10;
     bool negative = (numerator < 0) != (denominator < 0) && numerator != 0;
-    std::int64_t num = std::llabs(numerator) * scale;
-    std::int64_t den = std::llabs(denominator);
-    std::int64_t scaled = (2 * num + den) / (2 * den); // half away from zero
-    std::string whole = std::to_string(scaled / scale);
+    // 128 bits: laps near 2^63 times the scale, doubled, still fit.
+    __extension__ typedef __int128 Wide;
+    const Wide num = (numerator < 0 ? -Wide(numerator) : Wide(numerator)) * scale;
+    const Wide den = denominator < 0 ? -Wide(denominator) : Wide(denominator);
+    const Wide scaled = (2 * num + den) / (2 * den); // half away from zero
+    const Wide wholePart = scaled / scale;
+    std::string whole;
+    for (Wide w = wholePart; whole.empty() || w > 0; w /= 10)
+        whole.insert(whole.begin(), static_cast<char>('0' + static_cast<int>(w % 10)));
     std::string text = (negative && scaled != 0 ? "-" : "") + whole;
     if (decimals > 0) {
-        std::string fraction = std::to_string(scaled % scale);
+        std::string fraction = std::to_string(static_cast<std::int64_t>(scaled % scale));
         text += separator + std::string(decimals - fraction.size(), '0') + fraction;
     }
     return text;

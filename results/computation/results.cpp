@@ -2,6 +2,7 @@
 
 #include "foundation/formats.h"
 #include "foundation/text_codec.h"
+#include "gp/gp_file.h"
 #include "gp/gp_names.h"
 #include "gp/gp_values.h"
 #include "results/computation/result_formats.h"
@@ -27,7 +28,7 @@ bool Exists(const std::filesystem::path& file)
 
 bool Open(const std::filesystem::path& file, IniStore& store)
 {
-    return Exists(file) && store.Load(file, nullptr);
+    return Exists(file) && gp::OpenGp(file, store, nullptr);
 }
 
 // Sorts rows by their key texts: ascending, or descending when 'descending'.
@@ -50,7 +51,7 @@ void OrderQualifying(std::vector<QualifyingRow>& rows)
 {
     SortByKey(rows, [](const QualifyingRow& r) { return FixedField(r.best, 9); }, false);
     for (auto& row : rows)
-        row.gap = row.best - rows.front().best;
+        row.gap = SaturatingSub(row.best, rows.front().best);
 }
 
 // The race and GP order: laps, then zone, most first; then the gaps.
@@ -58,7 +59,7 @@ void OrderStandings(std::vector<StandingRow>& rows)
 {
     SortByKey(rows, [](const StandingRow& r) { return FixedField(r.laps, 6) + ZoneField(r.zone); }, true);
     for (auto& row : rows)
-        row.gap = rows.front().laps - row.laps;
+        row.gap = SaturatingSub(rows.front().laps, row.laps);
 }
 
 // The run flag and the lane values of one session, read in one walk over its entries
@@ -147,8 +148,8 @@ private:
             return;
         }
         StandingRow& row = rows_[it->second];
-        row.laps += laps;
-        row.penalties += penalties;
+        row.laps = SaturatingAdd(row.laps, laps);
+        row.penalties = SaturatingAdd(row.penalties, penalties);
         row.sessions += 1;
         row.zone = ZoneText(zone);
         if (best > 0 && (row.best == 0 || best < row.best)) {
@@ -200,7 +201,7 @@ bool ChangeFile(const std::filesystem::path& file, std::string* error, Change ch
     if (!Exists(file))
         return true;
     IniStore store;
-    if (!store.Load(file, error))
+    if (!gp::OpenGp(file, store, error))
         return false;
     change(store);
     return store.Save(file, error);
@@ -312,14 +313,14 @@ void UpdateRaceLaps(ResultTables& tables, std::string_view pilot, std::string_vi
     auto& rows = tables.race;
     auto it = std::find_if(rows.begin(), rows.end(), [&](const StandingRow& r) { return r.pilot == pilot; });
     if (it != rows.end()) {
-        it->laps += lapsToAdd;
-        it->arrival = kNoArrival - elapsed;
+        it->laps = SaturatingAdd(it->laps, lapsToAdd);
+        it->arrival = SaturatingSub(kNoArrival, elapsed);
     } else {
         StandingRow row;
         row.pilot = std::string(pilot);
         row.name = std::string(name);
         row.laps = lapsToAdd;
-        row.arrival = kNoArrival - elapsed;
+        row.arrival = SaturatingSub(kNoArrival, elapsed);
         rows.push_back(std::move(row));
     }
     SortByKey(
@@ -327,7 +328,7 @@ void UpdateRaceLaps(ResultTables& tables, std::string_view pilot, std::string_vi
         [](const StandingRow& r) { return FixedField(r.laps, 6) + ZoneField(r.zone) + FixedField(r.arrival, 9); },
         true);
     for (auto& row : rows)
-        row.gap = rows.front().laps - row.laps;
+        row.gap = SaturatingSub(rows.front().laps, row.laps);
 }
 
 void SaveRaceInto(const ResultTables& tables, std::string_view race, IniStore& gp)
@@ -364,7 +365,7 @@ void ComputeGpFrom(const IniStore& gp, ResultTables& tables)
             continue;
         const std::string correction = gp.Read(gp::kCorrections, row.pilot);
         if (!correction.empty())
-            row.laps += WholeNumber(correction);
+            row.laps = SaturatingAdd(row.laps, WholeNumber(correction));
     }
     tables.gp = std::move(rows);
     FinishStandings(tables.gp);
@@ -381,7 +382,9 @@ void ComputeGpFrom(const IniStore& gp, ResultTables& tables)
     };
     std::vector<std::pair<std::string, Mean>> keyed;
     for (const auto& row : tables.gp) {
-        auto tenths = static_cast<std::int64_t>(std::llround(TextToNumber(row.mean) * 10.0));
+        // A mean of laps near 2^63 stays in range before it is rounded.
+        const double scaled = std::clamp(TextToNumber(row.mean) * 10.0, -1e17, 1e17);
+        auto tenths = static_cast<std::int64_t>(std::llround(scaled));
         keyed.push_back({FixedField(tenths * 10, 8) + "=" + row.pilot, {row.pilot, tenths}});
     }
     std::stable_sort(keyed.begin(), keyed.end(),

@@ -351,6 +351,7 @@ def second_program(rig):
     """A second start on the same folder says who runs it and touches nothing."""
     rig.key("F3")
     wait_for("the practice screen", rig.window_shown("PRACTICE"))
+    wait_for("the practice loop", lambda: rig.status()[0] == [])
     rig.key("plus", "3")
     wait_for("lane 3 powered", lambda: rig.status()[0] == [3])
     wait_for("the sale's record", lambda: [k for k, _, _ in rig.usage_records()] == [7])

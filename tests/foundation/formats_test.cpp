@@ -2,6 +2,7 @@
 #include "foundation/password_digest.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace quen {
 namespace {
@@ -62,6 +63,24 @@ TEST(Formats, HexToInt)
     } catch (const ConversionError& e) {
         EXPECT_STREQ(e.what(), "Illegal character in hex string");
     }
+    EXPECT_EQ(HexToInt("7FFFFFFFFFFFFFFF"), std::numeric_limits<std::int64_t>::max());
+    EXPECT_THROW(HexToInt("8000000000000000"), ConversionError);
+    EXPECT_THROW(HexToInt("FFFFFFFFFFFFFFFFFFFF"), ConversionError);
+}
+
+TEST(Formats, SaturatingArithmeticStopsAtTheLimits)
+{
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(SaturatingAdd(kMax, 1), kMax);
+    EXPECT_EQ(SaturatingAdd(kMin, -1), kMin);
+    EXPECT_EQ(SaturatingAdd(kMax, kMin), -1);
+    EXPECT_EQ(SaturatingSub(kMin, 1), kMin);
+    EXPECT_EQ(SaturatingSub(0, kMin), kMax);
+    EXPECT_EQ(SaturatingMul(kMax / 2, 3), kMax);
+    EXPECT_EQ(SaturatingMul(kMin, -1), kMax);
+    EXPECT_EQ(SaturatingMul(kMax, -2), kMin);
+    EXPECT_EQ(SaturatingMul(-7, 6), -42);
 }
 
 TEST(Formats, PasswordDigestIsLowercaseMd5)

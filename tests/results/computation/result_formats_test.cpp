@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace quen::results {
 namespace {
@@ -54,6 +55,24 @@ TEST(ResultFormats, KeysCompareAsTextWithoutCase)
     EXPECT_TRUE(KeyLess("abc", "ABD"));
     EXPECT_FALSE(KeyLess("ABC", "abc"));
     EXPECT_TRUE(KeyLess("ab", "abc"));
+}
+
+} // namespace
+} // namespace quen::results
+
+namespace quen::results {
+namespace {
+
+TEST(ResultFormatsLimits, ExtremeValuesGiveTextsNotAnAbort)
+{
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(FormatRatio(kMax, 1, 1, '.'), "9223372036854775807.0");
+    EXPECT_EQ(FormatRatio(kMin, 1, 1, '.'), "-9223372036854775808.0");
+    EXPECT_EQ(FormatRatio(kMax, kMin, 1, ','), "-1,0");
+    EXPECT_EQ(FormatMean(kMax, 2, '.'), "4611686018427387903.5");
+    EXPECT_EQ(FixedField(kMin, 6), "-00000");
+    EXPECT_EQ(FixedField(kMax, 6), "775807");
 }
 
 } // namespace

@@ -1,0 +1,75 @@
+#include "gp/gp_check.h"
+
+#include "foundation/formats.h"
+#include "foundation/text_codec.h"
+#include "gp/gp_names.h"
+#include "gp/gp_values.h"
+
+#include <optional>
+
+namespace quen::gp {
+namespace {
+
+std::string Where(std::string_view section, std::string_view key, std::string_view value)
+{
+    return "[" + std::string(section) + "] " + std::string(key) + " = " + std::string(value);
+}
+
+// A value must be empty, a text that is no number (it reads as 0), or a
+// whole number from low to high.
+bool InRange(std::string_view value, std::int64_t low, std::int64_t high)
+{
+    if (Trim(value).empty())
+        return true;
+    const std::optional<std::int64_t> n = ParseWholeNumber(value);
+    if (!n)
+        return !IsWholeNumber(Trim(value)); // beyond 64 bits
+    return *n >= low && *n <= high;
+}
+
+bool EndsWith(std::string_view text, std::string_view tail)
+{
+    return text.size() >= tail.size() && EqualsNoCase(text.substr(text.size() - tail.size()), tail);
+}
+
+bool StartsWith(std::string_view text, std::string_view head)
+{
+    return text.size() >= head.size() && EqualsNoCase(text.substr(0, head.size()), head);
+}
+
+} // namespace
+
+std::string GpFileProblem(const IniStore& gp)
+{
+    for (const auto& [section, pairs] : gp.AllSections()) {
+        const bool config = EqualsNoCase(section, kConfig);
+        const bool qualifyingSlots = EqualsNoCase(section, kQualifyingSlots);
+        const bool qualifyingRun = StartsWith(section, "qualifying_") && ParseWholeNumber(section.substr(11));
+        const bool raceSlots = StartsWith(section, "race_") && EndsWith(section, kSlots);
+        const bool raceSession = StartsWith(section, "race_") && !raceSlots;
+        for (const auto& [key, value] : pairs) {
+            std::string why;
+            if (config && (EqualsNoCase(key, kQualifyingCount) ||
+                           (StartsWith(key, "race_") && EndsWith(key, "_session_count")))) {
+                if (!InRange(value, 0, kMostSessions))
+                    why = "not a number of sessions from 0 to " + std::to_string(kMostSessions);
+            } else if (config && (EqualsNoCase(key, kQualifyingRun) ||
+                                  (StartsWith(key, "race_") && EndsWith(key, "_session_run")))) {
+                if (!InRange(value, 0, kMostSessions + 1))
+                    why = "not a session number from 0 to " + std::to_string(kMostSessions + 1);
+            } else if ((qualifyingSlots || (qualifyingRun && EqualsNoCase(key, "slot_number"))) ||
+                       (raceSession && StartsWith(key, "slot_") && EndsWith(key, kNext))) {
+                if (!InRange(value, 0, 8))
+                    why = "not a lane from 1 to 8";
+            } else if (raceSlots) {
+                if (!InRange(value, 0, kMostRaces))
+                    why = "not a starting slot from 1 to " + std::to_string(kMostRaces);
+            }
+            if (!why.empty())
+                return Where(section, key, value) + ": " + why;
+        }
+    }
+    return {};
+}
+
+} // namespace quen::gp
