@@ -41,13 +41,18 @@ bool StartsWith(std::string_view text, std::string_view head)
 
 std::string GpFileProblem(const IniStore& gp)
 {
-    for (const auto& [section, pairs] : gp.AllSections()) {
+    // Readers take the first section of a name, so that is the one checked.
+    for (const std::string& section : gp.Sections()) {
         const bool config = EqualsNoCase(section, kConfig);
         const bool qualifyingSlots = EqualsNoCase(section, kQualifyingSlots);
-        const bool qualifyingRun = StartsWith(section, "qualifying_") && ParseWholeNumber(section.substr(11));
+        const bool qualifyingRun = StartsWith(section, "qualifying_") &&
+                                   ParseWholeNumber(std::string_view(section).substr(11)).has_value();
         const bool raceSlots = StartsWith(section, "race_") && EndsWith(section, kSlots);
         const bool raceSession = StartsWith(section, "race_") && !raceSlots;
-        for (const auto& [key, value] : pairs) {
+        std::string problem;
+        gp.ForEachPair(section, [&](const std::string& key, const std::string& value) {
+            if (!problem.empty())
+                return;
             std::string why;
             if (config && (EqualsNoCase(key, kQualifyingCount) ||
                            (StartsWith(key, "race_") && EndsWith(key, "_session_count")))) {
@@ -66,8 +71,10 @@ std::string GpFileProblem(const IniStore& gp)
                     why = "not a starting slot from 1 to " + std::to_string(kMostRaces);
             }
             if (!why.empty())
-                return Where(section, key, value) + ": " + why;
-        }
+                problem = Where(section, key, value) + ": " + why;
+        });
+        if (!problem.empty())
+            return problem;
     }
     return {};
 }
