@@ -1,0 +1,183 @@
+// F10 on the report viewer: the login dialog and what the operator is told,
+// against a real FTP server on 127.0.0.1.
+#include "foundation/atomic_file.h"
+#include "foundation/event_log.h"
+#include "foundation/startup.h"
+#include "foundation/text_codec.h"
+#include "loopback_ftp_server.h"
+#include "screen_test_support.h"
+#include "screens/ftp_login_window.h"
+#include "screens/message_box.h"
+#include "screens/qt_text.h"
+#include "screens/viewer_page.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quen;
+using test::Press;
+using test::Type;
+using test::WhenModal;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kPassword = "secret";
+
+std::string Word(const char* key) { return LanguageText(key); }
+
+// Every byte of every file under the folder.
+std::string AllBytesUnder(const fs::path& folder)
+{
+    std::string all;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::string bytes;
+        if (entry.is_regular_file() && ReadWholeFile(entry.path(), bytes))
+            all += bytes;
+    }
+    return all;
+}
+
+} // namespace
+
+class PublishTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    fs::path folder_, serverRoot_, report_;
+    test::LoopbackFtpServer server_;
+    QString box_;     // the last message box text
+    int boxes_ = 0;
+
+    // Opens F10's dialog, types the password (after the given field edits) and
+    // answers the message box that follows.
+    void Publish(const QString& password, std::function<void(FtpLoginWindow&)> edit = {})
+    {
+        box_.clear();
+        WhenModal([this, password, edit](QWidget* w) {
+            auto& login = TheFtpLogin();
+            QCOMPARE(w, &login);
+            if (edit)
+                edit(login);
+            for (int i = 0; i < 4; ++i)
+                Press(w, Qt::Key_Return);
+            Type(w, password);
+            WhenModal([this](QWidget* box) {
+                box_ = TheMessageBox().Text()->text();
+                ++boxes_;
+                Press(box, Qt::Key_Return);
+            });
+            Press(w, Qt::Key_Return);
+        });
+        Press(&TheViewerPage(), Qt::Key_F10);
+        QTRY_VERIFY(!box_.isEmpty());
+    }
+
+    std::string Log() const
+    {
+        std::string all;
+        for (const auto& entry : fs::directory_iterator(folder_ / "logs")) {
+            std::string bytes;
+            ReadWholeFile(entry.path(), bytes);
+            all += bytes;
+        }
+        return all;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        test::InstallRouter();
+        folder_ = dir_.filePath("club").toStdString();
+        serverRoot_ = dir_.filePath("server").toStdString();
+        fs::create_directories(folder_ / "logs");
+        fs::create_directories(serverRoot_);
+        Program().folder = folder_;
+        QVERIFY(OpenLog(folder_ / "logs" / "2010_03_15.LOG"));
+        std::string error;
+        QVERIFY2(server_.Start(serverRoot_, dir_.path().toStdString(), false, &error), error.c_str());
+
+        std::string config = "[parameters]\r\nlanguage=language_us\r\nftp_host=LocalHost\r\nftp_port=" +
+                             std::to_string(server_.Port()) + "\r\nftp_path=quenvarith\r\nftp_user=club\r\n";
+        QVERIFY(WriteFileAtomically(folder_ / "config.ini", config, nullptr));
+        QVERIFY(Config().Open(folder_ / "config.ini", &error));
+        Config().WriteAllDefaults();
+        Config().LoadParameters();
+        report_ = folder_ / "html" / "gp" / "2010-03-15 - Winter Cup.HTM";
+        fs::create_directories(report_.parent_path());
+        QVERIFY(WriteFileAtomically(report_, "<html><body>WINTER CUP</body></html>\r\n", nullptr));
+        ShowReportInViewer(report_);
+    }
+
+    void cleanupTestCase() { server_.Stop(); }
+
+    void dialogKeysAndFields()
+    {
+        FtpLoginWindow& login = TheFtpLogin();
+        WhenModal([&](QWidget* w) {
+            // Filled from the settings, the server in lower case and selected.
+            QCOMPARE(login.Server()->text(), QStringLiteral("localhost"));
+            QCOMPARE(login.Server()->selectedText(), QStringLiteral("localhost"));
+            QCOMPARE(login.Port()->text(), QString::number(server_.Port()));
+            QCOMPARE(login.Folder()->text(), QStringLiteral("quenvarith"));
+            QCOMPARE(login.User()->text(), QStringLiteral("club"));
+            QVERIFY(login.Password()->text().isEmpty());
+            Type(w, "FTP.Example.ORG");
+            QCOMPARE(login.Server()->text(), QStringLiteral("ftp.example.org"));
+            // ENTER goes on field by field, each one's text selected.
+            Press(w, Qt::Key_Return);
+            QCOMPARE(w->focusWidget(), login.Port());
+            QCOMPARE(login.Port()->selectedText(), login.Port()->text());
+            Press(w, Qt::Key_Return);
+            Press(w, Qt::Key_Return);
+            Press(w, Qt::Key_Return);
+            QCOMPARE(w->focusWidget(), login.Password());
+            Type(w, kPassword);
+            QCOMPARE(login.Password()->displayText(), QStringLiteral("******"));
+            // ESC: nothing uploaded and nothing shown.
+            Press(w, Qt::Key_Escape);
+        });
+        const int before = boxes_;
+        WhenModal([this](QWidget* box) {
+            ++boxes_;
+            Press(box, Qt::Key_Return);
+        });
+        Press(&TheViewerPage(), Qt::Key_F10);
+        QVERIFY(!login.isVisible());
+        QTest::qWait(50);
+        QCOMPARE(boxes_, before);
+        QVERIFY(fs::is_empty(serverRoot_));
+        QVERIFY(login.Password()->text().isEmpty());
+    }
+
+    void publishedAndRefused()
+    {
+        Publish(kPassword);
+        QCOMPARE(box_, ToQt(UpperCase(Word("word_published")) + " [ENTER]"));
+        QVERIFY(fs::exists(serverRoot_ / "quenvarith" / report_.filename()));
+
+        // Blanks around the folder: published into the trimmed name, the setting untouched.
+        Publish(kPassword, [](FtpLoginWindow& login) { login.Folder()->setText("  results "); });
+        QCOMPARE(box_, ToQt(UpperCase(Word("word_published")) + " [ENTER]"));
+        QVERIFY(fs::exists(serverRoot_ / "results" / report_.filename()));
+        QCOMPARE(GetParameter("ftp_path"), std::string("quenvarith"));
+
+        Publish("wrong");
+        QCOMPARE(box_, QStringLiteral("530 AUTHENTICATION FAILED. [ENTER]"));
+
+        Publish(kPassword, [](FtpLoginWindow& login) { login.Port()->setText("21x"); });
+        QCOMPARE(box_, ToQt(UpperCase(Word("word_port") + " '21x' : " + Word("frase_invalid_data")) + " ! [ENTER]"));
+
+        // The password was typed four times: it is in no file and not in the log.
+        const std::string log = Log();
+        QVERIFY(log.find("report published: 2010-03-15 - Winter Cup.HTM to club@localhost") != std::string::npos);
+        QVERIFY(log.find("530 Authentication failed.") != std::string::npos);
+        QVERIFY(AllBytesUnder(folder_).find(kPassword) == std::string::npos);
+    }
+};
+
+QTEST_MAIN(PublishTest)
+#include "publish_test.moc"

@@ -1,0 +1,95 @@
+// The private FTP server of tests/support/ftp_server.py on 127.0.0.1, started
+// with Debian's /usr/bin/python3 and stopped with the object.
+#pragma once
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quen::test {
+
+class LoopbackFtpServer {
+public:
+    LoopbackFtpServer() = default;
+    LoopbackFtpServer(const LoopbackFtpServer&) = delete;
+    LoopbackFtpServer& operator=(const LoopbackFtpServer&) = delete;
+    ~LoopbackFtpServer() { Stop(); }
+
+    // Serves root; with tls the server makes its certificate in certFolder and
+    // demands TLS. False with *error when it did not come up.
+    bool Start(const std::filesystem::path& root, const std::filesystem::path& workFolder, bool tls,
+               std::string* error)
+    {
+        log_ = workFolder / (tls ? "ftp_tls.log" : "ftp.log");
+        certificate_ = tls ? workFolder / "cert.pem" : std::filesystem::path();
+        int out[2];
+        if (::pipe(out) != 0) {
+            *error = "pipe failed";
+            return false;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            std::FILE* err = std::fopen(log_.c_str(), "w");
+            if (err)
+                ::dup2(::fileno(err), 2);
+            ::close(out[0]);
+            const std::string script = QUEN_FTP_SERVER_SCRIPT;
+            const std::string dir = workFolder.string();
+            if (tls)
+                ::execl("/usr/bin/python3", "python3", script.c_str(), root.c_str(), "--tls", dir.c_str(), nullptr);
+            else
+                ::execl("/usr/bin/python3", "python3", script.c_str(), root.c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::string line;
+        char c;
+        while (::read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        ::close(out[0]);
+        if (!line.starts_with("port ")) {
+            *error = "the FTP server did not start: " + Log();
+            Stop();
+            return false;
+        }
+        port_ = std::stoi(line.substr(5));
+        return true;
+    }
+
+    void Stop()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+            pid_ = -1;
+        }
+    }
+
+    int Port() const { return port_; }
+    const std::filesystem::path& Certificate() const { return certificate_; }
+    // Every command the server received and its replies (passwords masked by the server).
+    std::string Log() const
+    {
+        std::ifstream in(log_);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::filesystem::path log_;
+    std::filesystem::path certificate_;
+};
+
+} // namespace quen::test
