@@ -16,6 +16,7 @@
 #include "screens/desktop/desktop_machine_actions.h"
 #include "screens/key_router.h"
 #include "screens/message_box.h"
+#include "screens/page_scale.h"
 #include "screens/printer_page.h"
 #include "screens/program_screens.h"
 #include "screens/viewer_page.h"
@@ -135,6 +136,9 @@ int main(int argc, char** argv)
         machine.RestoreDisplay();
         return 1;
     }
+
+    // The display mode has been tried: pages fill whatever size it has.
+    quen::ScalePagesToScreen(QSize(machine.ScreenWidth(), machine.ScreenHeight()));
 
     bool shutDown = false;
     quen::MenuServices services;

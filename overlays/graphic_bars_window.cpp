@@ -1,6 +1,7 @@
 #include "overlays/graphic_bars_window.h"
 
 #include "foundation/lanes.h"
+#include "screens/page_scale.h"
 
 #include <QColor>
 #include <QFont>
@@ -40,14 +41,14 @@ GraphicBarsWindow::GraphicBarsWindow(BarChart chart) : chart_(chart)
         bars_[static_cast<std::size_t>(i)] = bar;
     }
     const BarChartFrame& f = FrameOf(chart);
-    setGeometry(f.left, f.top, f.width, f.height);
+    setGeometry(QRect(f.left, f.top, f.width, f.height).translated(PageOrigin()));
     Layout();
 }
 
 void GraphicBarsWindow::Prepare()
 {
     const BarChartFrame& f = FrameOf(chart_);
-    setGeometry(f.left, f.top, f.width, f.height);
+    setGeometry(QRect(f.left, f.top, f.width, f.height).translated(PageOrigin()));
     Reset();
     Layout();
     Draw();

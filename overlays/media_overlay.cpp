@@ -1,6 +1,7 @@
 #include "overlays/media_overlay.h"
 
 #include "overlays/picture_box.h"
+#include "screens/page_scale.h"
 
 namespace quen {
 
@@ -12,7 +13,7 @@ MediaOverlay::MediaOverlay(OverlayPane which) : which_(which), content_(new Pict
 void MediaOverlay::Place(OverlayMode mode)
 {
     OverlayPlacement p = PlacementOf(PositionOf(which_), mode);
-    setGeometry(p.left, p.top, p.width, p.height);
+    setGeometry(QRect(p.left, p.top, p.width, p.height).translated(PageOrigin()));
     content_->setGeometry(p.contentLeft, p.contentTop, kOverlayContentWidth, kOverlayContentHeight);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/configuration.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
+#include "screens/page_scale.h"
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
 
@@ -42,7 +43,7 @@ std::string OwnerTitle() { return GetParameter("text_owner"); }
 FramePage::FramePage(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setFixedSize(kWidth, kHeight);
-    move(0, 0);
+    move(PageOrigin());
     setCursor(Qt::BlankCursor);
     setAutoFillBackground(true);
     QPalette palette = this->palette();

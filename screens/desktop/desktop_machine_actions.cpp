@@ -76,8 +76,9 @@ int DesktopMachineActions::ScreenWidth()
 {
     if (x_)
         return x_->Width();
+    // In the screen's own pixels, whatever scaling the desktop asks for.
     QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->size().width() : 1024;
+    return screen ? qRound(screen->size().width() * screen->devicePixelRatio()) : 1024;
 }
 
 int DesktopMachineActions::ScreenHeight()
@@ -85,7 +86,7 @@ int DesktopMachineActions::ScreenHeight()
     if (x_)
         return x_->Height();
     QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->size().height() : 768;
+    return screen ? qRound(screen->size().height() * screen->devicePixelRatio()) : 768;
 }
 
 void DesktopMachineActions::SetDisplayMode(int width, int height)

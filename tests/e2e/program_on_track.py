@@ -56,9 +56,9 @@ class Rig:
         self.sim_lines = []
 
     # --- the pieces -------------------------------------------------------
-    def start_xvfb(self):
+    def start_xvfb(self, size="1024x768"):
         read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24",
                                  "-nolisten", "tcp"], pass_fds=(write_end,),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
