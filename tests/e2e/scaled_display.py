@@ -56,8 +56,9 @@ def scenario(rig):
         raise Failure("colours seen: %s" % colours())
 
     # The page's last row reaches the bottom of the screen: the message line
-    # (white) ends 8 page pixels above the page's bottom edge.
-    message = rig.shot("main_menu_1920x1080.png", on_screen(512, 740), on_screen(512, 764))
+    # (white; its left end, clear of the text) ends 8 page pixels above the
+    # page's bottom edge.
+    message = rig.shot("main_menu_1920x1080.png", on_screen(14, 744), on_screen(512, 764))
     check(message == ["#ffffff", "#ababab"], "message line and frame seen as %s" % message)
 
     # Keys still reach the page: ESC asks in a box scaled alike and centred
