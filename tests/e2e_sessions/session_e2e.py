@@ -123,6 +123,15 @@ class Rig:
     def window_shown(self, name):
         return lambda: name in self.windows()
 
+    def has_keyboard(self, name):
+        """Keys typed now go to the window of that name (a loaded machine may
+        give it the focus some time after it is shown)."""
+        def focused():
+            out = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], env=self.env,
+                                 capture_output=True, text=True).stdout
+            return out.strip() == name
+        return focused
+
     def status(self):
         """relays on and passes per sensor, from the simulator."""
         before = os.path.getsize(self.sim_err)
@@ -303,6 +312,7 @@ def practice(rig):
     rig.key("F3")
     wait_for("practice enter", lambda: "practice enter" in rig.log())
     wait_for("the practice screen", rig.window_shown("PRACTICE"))
+    wait_for("the practice screen's keyboard", rig.has_keyboard("PRACTICE"))
     check(rig.status()[0] == [], "a lane powered before any time was added")
     rig.key("plus", "3")
     wait_for("lane 3 powered", lambda: rig.status()[0] == [3])
