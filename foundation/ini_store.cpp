@@ -27,10 +27,10 @@ void IniStore::Section::Reindex()
             keys.Add(i, [this](std::size_t n) -> std::string_view { return lines[n].key; });
 }
 
-IniStore::Section& IniStore::AddSection(std::string name)
+IniStore::Section& IniStore::AddSection(std::string name, bool header)
 {
-    sections_.push_back({std::move(name), {}, {}});
-    if (!sections_.back().name.empty())
+    sections_.push_back({std::move(name), header, {}, {}});
+    if (header)
         named_.Add(sections_.size() - 1, [this](std::size_t i) -> std::string_view { return sections_[i].name; });
     return sections_.back();
 }
@@ -40,7 +40,7 @@ void IniStore::Reindex()
 {
     named_.Clear();
     for (std::size_t i = 0; i < sections_.size(); ++i)
-        if (!sections_[i].name.empty())
+        if (sections_[i].header)
             named_.Add(i, [this](std::size_t n) -> std::string_view { return sections_[n].name; });
 }
 
@@ -66,13 +66,13 @@ void IniStore::Parse(std::string_view bytes)
             raw.remove_suffix(1);
         const std::string_view line = TrimView(raw);
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            AddSection(std::string(TrimView(line.substr(1, line.size() - 2))));
+            AddSection(std::string(TrimView(line.substr(1, line.size() - 2))), true);
             current = sections_.size() - 1;
             inSection = true;
             continue;
         }
         if (!inSection) {
-            AddSection("");
+            AddSection("", false);
             current = sections_.size() - 1;
             inSection = true;
         }
@@ -117,12 +117,12 @@ std::string IniStore::Serialize() const
     out.reserve(size);
     bool first = true;
     for (const auto& section : sections_) {
-        if (section.name.empty() && section.lines.empty())
+        if (!section.header && section.lines.empty())
             continue;
         if (!first)
             out += "\r\n";
         first = false;
-        if (!section.name.empty())
+        if (section.header)
             out.append("[").append(section.name).append("]\r\n");
         for (const auto& line : section.lines) {
             if (!line.key.empty())
@@ -172,16 +172,41 @@ bool IniStore::HasSection(std::string_view section) const
     return Find(section) != nullptr;
 }
 
-void IniStore::Write(std::string_view section, std::string_view key, std::string_view value)
+namespace {
+
+// A text on one line: CR, LF and NUL would start another line, or cut it.
+std::string OneLine(std::string_view text)
 {
-    Section* s = Find(section);
+    std::string line(text);
+    for (char& c : line)
+        if (c == '\r' || c == '\n' || c == '\0')
+            c = ' ';
+    return line;
+}
+
+} // namespace
+
+bool IniStore::KeyReadsBack(std::string_view key)
+{
+    return !key.empty() && TrimView(key).size() == key.size() && key.find('=') == std::string_view::npos &&
+           key.front() != ';' && key.front() != '#' && key.front() != '[';
+}
+
+bool IniStore::Write(std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::string name = OneLine(key);
+    if (!KeyReadsBack(name))
+        return false;
+    const std::string sectionName = OneLine(section);
+    Section* s = Find(sectionName);
     if (!s)
-        s = &AddSection(std::string(section));
-    const std::size_t at = s->LineOf(key);
+        s = &AddSection(sectionName, true);
+    const std::size_t at = s->LineOf(name);
     if (at != NameIndex::kNone)
-        s->lines[at].value.assign(value);
+        s->lines[at].value = OneLine(value);
     else
-        s->Append(std::string(key), std::string(value));
+        s->Append(name, OneLine(value));
+    return true;
 }
 
 void IniStore::EraseKey(std::string_view section, std::string_view key)
@@ -197,7 +222,7 @@ void IniStore::EraseSection(std::string_view section)
 {
     if (!Find(section))
         return;
-    std::erase_if(sections_, [&](const Section& s) { return !s.name.empty() && EqualsNoCase(s.name, section); });
+    std::erase_if(sections_, [&](const Section& s) { return s.header && EqualsNoCase(s.name, section); });
     Reindex();
 }
 
@@ -205,7 +230,7 @@ std::vector<std::string> IniStore::Sections() const
 {
     std::vector<std::string> names;
     for (const auto& s : sections_)
-        if (!s.name.empty())
+        if (s.header)
             names.push_back(s.name);
     return names;
 }

@@ -32,7 +32,12 @@ public:
     bool HasKey(std::string_view section, std::string_view key) const;
     bool HasSection(std::string_view section) const;
     // Sets the first key of that name, or appends the key (and the section).
-    void Write(std::string_view section, std::string_view key, std::string_view value);
+    // CR, LF and NUL in the value or the names become blanks, so no text can
+    // add a line or a section to the file. A key that would not read back as
+    // itself (empty, blanks around it, "=" in it, or starting with ";", "#"
+    // or "[") is refused: false, nothing written.
+    bool Write(std::string_view section, std::string_view key, std::string_view value);
+    static bool KeyReadsBack(std::string_view key);
     void EraseKey(std::string_view section, std::string_view key);
     void EraseSection(std::string_view section);
 
@@ -58,6 +63,7 @@ private:
     };
     struct Section {
         std::string name;
+        bool header = false; // from a "[name]" line; "[]" is a section too
         std::vector<Line> lines;
         NameIndex keys; // the first line of each key name
 
@@ -67,7 +73,7 @@ private:
     };
     Section* Find(std::string_view section);
     const Section* Find(std::string_view section) const;
-    Section& AddSection(std::string name);
+    Section& AddSection(std::string name, bool header);
     void Reindex();
 
     std::vector<Section> sections_; // a nameless first section holds lines before any header

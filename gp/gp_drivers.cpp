@@ -20,7 +20,9 @@ Outcome WriteValue(const std::filesystem::path& file, const std::string& section
                    std::string_view value)
 {
     return ChangeGp(file, [&](IniStore& gp) {
-        gp.Write(section, pilot, value);
+        // A typed number that would not read back (empty, "#1") is said, not lost.
+        if (!gp.Write(section, pilot, value))
+            return Outcome::Fail("\"" + std::string(pilot) + "\": not a driver number");
         return Outcome::Ok();
     });
 }

@@ -50,6 +50,69 @@ TEST(IniStore, WritesBackEverythingOfAHandEditedFileInOrder)
     EXPECT_EQ(store.Keys("zeta"), (std::vector<std::string>{"b", "a"}));
 }
 
+TEST(IniStore, NoWrittenTextChangesTheFileStructure)
+{
+    // A driver name typed with line breaks would otherwise add a section
+    // (and start a qualifying) at the next read.
+    const struct {
+        const char* value;
+        const char* stored;
+    } cases[] = {
+        {"ANA\r\n[config]\r\nqualifying_session_count=1", "ANA  [config]  qualifying_session_count=1"},
+        {"A\nB", "A B"},
+        {"A\rB", "A B"},
+        {"tail\r\n", "tail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        IniStore store;
+        store.Parse("[config]\r\nname=CUP\r\n");
+        EXPECT_TRUE(store.Write("pilots", "1", c.value));
+        store.Write("pilots", "2", std::string("NUL\0IN", 6));
+        IniStore again;
+        again.Parse(store.Serialize());
+        EXPECT_EQ(again.Sections(), (std::vector<std::string>{"config", "pilots"}));
+        EXPECT_EQ(again.Read("pilots", "1"), c.stored);
+        EXPECT_EQ(again.Read("pilots", "2"), "NUL IN");
+        EXPECT_FALSE(again.HasKey("config", "qualifying_session_count"));
+    }
+    // Names are held to one line as well.
+    IniStore store;
+    store.Write("a\r\n[b]", "k\nx", "v");
+    IniStore again;
+    again.Parse(store.Serialize());
+    EXPECT_EQ(again.Sections(), (std::vector<std::string>{"a  [b]"}));
+    EXPECT_EQ(again.Read("a  [b]", "k x"), "v");
+}
+
+TEST(IniStore, KeysThatWouldNotReadBackAreRefused)
+{
+    IniStore store;
+    for (const char* key : {"", " ", " lead", "trail ", "a=b", ";note", "#note", "[x"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(store.Write("pilots", key, "ANA"));
+    }
+    EXPECT_FALSE(store.HasSection("pilots")) << "a refused key adds no section";
+    EXPECT_TRUE(store.Write("pilots", "1 2", "ANA"));
+    IniStore again;
+    again.Parse(store.Serialize());
+    EXPECT_EQ(again.SectionPairs("pilots"), (IniStore::Pairs{{"1 2", "ANA"}}));
+}
+
+TEST(IniStore, AnEmptySectionHeaderSurvivesASave)
+{
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(std::filesystem::path(QUEN_FOUNDATION_TEST_DATA) / "hostile" / "empty_section.ini", bytes));
+    IniStore store;
+    store.Parse(bytes);
+    EXPECT_EQ(store.Serialize(), bytes);
+    EXPECT_FALSE(store.HasKey("config", "lost")) << "the keys of [] do not join the section before";
+    EXPECT_EQ(store.Read("", "lost"), "no");
+    EXPECT_EQ(store.Sections(), (std::vector<std::string>{"config", "", "pilots"}));
+    store.EraseSection("");
+    EXPECT_EQ(store.Sections(), (std::vector<std::string>{"config", "pilots"}));
+}
+
 TEST(IniStore, ValueMayHoldEqualsSigns)
 {
     IniStore store;

@@ -2,6 +2,7 @@
 // import/gp.dat: refused whole with the key named, or computed without
 // overflow, and always quickly.
 #include "gp/gp_check.h"
+#include "gp/gp_drivers.h"
 #include "gp/gp_file.h"
 #include "gp/gp_list.h"
 #include "gp/gp_qualifying.h"
@@ -114,6 +115,20 @@ TEST_F(GpHostile, LapsTimesAndCorrectionsNearTheLimitsSaturate)
     EXPECT_TRUE(results::SaveGpResults(file_));
     IniStore saved = Open();
     EXPECT_EQ(saved.Read("gp_result_laps", "1"), std::to_string(kMax));
+}
+
+TEST_F(GpHostile, TypedTextsWithLineBreaksStayOneValue)
+{
+    const std::string number = AddDriver(file_, "ANA\r\n[qualifying_order]\r\n1=1");
+    ASSERT_FALSE(number.empty());
+    IniStore gp = Open();
+    EXPECT_FALSE(gp.HasSection("qualifying_order"));
+    EXPECT_EQ(gp.Read("pilots", number), "ANA  [qualifying_order]  1=1");
+    EXPECT_FALSE(DriversFrozen(gp));
+    const std::string before = Bytes();
+    EXPECT_EQ(SetCorrection(file_, "", "5").status, Outcome::Status::Failed);
+    EXPECT_EQ(SetCorrection(file_, "#1", "5").status, Outcome::Status::Failed);
+    EXPECT_EQ(Bytes(), before);
 }
 
 TEST_F(GpHostile, TheRaceAssistantRefusesMoreRacesThanAFileMayHold)
