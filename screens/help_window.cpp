@@ -24,7 +24,7 @@ HelpWindow::HelpWindow(const HelpLayout& layout, const std::vector<HelpLine>& li
                            colors::kBlack);
         keys_.back().SetText(lines[i].key);
         descriptions_.emplace_back(this, QRect(layout.descriptionLeft, top, layout.descriptionWidth, kRowHeight), 24,
-                                   colors::kWorkspace, colors::kWhite);
+                                   layout.descriptionBackground, colors::kWhite);
         descriptions_.back().SetText(UpperCase(lines[i].description));
     }
 }

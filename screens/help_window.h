@@ -7,6 +7,8 @@
 #include "screens/screen_cell.h"
 #include "screens/small_window.h"
 
+#include <QColor>
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ struct HelpLayout {
     std::vector<int> tops; // one per line
     int titleWidth = 363;
     int titleTop = 32;
+    QColor descriptionBackground = QColor(171, 171, 171); // the frame's grey
 };
 
 class HelpWindow final : public SmallWindow {

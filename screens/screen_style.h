@@ -23,6 +23,7 @@ inline const QColor kAmber{244, 201, 0};
 inline const QColor kSteelBlue{58, 110, 165};
 inline const QColor kYellow{255, 255, 0};
 inline const QColor kSilver{192, 192, 192};
+inline const QColor kGray{128, 128, 128};
 inline const QColor kWorkspace{171, 171, 171}; // the desktop's application-workspace grey
 } // namespace colors
 

@@ -40,6 +40,8 @@ enum { kPilotField, kValueField };
 GpDriverValuesScreen::GpDriverValuesScreen(Kind kind, QWidget* parent)
     : ListScreen(Layout(kind), parent), kind_(kind), editor_(DialogLayout(kind), DialogFields(kind))
 {
+    setWindowTitle(kind == Kind::Corrections ? QStringLiteral("Quenvarith - corrections")
+                                             : QStringLiteral("Quenvarith - zones"));
     SetTitleB(Word("word_corrections") + " " + Word(kind == Kind::Corrections ? "word_laps" : "word_zones"));
     SetMessages("[ESC] " + Word("word_close") + "  [INS] " + Word("word_insert") + "  [DEL] " + Word("word_delete") +
                 "  [ENTER] " + Word("word_edit"));

@@ -36,6 +36,7 @@ GpDriversScreen::GpDriversScreen(Announcer& announcer, std::function<void()> sho
     : ListScreen(Layout(), parent), announcer_(announcer), showListing_(std::move(showListing)),
       editor_({553, 97, 32, 153, 191, 330}, {{31, Upper("word_name"), FieldKind::Upper, "", 0}})
 {
+    setWindowTitle(QStringLiteral("Quenvarith - drivers"));
     SetTitleB(Word("word_list") + " " + Word("word_pilots"));
     SetMessages("[ESC] " + Word("word_close") + "  [F1] " + Word("word_help"));
     SetKeys({{key::Insert, Needs::Nothing, [this] { Add(); }},

@@ -28,6 +28,7 @@ GpListScreen::GpListScreen(const std::filesystem::path& folder, GpSettingsEditor
                            QWidget* parent)
     : ListScreen(Layout(), parent), folder_(folder), editor_(editor), menu_(menu)
 {
+    setWindowTitle(QStringLiteral("Quenvarith - gp list"));
     SetTitleB(Word("word_list") + " " + Word("word_gps"));
     SetMessages(NormalMessages());
     SetKeys({{key::Insert, Needs::Nothing, [this] { Create(); }},

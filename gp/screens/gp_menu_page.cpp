@@ -14,6 +14,7 @@ std::string Word(const char* key) { return LanguageText(key); }
 
 GpMenuPage::GpMenuPage(QWidget* parent) : FramePage(parent)
 {
+    setWindowTitle(QStringLiteral("Quenvarith - gp menu"));
     SetTitleA(Word("word_gp"));
     SetTitleB(Word("word_options") + " " + Word("word_gp"));
     SetMessages("[ESC] " + Word("word_close"));

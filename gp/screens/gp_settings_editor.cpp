@@ -44,6 +44,8 @@ constexpr EditorLayout kAdvancedLayout{823, 288, 30, 347, 383, 194, 583, 210};
 
 GpSettingsEditor::GpSettingsEditor() : main_(kMainLayout, MainFields()), advanced_(kAdvancedLayout, AdvancedFields())
 {
+    main_.setWindowTitle(QStringLiteral("Quenvarith - gp settings"));
+    advanced_.setWindowTitle(QStringLiteral("Quenvarith - gp advanced settings"));
     main_.SetSideKey(key::F10, [this] { advanced_.Ask(); });
 }
 

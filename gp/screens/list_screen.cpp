@@ -65,6 +65,7 @@ HelpWindow* MakeListHelp(const std::vector<HelpLine>& lines)
     layout.keyWidth = kKeyWidth;
     layout.descriptionLeft = kMargin + kKeyWidth + kGap;
     layout.descriptionWidth = kActionWidth;
+    layout.descriptionBackground = colors::kGray;
     for (std::size_t i = 0; i < lines.size(); ++i)
         layout.tops.push_back(kFirstTop + kStep * static_cast<int>(i + 1));
     layout.width = 2 * kMargin + layout.titleWidth;

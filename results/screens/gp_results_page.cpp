@@ -27,6 +27,7 @@ const char* const kSectionsShown[] = {"laps", "zone", "gap", "sessions", "means"
 GpResultsPage::GpResultsPage(QWidget* parent)
     : ResultsPage(Columns(), {120, 180, 241, 302, 363, 424, 485, 546, 607, 667}, parent)
 {
+    setWindowTitle(QStringLiteral("Quenvarith - gp results"));
     SetTitleB(LanguageText("word_result"));
     SetMessages("[ESC] " + LanguageText("word_close") + "  [PGDW] [PGUP] " + LanguageText("word_move") + "  [F10] " +
                 LanguageText("word_order"));
