@@ -41,6 +41,13 @@ int MessageBoxWindow::Ask(const std::string& text)
     return result == kResultYes ? kResultYes : kResultNo;
 }
 
+void MessageBoxWindow::Open(const std::string& text)
+{
+    text_->setText(WithLineBreaks(text));
+    blink_->stop();
+    OpenModal();
+}
+
 bool MessageBoxWindow::KeyDown(const KeyPress& key)
 {
     if (key.key == key::Escape || key.key == 'N')
@@ -57,16 +64,29 @@ InputStringWindow::InputStringWindow(QWidget* parent) : SmallWindow(553, 97, par
     edit_->setText("EDITTEXT");
 }
 
-bool InputStringWindow::Ask(const std::string& title, const std::string& initial, std::string* text)
+void InputStringWindow::Fill(const std::string& title, const std::string& initial)
 {
     title_->setText(ToQt(title));
     edit_->setText(ToQt(initial));
     edit_->setFocus();
+}
+
+bool InputStringWindow::Ask(const std::string& title, const std::string& initial, std::string* text)
+{
+    Fill(title, initial);
     const bool accepted = exec() == kResultYes;
     if (accepted && text)
-        *text = FromQt(edit_->text());
+        *text = Typed();
     return accepted;
 }
+
+void InputStringWindow::Open(const std::string& title, const std::string& initial)
+{
+    Fill(title, initial);
+    OpenModal();
+}
+
+std::string InputStringWindow::Typed() const { return FromQt(edit_->text()); }
 
 bool InputStringWindow::KeyDown(const KeyPress& key)
 {

@@ -16,6 +16,8 @@ public:
     explicit MessageBoxWindow(QWidget* parent = nullptr);
     // Shows text modally; 1 for yes or OK, 2 for no.
     int Ask(const std::string& text);
+    // Shows text without waiting (OpenModal).
+    void Open(const std::string& text);
     QLabel* Help() const { return help_; }
     QLabel* Text() const { return text_; }
 
@@ -33,6 +35,9 @@ public:
     explicit InputStringWindow(QWidget* parent = nullptr);
     // True when closed with Enter; text then holds the edit's text.
     bool Ask(const std::string& title, const std::string& initial, std::string* text);
+    // Shows it without waiting (OpenModal); Typed() is the text once it closed with Enter.
+    void Open(const std::string& title, const std::string& initial);
+    std::string Typed() const;
     QLabel* Title() const { return title_; }
     QLineEdit* Edit() const { return edit_; }
 
@@ -40,6 +45,7 @@ protected:
     bool KeyDown(const KeyPress& key) override;
 
 private:
+    void Fill(const std::string& title, const std::string& initial);
     QLabel* title_;
     QLineEdit* edit_;
 };

@@ -52,6 +52,13 @@ int PasswordPromptWindow::Ask()
     return exec() == kResultYes ? kResultYes : kResultNo;
 }
 
+void PasswordPromptWindow::Open()
+{
+    pass_->clear();
+    FocusEmpty(pass_);
+    OpenModal();
+}
+
 bool PasswordPromptWindow::KeyDown(const KeyPress& key)
 {
     if (key.key == key::Escape)

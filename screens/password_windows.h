@@ -17,6 +17,8 @@ public:
     explicit PasswordPromptWindow(QWidget* parent = nullptr);
     // Modal: 1 when the typed password is right, 2 otherwise (ESC included).
     int Ask();
+    // The same without waiting (OpenModal): finished() gives 1 or 2.
+    void Open();
     QLineEdit* Edit() const { return pass_; }
 
 protected:

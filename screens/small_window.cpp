@@ -27,6 +27,12 @@ bool SmallWindow::PreviewKey(const KeyPress& key)
     return used || key.key == key::Enter || key.key == key::Escape;
 }
 
+void SmallWindow::OpenModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    show();
+}
+
 void SmallWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -20,6 +20,10 @@ public:
 
     bool PreviewKey(const KeyPress& key) final;
 
+    // Shows the window modally without waiting for it: the caller's loop goes
+    // on, the keys go to the window, and finished() tells its result.
+    void OpenModal();
+
 protected:
     // A key for this window. True uses it up. Enter and ESC never reach a
     // control: a window that does not use them drops them.

@@ -293,8 +293,8 @@ void PracticeEngine::HandleKey(const KeyPress& key)
     }
     switch (key.key) {
     case key::Escape:
-        if ((state_ == 13 || state_ == 16) && Confirm("frase_abandon"))
-            state_ = 18;
+        if (state_ == 13 || state_ == 16)
+            AskAbandon([](int state) { return state >= 13 && state <= 17; }, [](int) { return 18; });
         else if (state_ == 21) {
             ports_.announcer.StopSpeech();
             EndLoop();
@@ -401,10 +401,16 @@ void PracticeEngine::AddBlock(int l, int kind)
 
 void PracticeEngine::ProgrammedEnd()
 {
-    auto answer = ports_.prompts.InputText(UpperCase(LanguageText("word_hour")) + " (HH:MM)");
-    if (!answer)
-        return;
-    const std::string text = UpperCase(Trim(*answer));
+    const BoxRequest request = BoxRequest::Input(UpperCase(LanguageText("word_hour")) + " (HH:MM)");
+    Ask(request, [](int state) { return state == 13; }, [this](const BoxAnswer& answer) {
+        if (answer.accepted)
+            ApplyProgrammedEnd(answer.text);
+    });
+}
+
+void PracticeEngine::ApplyProgrammedEnd(const std::string& answer)
+{
+    const std::string text = UpperCase(Trim(answer));
     if (text.size() != 5)
         return;
     auto digits = [&](std::size_t at) {
@@ -439,10 +445,14 @@ void PracticeEngine::ToggleLock()
 {
     if (!locked_) {
         locked_ = true;
-    } else if (ports_.prompts.AskPassword()) {
-        locked_ = false;
+        view_.SetTitleB(TitleB(0));
+        return;
     }
-    view_.SetTitleB(TitleB(0));
+    Ask(BoxRequest::Password(), [](int) { return true; }, [this](const BoxAnswer& answer) {
+        if (answer.accepted)
+            locked_ = false;
+        view_.SetTitleB(TitleB(0));
+    });
 }
 
 // --- frame texts ---

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quen {
@@ -64,6 +65,7 @@ private:
     void AddBlock(int lane, int kind);
     void EndStint(int lane);
     void ProgrammedEnd();
+    void ApplyProgrammedEnd(const std::string& answer);
     void ToggleLock();
 
     PracticeView& view_;

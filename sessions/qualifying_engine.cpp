@@ -174,14 +174,16 @@ bool QualifyingEngine::EngineKey(const KeyPress& key)
     const bool alt = (key.shift & shift::Alt) != 0;
     if (alt && key.key == 'N') {
         if (state_ == 11) {
-            std::vector<NameEntry> entries;
+            BoxRequest request = BoxRequest::Names({});
             if (LaneActive(lane_))
-                entries.push_back({lane_, name_});
-            if (ports_.prompts.EditNames(entries)) {
-                if (LaneActive(lane_) && !entries.empty())
-                    name_ = UpperCase(entries.front().name);
+                request.names.push_back({lane_, name_});
+            Ask(request, [](int state) { return state == 11; }, [this](const BoxAnswer& answer) {
+                if (!answer.accepted)
+                    return;
+                if (LaneActive(lane_) && !answer.names.empty())
+                    name_ = UpperCase(answer.names.front().name);
                 Redraw();
-            }
+            });
         }
         return true;
     }

@@ -355,17 +355,21 @@ bool RaceEngine::EngineKey(const KeyPress& key)
 
 void RaceEngine::EditNames()
 {
-    std::vector<NameEntry> entries;
+    BoxRequest request = BoxRequest::Names({});
     for (int l = 1; l <= 8; ++l)
         if (LaneActive(l))
-            entries.push_back({l, lanes_[l - 1].name});
-    if (!ports_.prompts.EditNames(entries))
-        return;
-    for (const NameEntry& e : entries)
-        if (e.lane >= 1 && e.lane <= 8 && LaneActive(e.lane))
-            lanes_[e.lane - 1].name = UpperCase(e.name);
-    OrderByLane();
-    Redraw();
+            request.names.push_back({l, lanes_[l - 1].name});
+    // The countdown goes on under the window; when it starts the session
+    // first, the window closes and the names stay as they were.
+    Ask(request, [](int state) { return state == 11; }, [this](const BoxAnswer& answer) {
+        if (!answer.accepted)
+            return;
+        for (const NameEntry& e : answer.names)
+            if (e.lane >= 1 && e.lane <= 8 && LaneActive(e.lane))
+                lanes_[e.lane - 1].name = UpperCase(e.name);
+        OrderByLane();
+        Redraw();
+    });
 }
 
 void RaceEngine::ToggleBars(GraphicBars bars)
@@ -420,11 +424,50 @@ void RaceEngine::EndWork()
         ports_.announcer.SpeakNormal(switches_.Text("voice_text_result_race") + " " + leaderLaps + ".", false);
     if (switches_.Voice("enable_voice_last_race") && session_ > 0 && session_ == sessionCount_)
         ports_.announcer.SpeakNormal(switches_.Text("voice_text_last_race"), false);
+    zonesToAsk_.clear();
     if (isGp_ && result_) {
+        for (int l = 1; l <= 8; ++l)
+            if (Counts(l) && lanes_[l - 1].next == 0 && askZone_)
+                zonesToAsk_.push_back(l);
+        AskZones();
+        return;
+    }
+    WriteReport();
+}
+
+// One zone dialog after the other, each on its own passes; the session is
+// saved once the last one is closed (or, when the loop must stop, with the
+// zones not asked left 0).
+void RaceEngine::AskZones()
+{
+    if (zonesToAsk_.empty()) {
         SaveGpSession();
         ports_.results.ComputeRaceResults(identity_.gpFile, identity_.race);
         ports_.results.SaveRaceResults(identity_.gpFile, identity_.race);
+        WriteReport();
+        return;
     }
+    const int l = zonesToAsk_.front();
+    zonesToAsk_.erase(zonesToAsk_.begin());
+    const BoxRequest request = BoxRequest::Zone(UpperCase(lanes_[l - 1].name), l);
+    Ask(
+        request, [](int state) { return state == 20; },
+        [this, l](const BoxAnswer& answer) {
+            if (answer.accepted && answer.zone) {
+                lanes_[l - 1].zone = *answer.zone;
+                lanes_[l - 1].zoneTyped = true;
+            }
+            AskZones();
+        },
+        [this] {
+            zonesToAsk_.clear();
+            AskZones();
+        });
+}
+
+void RaceEngine::WriteReport()
+{
+    std::vector<int> ranking = Ranking();
     std::vector<RaceReportLine> lines;
     const int leader = ranking.empty() ? 0 : timers_[ranking.front() - 1].Laps();
     for (int l : ranking) {
@@ -459,12 +502,8 @@ void RaceEngine::SaveGpSession()
             continue;
         Lane& lane = lanes_[l - 1];
         const LaneLapTimer& t = timers_[l - 1];
-        if (lane.next == 0 && askZone_) {
-            if (auto zone = ports_.prompts.AskZone(UpperCase(lane.name), l)) {
-                lane.zone = *zone;
-                gp.Write("race_" + r + "_zones", lane.number, std::to_string(lane.zone));
-            }
-        }
+        if (lane.zoneTyped)
+            gp.Write("race_" + r + "_zones", lane.number, std::to_string(lane.zone));
         const std::string slot = "slot_" + std::to_string(l);
         gp.Write(section, slot + "_laps", std::to_string(t.Laps()));
         gp.Write(section, slot + "_best", std::to_string(t.BestLap()));

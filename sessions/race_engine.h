@@ -74,6 +74,7 @@ private:
         SessionTime carried = 0;
         bool passFlag = false; // crossed during the last session's stop delay
         int zone = 0;           // typed in the zone dialog at the end
+        bool zoneTyped = false; // the zone dialog was closed with OK
         std::string loadedZone = "0"; // race_{r}_zones at load
     };
 
@@ -89,7 +90,9 @@ private:
     int BarScale() const;
     void EditNames();
     void ToggleBars(GraphicBars bars);
+    void AskZones();
     void SaveGpSession();
+    void WriteReport();
     std::vector<NextPanelRow> NextRows() const;
 
     RaceView& view_;
@@ -103,6 +106,7 @@ private:
     bool bestChanged_ = false;
     bool passed_ = false;
     std::vector<std::string> classification_;
+    std::vector<int> zonesToAsk_; // lanes whose zone dialog is still to come
 };
 
 } // namespace quen

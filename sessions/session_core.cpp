@@ -68,6 +68,7 @@ void SessionCore::Enter()
 
 void SessionCore::Exit()
 {
+    DropBox();
     console_.Send('a');
     if (mode_ != SessionMode::Practice)
         frame_.SetWallClockRunning(true);
@@ -92,15 +93,23 @@ bool SessionCore::Pass()
         ports_.linkTick();
     else
         LinkMonitorTick();
-    KeyPress key = ports_.keys.TakeKey();
-    if (key.key != 0)
-        HandleKey(key);
+    // While a box is open its keys go to the box; a key already in the
+    // mailbox waits for the box's answer.
+    if (!box_) {
+        KeyPress key = ports_.keys.TakeKey();
+        if (key.key != 0)
+            HandleKey(key);
+    }
+    if (box_)
+        TakeBoxAnswer();
     if (ended_)
         return false;
     if (mode_ != SessionMode::Practice)
         frame_.SetClockColor(ColorOfState());
     RunBlocks();
     PublishLive();
+    if (box_ && !box_->applies(state_))
+        DropBox();
     if (!ended_) {
         frame_.SetMessages(MessageLine(state_));
         if (state_ == 0 || state_ == 11)
@@ -129,7 +138,53 @@ void SessionCore::HandleKey(const KeyPress& key)
         CommonKey(key);
 }
 
-bool SessionCore::Confirm(const std::string& phraseKey) { return ports_.prompts.Confirm(ConfirmationText(phraseKey)); }
+// --- boxes ---
+
+void SessionCore::Ask(const BoxRequest& request, std::function<bool(int)> applies,
+                      std::function<void(const BoxAnswer&)> then, std::function<void()> dropped)
+{
+    DropBox();
+    box_ = WaitingBox{std::move(applies), std::move(then), std::move(dropped)};
+    ports_.prompts.OpenBox(request);
+}
+
+bool SessionCore::TakeBoxAnswer()
+{
+    std::optional<BoxAnswer> answer = ports_.prompts.TakeAnswer();
+    if (!answer)
+        return false;
+    WaitingBox box = std::move(*box_);
+    box_.reset();
+    // Answered after the state moved on (between two passes): too late.
+    if (!box.applies(state_)) {
+        if (box.dropped)
+            box.dropped();
+        return true;
+    }
+    box.then(*answer);
+    return true;
+}
+
+void SessionCore::DropBox()
+{
+    if (!box_)
+        return;
+    WaitingBox box = std::move(*box_);
+    box_.reset();
+    ports_.prompts.CloseBox();
+    if (box.dropped)
+        box.dropped();
+}
+
+void SessionCore::AskAbandon(std::function<bool(int)> applies, std::function<int(int)> stopState)
+{
+    Ask(BoxRequest::Confirm(ConfirmationText("frase_abandon")), std::move(applies), [this, stopState = std::move(stopState)](const BoxAnswer& answer) {
+        if (!answer.accepted)
+            return;
+        result_ = false;
+        state_ = stopState(state_);
+    });
+}
 
 bool SessionCore::CommonKey(const KeyPress& key)
 {
@@ -149,11 +204,11 @@ bool SessionCore::CommonKey(const KeyPress& key)
             result_ = false;
             ports_.announcer.StopSpeech();
             EndLoop();
-        } else if (s == 2 || s == 13 || s == 16) {
-            if (Confirm("frase_abandon")) {
-                result_ = false;
-                state_ = s == 2 ? 7 : 18;
-            }
+        } else if (s == 2) {
+            AskAbandon([](int state) { return state == 2; }, [](int) { return 7; });
+        } else if (s == 13 || s == 16) {
+            // Still a question while the session pauses or continues by itself.
+            AskAbandon([](int state) { return state >= 13 && state <= 17; }, [](int) { return 18; });
         } else if (s == 5) {
             result_ = false;
             state_ = 7;
@@ -467,13 +522,23 @@ void SessionCore::WriteUsageRecords()
 
 void SessionCore::Block20()
 {
-    ReadTime();
-    clock_.postSessionEnd =
-        Now() + static_cast<SessionTime>(std::trunc(static_cast<double>(settings_.interval) * settings_.fraction2));
-    WriteUsageRecords();
-    Sound(names_.soundStop, &Announcer::StopSignal);
-    Voice(names_.voiceStop, switches_.Text(names_.textStop), false);
-    EndWork();
+    if (!endWorkStarted_) {
+        endWorkStarted_ = true;
+        ReadTime();
+        clock_.postSessionEnd =
+            Now() + static_cast<SessionTime>(std::trunc(static_cast<double>(settings_.interval) * settings_.fraction2));
+        WriteUsageRecords();
+        Sound(names_.soundStop, &Announcer::StopSignal);
+        Voice(names_.voiceStop, switches_.Text(names_.textStop), false);
+        EndWork();
+    }
+    // The end work may wait for boxes (the zones of a GP race), each
+    // answered on a pass of its own unless its answer is already there.
+    while (box_ && TakeBoxAnswer()) {
+    }
+    if (box_)
+        return;
+    endWorkStarted_ = false;
     state_ = 21;
 }
 

@@ -18,8 +18,10 @@
 //   screen.show();
 //   engine.Prepare();
 //   bool saved = engine.Run([&] { processEvents(); sleep 1 ms; });
-// Modal prompts are opened from inside a pass and block it; keys reach the
-// engine only through the KeyMailbox of its ports.
+// Keys reach the engine only through the KeyMailbox of its ports. A box (a
+// question such as the abandon confirmation) does not hold the loop: the
+// passes go on counting laps while it is open, the keys wait for its answer,
+// and the answer acts on the pass that finds it.
 #pragma once
 
 #include "sessions/announcement_switches.h"
@@ -30,6 +32,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,7 +136,15 @@ protected:
     void Sound(const std::string& soundSwitch, void (Announcer::*effect)());
     void Voice(const std::string& voiceSwitch, const std::string& text, bool wait);
     void EndLoop() { ended_ = true; }
-    bool Confirm(const std::string& phraseKey);
+    // Opens a box. Its answer is given to `then` on a later pass (or on this
+    // one when it is already there), as long as `applies` holds for the
+    // state; when the state leaves those the box closes unanswered and
+    // `dropped` runs instead.
+    void Ask(const BoxRequest& request, std::function<bool(int state)> applies,
+             std::function<void(const BoxAnswer&)> then, std::function<void()> dropped = {});
+    bool BoxOpen() const { return box_.has_value(); }
+    // The abandon confirmation; on yes the state becomes stopState.
+    void AskAbandon(std::function<bool(int state)> applies, std::function<int(int state)> stopState);
     void WriteUsageRecords();
     void LoadCommonSettings(const std::string& modeName);
     SessionTime& UsageStart(int lane) { return usageStart_[lane - 1]; }
@@ -182,7 +193,16 @@ private:
     // Hands the live state to the feed when it changed since the last pass.
     void PublishLive();
     SessionTime LiveClock() const;
+    bool TakeBoxAnswer(); // true when an answer was there
+    void DropBox();
 
+    struct WaitingBox {
+        std::function<bool(int)> applies;
+        std::function<void(const BoxAnswer&)> then;
+        std::function<void()> dropped;
+    };
+    std::optional<WaitingBox> box_;
+    bool endWorkStarted_ = false;
     std::array<SessionTime, 8> usageStart_{};
     std::array<bool, 8> penaltyInLap_{};
     LiveSnapshot live_;

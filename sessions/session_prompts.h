@@ -1,6 +1,7 @@
-// The windows a session opens over its screen. The modal ones block the pass
-// that opened them (the loop polls nothing meanwhile, and keys go to the
-// window); the others are shown without waiting. Texts are Windows-1252.
+// The windows a session opens over its screen. None of them holds the loop:
+// a box (a question the loop waits for) takes the keys while the passes go on
+// reading the console, and its answer is taken on a later pass; the other
+// windows are shown and left. Texts are Windows-1252.
 #pragma once
 
 #include "sessions/session_view.h"
@@ -8,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quen {
@@ -31,24 +33,47 @@ struct NameEntry {
     std::string name;
 };
 
+// A box the loop waits for.
+struct BoxRequest {
+    enum class Kind {
+        Confirm,  // yes/no question (text)
+        Names,    // names window with one box per entry (race: the active lanes; qualifying: one)
+        Zone,     // zone dialog for a driver (text) on a lane
+        Password, // the operator password prompt
+        Input,    // one-line text input under a prompt (text)
+    };
+    Kind kind = Kind::Confirm;
+    std::string text;
+    int lane = 0;
+    std::vector<NameEntry> names;
+
+    static BoxRequest Confirm(std::string question) { return {Kind::Confirm, std::move(question), 0, {}}; }
+    static BoxRequest Names(std::vector<NameEntry> entries) { return {Kind::Names, {}, 0, std::move(entries)}; }
+    static BoxRequest Zone(std::string driver, int lane) { return {Kind::Zone, std::move(driver), lane, {}}; }
+    static BoxRequest Password() { return {Kind::Password, {}, 0, {}}; }
+    static BoxRequest Input(std::string prompt) { return {Kind::Input, std::move(prompt), 0, {}}; }
+};
+
+// How the operator closed a box.
+struct BoxAnswer {
+    bool accepted = false;        // yes, OK, the right password
+    std::vector<NameEntry> names; // Names on OK: the typed names (upper-cased by the boxes)
+    std::optional<int> zone;      // Zone on OK: the whole number typed
+    std::string text;             // Input on OK: the text typed
+};
+
 class SessionPrompts {
 public:
     virtual ~SessionPrompts() = default;
 
-    // --- modal ---
-    // Yes/no box; true for yes.
-    virtual bool Confirm(const std::string& text) = 0;
-    // Names window with one box per entry (race: the active lanes;
-    // qualifying: one). On OK returns true with the typed names (already
-    // upper-cased by the boxes).
-    virtual bool EditNames(std::vector<NameEntry>& entries) = 0;
-    // Zone dialog for a driver on a lane; the zone typed (a whole number) or
-    // nothing when cancelled.
-    virtual std::optional<int> AskZone(const std::string& driver, int lane) = 0;
-    // The operator password prompt; true when the right password was given.
-    virtual bool AskPassword() = 0;
-    // One-line text input under a prompt; nothing when cancelled.
-    virtual std::optional<std::string> InputText(const std::string& prompt) = 0;
+    // --- boxes, one at a time ---
+    // Shows the box and returns at once; the keys go to it until it closes.
+    virtual void OpenBox(const BoxRequest& request) = 0;
+    // The answer once the operator closed the box, given once; nothing while
+    // it is still open.
+    virtual std::optional<BoxAnswer> TakeAnswer() = 0;
+    // Closes an open box without an answer (its question no longer applies).
+    virtual void CloseBox() = 0;
 
     // --- not modal ---
     virtual void ShowHelp(SessionMode mode) = 0;

@@ -8,6 +8,9 @@
 #include "sessions/screens/session_windows.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+
+#include <utility>
 
 namespace quen {
 namespace {
@@ -21,25 +24,78 @@ ScreenPrompts::ScreenPrompts(HelpWindow* help, NamesWindow* names, ZoneWindow* z
 {
 }
 
-bool ScreenPrompts::Confirm(const std::string& text) { return ShowMessageBox(text) == kResultYes; }
+ScreenPrompts::~ScreenPrompts() { CloseBox(); }
 
-bool ScreenPrompts::EditNames(std::vector<NameEntry>& entries) { return names_ && names_->Edit(entries); }
-
-std::optional<int> ScreenPrompts::AskZone(const std::string& driver, int lane)
+void ScreenPrompts::OpenBox(const BoxRequest& request)
 {
-    if (!zone_)
-        return std::nullopt;
-    return zone_->Ask(driver, lane);
+    CloseBox();
+    request_ = request;
+    answer_.reset();
+    QDialog* box = nullptr;
+    switch (request.kind) {
+    case BoxRequest::Kind::Confirm:
+        TheMessageBox().Open(request.text);
+        box = &TheMessageBox();
+        break;
+    case BoxRequest::Kind::Names:
+        if (names_) {
+            names_->Open(request.names);
+            box = names_;
+        }
+        break;
+    case BoxRequest::Kind::Zone:
+        if (zone_) {
+            zone_->Open(request.text, request.lane);
+            box = zone_;
+        }
+        break;
+    case BoxRequest::Kind::Password:
+        ThePasswordPrompt().Open();
+        box = &ThePasswordPrompt();
+        break;
+    case BoxRequest::Kind::Input:
+        TheInputString().Open(request.text, "");
+        box = &TheInputString();
+        break;
+    }
+    if (!box) {
+        answer_ = BoxAnswer{}; // a screen without that window: as if cancelled
+        return;
+    }
+    open_ = box;
+    finished_ = QObject::connect(box, &QDialog::finished, box, [this](int result) { Answered(result); });
 }
 
-bool ScreenPrompts::AskPassword() { return ThePasswordPrompt().Ask() == kResultYes; }
-
-std::optional<std::string> ScreenPrompts::InputText(const std::string& prompt)
+void ScreenPrompts::Answered(int result)
 {
-    std::string text;
-    if (!InputString(prompt, "", &text))
-        return std::nullopt;
-    return text;
+    QObject::disconnect(finished_);
+    open_ = nullptr;
+    BoxAnswer answer;
+    answer.accepted = result == kResultYes;
+    if (answer.accepted) {
+        switch (request_.kind) {
+        case BoxRequest::Kind::Names: answer.names = names_->Typed(request_.names); break;
+        case BoxRequest::Kind::Zone:
+            answer.zone = zone_->Typed();
+            answer.accepted = answer.zone.has_value();
+            break;
+        case BoxRequest::Kind::Input: answer.text = TheInputString().Typed(); break;
+        default: break;
+        }
+    }
+    answer_ = answer;
+}
+
+std::optional<BoxAnswer> ScreenPrompts::TakeAnswer() { return std::exchange(answer_, std::nullopt); }
+
+void ScreenPrompts::CloseBox()
+{
+    answer_.reset();
+    if (!open_)
+        return;
+    QObject::disconnect(finished_);
+    QDialog* box = std::exchange(open_, nullptr);
+    box->done(kResultNo);
 }
 
 void ScreenPrompts::ShowHelp(SessionMode)

@@ -1,10 +1,14 @@
 // The boxes and extra windows of one session screen, as its engine asks for
-// them: confirmations, names, zone, password and text input (modal), help,
+// them: confirmations, names, zone, password and text input (modal boxes
+// shown without waiting, so the session loop goes on under them), help,
 // overlays and bar charts (not modal).
 #pragma once
 
 #include "sessions/session_prompts.h"
 
+#include <QMetaObject>
+
+class QDialog;
 class QWidget;
 
 namespace quen {
@@ -19,12 +23,13 @@ public:
     // Any window may be null when the screen has none (the qualifying has no
     // zone dialog, the practice no names window).
     ScreenPrompts(HelpWindow* help, NamesWindow* names, ZoneWindow* zone, SessionOverlays& overlays);
+    ~ScreenPrompts() override;
+    ScreenPrompts(const ScreenPrompts&) = delete;
+    ScreenPrompts& operator=(const ScreenPrompts&) = delete;
 
-    bool Confirm(const std::string& text) override;
-    bool EditNames(std::vector<NameEntry>& entries) override;
-    std::optional<int> AskZone(const std::string& driver, int lane) override;
-    bool AskPassword() override;
-    std::optional<std::string> InputText(const std::string& prompt) override;
+    void OpenBox(const BoxRequest& request) override;
+    std::optional<BoxAnswer> TakeAnswer() override;
+    void CloseBox() override;
 
     void ShowHelp(SessionMode mode) override;
     // The GP results windows are not part of the stand-alone sessions; a GP
@@ -43,6 +48,12 @@ public:
     void ProcessMessages() override;
 
 private:
+    void Answered(int result);
+
+    BoxRequest request_;
+    QDialog* open_ = nullptr;
+    QMetaObject::Connection finished_;
+    std::optional<BoxAnswer> answer_;
     HelpWindow* help_;
     NamesWindow* names_;
     ZoneWindow* zone_;

@@ -112,26 +112,45 @@ void NamesWindow::Refresh()
     }
 }
 
-bool NamesWindow::Edit(std::vector<NameEntry>& entries)
+QLineEdit* NamesWindow::BoxOf(const NameEntry& entry) const
+{
+    if (qualifying_)
+        return boxes_[0];
+    return entry.lane >= 1 && entry.lane <= 8 ? boxes_[static_cast<std::size_t>(entry.lane - 1)] : nullptr;
+}
+
+void NamesWindow::Fill(const std::vector<NameEntry>& entries)
 {
     Refresh();
     for (QLineEdit* box : boxes_)
         box->clear();
-    auto boxOf = [&](const NameEntry& entry) -> QLineEdit* {
-        if (qualifying_)
-            return boxes_[0];
-        return entry.lane >= 1 && entry.lane <= 8 ? boxes_[static_cast<std::size_t>(entry.lane - 1)] : nullptr;
-    };
     for (const NameEntry& entry : entries)
-        if (QLineEdit* box = boxOf(entry))
+        if (QLineEdit* box = BoxOf(entry))
             box->setText(ToQt(entry.name));
     CentreOnScreen(this);
+}
+
+std::vector<NameEntry> NamesWindow::Typed(std::vector<NameEntry> entries) const
+{
+    for (NameEntry& entry : entries)
+        if (QLineEdit* box = BoxOf(entry))
+            entry.name = UpperCase(FromQt(box->text()));
+    return entries;
+}
+
+bool NamesWindow::Edit(std::vector<NameEntry>& entries)
+{
+    Fill(entries);
     if (exec() != kResultYes)
         return false;
-    for (NameEntry& entry : entries)
-        if (QLineEdit* box = boxOf(entry))
-            entry.name = UpperCase(FromQt(box->text()));
+    entries = Typed(entries);
     return true;
+}
+
+void NamesWindow::Open(const std::vector<NameEntry>& entries)
+{
+    Fill(entries);
+    OpenModal();
 }
 
 void NamesWindow::showEvent(QShowEvent* event)
@@ -191,20 +210,35 @@ ZoneWindow::ZoneWindow(QWidget* parent) : SmallWindow(450, 177, parent)
     box_ = MakeEdit(this, {159, 110, 257, kRowHeight}, 24, LetterCase::Upper);
 }
 
-std::optional<int> ZoneWindow::Ask(const std::string& driver, int lane)
+void ZoneWindow::Fill(const std::string& driver, int lane)
 {
     driver_.SetText(UpperCase(driver));
     color_.SetText(UpperCase(LaneColorName(lane)));
     color_.SetColors(colors::kSilver, session_colors::OfLane(lane));
     box_->setText(QStringLiteral("0"));
     CentreOnScreen(this);
+}
+
+std::optional<int> ZoneWindow::Ask(const std::string& driver, int lane)
+{
+    Fill(driver, lane);
     show();
     box_->setFocus();
     box_->selectAll();
     if (exec() != kResultYes)
         return std::nullopt;
-    return WholeNumber(FromQt(box_->text()));
+    return Typed();
 }
+
+void ZoneWindow::Open(const std::string& driver, int lane)
+{
+    Fill(driver, lane);
+    OpenModal();
+    box_->setFocus();
+    box_->selectAll();
+}
+
+std::optional<int> ZoneWindow::Typed() const { return WholeNumber(FromQt(box_->text())); }
 
 bool ZoneWindow::KeyDown(const KeyPress& key)
 {

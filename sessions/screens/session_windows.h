@@ -31,6 +31,10 @@ public:
     // Fills the boxes of the entries' lanes, shows the window modally; on OK
     // the entries get the boxes' texts.
     bool Edit(std::vector<NameEntry>& entries);
+    // The same without waiting (OpenModal); Typed gives the entries with the
+    // boxes' texts once it closed with OK.
+    void Open(const std::vector<NameEntry>& entries);
+    std::vector<NameEntry> Typed(std::vector<NameEntry> entries) const;
 
     int LaneOfRow(int row) const { return lanes_[static_cast<std::size_t>(row)]; }
     int RowCount() const { return static_cast<int>(lanes_.size()); }
@@ -44,6 +48,8 @@ protected:
 private:
     NamesWindow(int width, int height, std::vector<int> lanes);
     void Refresh(); // lane numbers and colour names from the lanes table
+    void Fill(const std::vector<NameEntry>& entries);
+    QLineEdit* BoxOf(const NameEntry& entry) const;
     int FocusedRow() const;
 
     std::vector<int> lanes_;
@@ -58,6 +64,9 @@ public:
     explicit ZoneWindow(QWidget* parent = nullptr);
     // Modal; the whole number typed, or nothing on ESC.
     std::optional<int> Ask(const std::string& driver, int lane);
+    // The same without waiting (OpenModal); Typed is the number once it closed with OK.
+    void Open(const std::string& driver, int lane);
+    std::optional<int> Typed() const;
 
     QLineEdit* Box() const { return box_; }
     const Cell& DriverCell() const { return driver_; }
@@ -67,6 +76,7 @@ protected:
     bool KeyDown(const KeyPress& key) override;
 
 private:
+    void Fill(const std::string& driver, int lane);
     Cell titleDriver_, titleLane_, titleZone_;
     Cell driver_, color_;
     QLineEdit* box_;

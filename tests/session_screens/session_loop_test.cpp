@@ -1,10 +1,12 @@
 // The session loops as the program runs them: keys typed on the screens
-// while the loop polls, the help window holding the keyboard, modal boxes
-// holding the loop, the overlays' hot keys and the frame's clock.
+// while the loop polls, the help window holding the keyboard, boxes taking
+// the keys while the loop runs on under them, the overlays' hot keys and the
+// frame's clock.
 #include "screens/small_window.h"
 #include "session_screens_fixture.h"
 #include "sessions/screens/practice_screen.h"
 #include "sessions/screens/race_screen.h"
+#include "foundation/lanes.h"
 
 #include <QImage>
 
@@ -52,7 +54,7 @@ class SessionLoopTest : public QObject {
 
 private slots:
     void raceKeysHelpAndOverlays();
-    void modalBoxHoldsThePassAndTheRaceRunsToItsEnd();
+    void laneTimedWhileTheAbandonBoxIsOpen();
     void practiceKeepsTheTimeOfDay();
 };
 
@@ -117,38 +119,43 @@ void SessionLoopTest::raceKeysHelpAndOverlays()
     QVERIFY2(!topVideo->isVisible(), "closing the race screen hides its overlays");
 }
 
-void SessionLoopTest::modalBoxHoldsThePassAndTheRaceRunsToItsEnd()
+void SessionLoopTest::laneTimedWhileTheAbandonBoxIsOpen()
 {
     ScreensFixture f(20);
-    f.Set("time_session_race", "3");
+    f.Set("time_session_race", "30");
     RaceScreen& page = f.sessions->RacePage();
     RaceEngine& race = f.sessions->Race();
-    long long passesWhenUp = -1, passesAfterWait = -2;
-    int stateAfterNo = -1;
+    const int lane = 2;
+    QWidget* box = nullptr;
+    SessionTime firstPass = 0;
+    int lapsWithBoxUp = -1, stateAfterNo = -1;
+    bool keyHeldForTheBox = false;
     bool clockStopped = true;
     std::int32_t runningClock = 0;
 
     Script script;
-    script.When([&] { return race.State() == 13; },
+    script.When([&] { return race.State() == 13; }, [&] { Press(&page, Qt::Key_Escape); });
+    script.When([&] { return QApplication::activeModalWidget() != nullptr; },
                 [&] {
-                    auto* poll = new QTimer;
-                    poll->setInterval(5);
-                    QObject::connect(poll, &QTimer::timeout, [&, poll] {
-                        QWidget* modal = QApplication::activeModalWidget();
-                        if (!modal)
-                            return;
-                        poll->stop();
-                        poll->deleteLater();
-                        passesWhenUp = script.passes;
-                        QTest::qWait(50);
-                        passesAfterWait = script.passes;
-                        Press(modal, Qt::Key_N);
-                    });
-                    poll->start();
-                    Press(&page, Qt::Key_Escape);
+                    box = QApplication::activeModalWidget();
+                    f.console.PassSensor(LaneSensor(lane)); // starts the lane's timing
+                    firstPass = race.Now();
                 });
-    script.When([&] { return passesAfterWait >= 0 && script.passes > passesAfterWait + 2; },
+    script.When([&] { return race.Now() > firstPass + 3 * kSecond; },
                 [&] {
+                    f.console.PassSensor(LaneSensor(lane));
+                    // A key posted now waits for the box's answer.
+                    page.Mailbox().PostKey(key::Space, 0);
+                });
+    script.When([&] { return race.Timer(lane).Laps() == 1; },
+                [&] {
+                    lapsWithBoxUp = race.Timer(lane).Laps();
+                    keyHeldForTheBox = race.State() == 13 && box->isVisible();
+                    Press(box, Qt::Key_N);
+                });
+    script.When([&] { return !box->isVisible() && race.State() == 16; },
+                [&] {
+                    // The held SPACE paused the race once the box said no.
                     stateAfterNo = race.State();
                     runningClock = page.ClockBackground();
                     Press(&page, Qt::Key_F9);
@@ -161,9 +168,11 @@ void SessionLoopTest::modalBoxHoldsThePassAndTheRaceRunsToItsEnd()
     const bool result = f.sessions->RunRace();
     QVERIFY(script.Done());
     QVERIFY(result);
-    QCOMPARE(passesAfterWait, passesWhenUp);
-    QCOMPARE(stateAfterNo, 13);
-    QCOMPARE(runningClock, ColorValue(3)); // green while the race runs
+    QCOMPARE(lapsWithBoxUp, 1);
+    QVERIFY2(keyHeldForTheBox, "the race ran on under the box and no key reached it");
+    QVERIFY(race.Timer(lane).LastLap() >= 3 * kSecond);
+    QCOMPARE(stateAfterNo, 16);
+    QCOMPARE(runningClock, ColorValue(6)); // yellow while paused
     QVERIFY(clockStopped);
     QCOMPARE(f.usage.records.size(), std::size_t(8));
     for (const UsageEntry& r : f.usage.records)

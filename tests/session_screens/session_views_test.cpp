@@ -263,7 +263,8 @@ void SessionViewsTest::raceNamesWindowRenamesLanes()
         }
     });
     screen.Mailbox().PostKey('N', shift::Alt);
-    f.Step(race);
+    f.Step(race); // opens the window, answered while the toolkit runs
+    f.Step(race); // takes the answer
     QCOMPARE(firstBoxShown, QString::fromStdString(UpperCase(LaneColorName(1))));
     QCOMPARE(enters, 8);
     QCOMPARE(race.DriverName(1), std::string("ANA"));

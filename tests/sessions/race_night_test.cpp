@@ -2,6 +2,7 @@
 // open while cars run, a console that stops answering, a stop asked from
 // outside the loop.
 #include "foundation/lanes.h"
+#include "foundation/keys.h"
 #include "sessions/practice_engine.h"
 #include "sessions/race_engine.h"
 #include "session_fakes.h"
@@ -58,6 +59,109 @@ TEST_F(RaceNightTest, AReplyCutShortIsNoReply)
         EXPECT_GE(engine.Timer(lane).LastLap(), 8 * 10000 - 200) << bytes;
         Wait(4);
     }
+}
+
+TEST_F(RaceNightTest, LapsCountWhileTheAbandonBoxIsOpenAndNoWaitsForIt)
+{
+    for (int l = 1; l <= 8; ++l)
+        h.console.AddCar({.relay = l, .sensor = l, .meanLapUnits = static_cast<std::uint32_t>(50000 + 2000 * l)});
+    StartRace();
+    Wait(20);
+    h.prompts.holdBoxes = true;
+    h.prompts.confirmAnswer = false;
+    h.keys.PostKey(key::Escape, 0);
+    Step();
+    ASSERT_TRUE(h.prompts.BoxShown());
+    Wait(15); // the box stays open 15 s while the cars lap
+    h.keys.PostKey(key::Space, 0);
+    Step();
+    EXPECT_EQ(engine.State(), 13) << "a key waits for the box's answer";
+    h.prompts.AnswerOpenBox();
+    Step();
+    EXPECT_EQ(engine.State(), 13) << "no keeps the race running";
+    Step();
+    EXPECT_EQ(engine.State(), 15) << "the key that waited acts after the answer";
+    for (int l = 1; l <= 8; ++l) {
+        EXPECT_EQ(engine.Timer(l).Laps(), h.console.PassCount(l) - 1) << "lane " << l;
+        EXPECT_GE(engine.Timer(l).BestLap(), 50000 + 2000 * l - 200) << "lane " << l;
+    }
+}
+
+TEST_F(RaceNightTest, TheSessionEndsByTimeUnderAnOpenBoxAndTheBoxCloses)
+{
+    StartRace();
+    h.prompts.holdBoxes = true;
+    h.keys.PostKey(key::Escape, 0);
+    Step();
+    ASSERT_TRUE(h.prompts.BoxShown());
+    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == 21; }));
+    EXPECT_TRUE(engine.Result());
+    EXPECT_FALSE(h.prompts.open.has_value());
+    EXPECT_EQ(h.prompts.closedUnanswered, 1);
+    EXPECT_EQ(h.usage.records.size(), 8u);
+}
+
+TEST_F(RaceNightTest, TheCountdownRunsOnUnderTheNamesWindow)
+{
+    h.Set("time_session_interval", "20");
+    engine.Load();
+    engine.Enter();
+    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == 11; }));
+    h.prompts.holdBoxes = true;
+    h.prompts.editNames = [](std::vector<NameEntry>& names) { names[0].name = "ANA"; };
+    h.keys.PostKey('N', shift::Alt);
+    Step();
+    ASSERT_TRUE(h.prompts.BoxShown());
+    const std::string shownAtOpen = view.clock;
+    Wait(3);
+    EXPECT_NE(view.clock, shownAtOpen) << "the countdown follows the real one";
+    EXPECT_EQ(view.clock, ClockText(engine.Clock().countdownTarget - engine.Now()));
+    h.prompts.AnswerOpenBox();
+    Step();
+    EXPECT_EQ(engine.DriverName(1), "ANA");
+
+    // Still open when the countdown starts the session: it closes, names kept.
+    h.keys.PostKey('N', shift::Alt);
+    Step();
+    ASSERT_TRUE(h.prompts.BoxShown());
+    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == 13; }));
+    EXPECT_FALSE(h.prompts.open.has_value());
+    EXPECT_EQ(engine.DriverName(1), "ANA");
+}
+
+TEST(RaceNightPractice, LapsCountWhileTheTimePromptIsOpen)
+{
+    SessionHarness h;
+    FakePracticeView view;
+    PracticeEngine engine{view, h.Ports()};
+    h.console.AddCar({.relay = 3, .sensor = 3, .meanLapUnits = 45000});
+    engine.Load();
+    engine.Enter();
+    auto key = [&](std::uint16_t k, std::uint8_t s = 0) {
+        h.keys.PostKey(k, s);
+        engine.Pass();
+        h.clock.Advance(100);
+    };
+    auto runFor = [&](double seconds) {
+        const SessionTime until = engine.Now() + static_cast<SessionTime>(seconds * 10000);
+        RunUntil(h, engine, [&] { return engine.Now() >= until; });
+    };
+    engine.Pass();
+    key(key::Plus);
+    key('3');
+    runFor(10);
+    h.prompts.holdBoxes = true;
+    h.prompts.inputAnswer = "23:59";
+    key('P', shift::Alt);
+    ASSERT_TRUE(h.prompts.BoxShown());
+    const int lapsAtOpen = engine.Timer(3).Laps();
+    runFor(5);
+    EXPECT_GT(engine.Timer(3).Laps(), lapsAtOpen);
+    h.prompts.AnswerOpenBox();
+    engine.Pass();
+    EXPECT_EQ(engine.Timer(3).Laps(), h.console.PassCount(3) - 1);
+    EXPECT_GE(engine.Timer(3).BestLap(), 45000 - 200);
+    EXPECT_GT(engine.TimeLimit(1), engine.Now() + 60 * 10000) << "the answer acts once given";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quen::testing {
@@ -94,34 +95,61 @@ public:
 
 class FakePrompts final : public SessionPrompts {
 public:
-    bool Confirm(const std::string& text) override
+    // Each box is answered at once with the scripted answer below, unless
+    // holdBoxes keeps it open until AnswerOpenBox().
+    void OpenBox(const BoxRequest& r) override
     {
-        confirmTexts.push_back(text);
-        return confirmAnswer;
+        switch (r.kind) {
+        case BoxRequest::Kind::Confirm: confirmTexts.push_back(r.text); break;
+        case BoxRequest::Kind::Names: namesShown.push_back(r.names); break;
+        case BoxRequest::Kind::Zone: zoneAsked.push_back(r.text + "@" + std::to_string(r.lane)); break;
+        case BoxRequest::Kind::Password: ++passwordAsked; break;
+        case BoxRequest::Kind::Input: inputPrompts.push_back(r.text); break;
+        }
+        open = r;
+        answer.reset();
+        if (!holdBoxes)
+            AnswerOpenBox();
     }
-    bool EditNames(std::vector<NameEntry>& entries) override
+    std::optional<BoxAnswer> TakeAnswer() override
     {
-        namesShown.push_back(entries);
-        if (!editNames)
-            return false;
-        editNames(entries);
-        return true;
+        if (answer)
+            open.reset();
+        return std::exchange(answer, std::nullopt);
     }
-    std::optional<int> AskZone(const std::string& driver, int lane) override
+    void CloseBox() override
     {
-        zoneAsked.push_back(driver + "@" + std::to_string(lane));
-        return zoneAnswer;
+        if (open && !answer)
+            ++closedUnanswered;
+        open.reset();
+        answer.reset();
     }
-    bool AskPassword() override
+    void AnswerOpenBox()
     {
-        ++passwordAsked;
-        return passwordAnswer;
+        if (!open)
+            return;
+        BoxAnswer a;
+        switch (open->kind) {
+        case BoxRequest::Kind::Confirm: a.accepted = confirmAnswer; break;
+        case BoxRequest::Kind::Names:
+            a.accepted = static_cast<bool>(editNames);
+            a.names = open->names;
+            if (editNames)
+                editNames(a.names);
+            break;
+        case BoxRequest::Kind::Zone:
+            a.zone = zoneAnswer;
+            a.accepted = zoneAnswer.has_value();
+            break;
+        case BoxRequest::Kind::Password: a.accepted = passwordAnswer; break;
+        case BoxRequest::Kind::Input:
+            a.accepted = inputAnswer.has_value();
+            a.text = inputAnswer.value_or("");
+            break;
+        }
+        answer = a;
     }
-    std::optional<std::string> InputText(const std::string& prompt) override
-    {
-        inputPrompts.push_back(prompt);
-        return inputAnswer;
-    }
+    bool BoxShown() const { return open && !answer; }
     void ShowHelp(SessionMode) override { ++helpShown; }
     void ShowResults(const ResultsWindowRequest& r) override
     {
@@ -147,6 +175,11 @@ public:
             barsLaps = laps, barsScale = scale;
     }
     void ProcessMessages() override {}
+
+    bool holdBoxes = false;
+    std::optional<BoxRequest> open;
+    std::optional<BoxAnswer> answer;
+    int closedUnanswered = 0;
 
     bool confirmAnswer = true;
     std::function<void(std::vector<NameEntry>&)> editNames;
