@@ -142,7 +142,8 @@ class Rig:
             with open(self.sim_err) as f:
                 f.seek(before)
                 for l in f:
-                    if l.startswith("relays on:"):
+                    # A line still being written is read again on the next try.
+                    if l.startswith("relays on:") and l.endswith("\n") and "passes:" in l:
                         return l
             return None
 
