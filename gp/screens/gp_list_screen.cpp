@@ -102,6 +102,12 @@ void GpListScreen::Edit()
     const std::filesystem::path file = FileOfSelected();
     if (file.empty())
         return;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        // Gone since the list was read: its settings are not made anew.
+        TellFileMissing(file);
+        return;
+    }
     SetMessages("[ESC] " + Word("word_close") + "  [F10] " + Word("word_advanced"));
     IniStore gp;
     std::string error;

@@ -23,13 +23,6 @@ bool Exists(const std::filesystem::path& file)
     return std::filesystem::is_regular_file(file, ec);
 }
 
-// A GP file gone since the list was read.
-void TellMissing(const std::filesystem::path& file)
-{
-    ShowMessageBox("\r" + UpperCase(LanguageText("frase_file_not_found") + " \"" + file.filename().string() +
-                                    "\" [ENTER]"));
-}
-
 } // namespace
 
 struct GpScreens::Parts {
@@ -62,12 +55,23 @@ GpScreens::GpScreens(const std::filesystem::path& folder, GpScreenServices servi
 {
     parts_ = std::make_unique<Parts>(folder, services_);
     GpMenuPage& menu = parts_->menu;
-    menu.SetOption(key::F2, [this] { parts_->drivers.Open(parts_->menu.GpFile(), parts_->menu.GpName()); });
+    // The drivers and the corrections of a GP file that is gone would make a
+    // new file of their one section: the operator is told instead.
+    menu.SetOption(key::F2, [this] {
+        if (Exists(parts_->menu.GpFile()))
+            parts_->drivers.Open(parts_->menu.GpFile(), parts_->menu.GpName());
+        else
+            TellFileMissing(parts_->menu.GpFile());
+    });
     menu.SetOption(key::F5, [this] { ShowStandings(); });
     menu.SetOption(key::F6, [this] { PrintStandings(); });
     menu.SetOption(key::F7, [this] { WriteReport(); });
-    menu.SetOption(key::F8,
-                   [this] { parts_->corrections.OpenCorrections(parts_->menu.GpFile(), parts_->menu.GpName()); });
+    menu.SetOption(key::F8, [this] {
+        if (Exists(parts_->menu.GpFile()))
+            parts_->corrections.OpenCorrections(parts_->menu.GpFile(), parts_->menu.GpName());
+        else
+            TellFileMissing(parts_->menu.GpFile());
+    });
 }
 
 GpScreens::~GpScreens() = default;
@@ -93,7 +97,7 @@ void GpScreens::PrintStandings()
     std::string error;
     if (!WriteGpResultsListing(file, &error)) {
         if (error.empty())
-            TellMissing(file);
+            TellFileMissing(file);
         else
             ReportFileFailure(error);
         return;
@@ -108,7 +112,7 @@ void GpScreens::WriteReport()
     const GpReportOutcome outcome = WriteGpReport(file);
     if (!outcome.written) {
         if (outcome.error.empty())
-            TellMissing(file);
+            TellFileMissing(file);
         else
             ReportFileFailure(outcome.error);
         return;

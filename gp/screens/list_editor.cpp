@@ -1,6 +1,7 @@
 #include "gp/screens/list_editor.h"
 
 #include "foundation/formats.h"
+#include "foundation/ini_store.h"
 #include "foundation/text_codec.h"
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
@@ -15,12 +16,8 @@ namespace {
 constexpr int kRowHeight = 33;
 constexpr int kResultSideKey = 3;
 
-bool CanBeEntryKey(std::string_view text)
-{
-    const std::string trimmed = Trim(text);
-    return !trimmed.empty() && trimmed.find('=') == std::string::npos && trimmed.front() != '[' &&
-           trimmed.front() != ';';
-}
+// The screens store the key trimmed.
+bool CanBeEntryKey(std::string_view text) { return IniStore::KeyReadsBack(Trim(text)); }
 
 } // namespace
 

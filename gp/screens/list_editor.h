@@ -31,8 +31,8 @@ enum class FieldKind {
     Text,        // any text
     Upper,       // any text, letters shown and kept upper-case
     WholeNumber, // Enter only on a 32-bit whole number
-    EntryKey,    // upper-case; Enter only on a text that can stand as an INI
-                 // key (not empty, no "=", not starting with "[" or ";")
+    EntryKey,    // upper-case; Enter only on a text that, trimmed, reads back
+                 // as an INI key (IniStore::KeyReadsBack)
 };
 
 struct EditorField {

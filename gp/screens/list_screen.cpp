@@ -77,6 +77,12 @@ bool Confirm(const char* frase) { return ShowMessageBox("\r" + UpperCase(Languag
 
 void Inform(const std::string& text) { ShowMessageBox("\r" + UpperCase(text) + " [ENTER]"); }
 
+void TellFileMissing(const std::filesystem::path& file)
+{
+    ShowMessageBox("\r" + UpperCase(LanguageText("frase_file_not_found") + " \"" + file.filename().string() +
+                                    "\" [ENTER]"));
+}
+
 void ReportFileFailure(const std::string& error)
 {
     LogEvent("gp : " + error);

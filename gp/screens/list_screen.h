@@ -32,6 +32,7 @@
 #include "screens/help_window.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,5 +96,7 @@ bool Confirm(const char* frase);
 void Inform(const std::string& text);
 // Logs the failure and shows it.
 void ReportFileFailure(const std::string& error);
+// A GP file gone since the list was read: file_not_found with its name.
+void TellFileMissing(const std::filesystem::path& file);
 
 } // namespace quen

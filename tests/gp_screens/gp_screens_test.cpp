@@ -433,6 +433,17 @@ private slots:
             Press(&corrections, Qt::Key_Insert);
             QVERIFY(script.Done());
         };
+        // A driver field that could not stand as a key of the file keeps the focus.
+        ModalScript refused({[&](QWidget* w) {
+            for (const char* bad : {"", "#3", "3=4", "[3"}) {
+                corrections.Editor().Field(0)->setText(bad);
+                Press(w, Qt::Key_Return);
+                QCOMPARE(corrections.Editor().focusWidget(), corrections.Editor().Field(0));
+            }
+            Press(w, Qt::Key_Escape);
+        }});
+        Press(&corrections, Qt::Key_Insert);
+        QVERIFY(refused.Done());
         add("3", "-2");
         QCOMPARE(test::Load(file).SectionPairs("pilots_corrections"), (IniStore::Pairs{{"3", "-2"}}));
         QCOMPARE(corrections.Grid().Row(0), (std::vector<std::string>{"3", "CARLA", "-2"}));
@@ -538,6 +549,67 @@ private slots:
         Press(&page, Qt::Key_PageDown); // three rows: the page stays
         QCOMPARE(page.Top(), 0);
         Press(&page, Qt::Key_Escape);
+    }
+
+    void standingsPageMovesTenRowsAtATime()
+    {
+        std::string bytes = "[config]\r\nname=CUP\r\nrace_1_session_count=2\r\n[races]\r\n1=A\r\n[pilots]\r\n";
+        std::string sessions[2] = {"[race_1_1]\r\nrun=1\r\n", "[race_1_2]\r\nrun=1\r\n"};
+        for (int n = 1; n <= 12; ++n) {
+            bytes += std::to_string(n) + "=D" + std::to_string(n) + "\r\n";
+            const int lane = (n - 1) % 8 + 1;
+            std::string& s = sessions[(n - 1) / 8];
+            const std::string slot = "slot_" + std::to_string(lane);
+            s += slot + "_pilot_number=" + std::to_string(n) + "\r\n" + slot + "_pilot_name=D" + std::to_string(n) +
+                 "\r\n" + slot + "_laps=" + std::to_string(100 - n) + "\r\n";
+        }
+        const auto file = Write("GP_20240101120000.INI", bytes + sessions[0] + sessions[1]);
+        gp_->Menu().Open("CUP", file);
+        Press(&gp_->Menu(), Qt::Key_F5);
+        GpResultsPage& page = gp_->Standings();
+        auto shown = [&] {
+            QStringList rows;
+            for (int r = 0; r < GpResultsPage::kRowsShown; ++r)
+                rows << ToQt(page.CellText(r, 0) + " " + page.CellText(r, 1));
+            return rows;
+        };
+        QCOMPARE(shown().first(), QString("1 D1"));
+        Press(&page, Qt::Key_PageDown);
+        QCOMPARE(shown().first(), QString("3 D3"));
+        QCOMPARE(shown().last(), QString("12 D12"));
+        Press(&page, Qt::Key_PageDown);
+        QCOMPARE(page.Top(), 2);
+        Press(&page, Qt::Key_PageUp);
+        QCOMPARE(shown().first(), QString("1 D1"));
+        Press(&page, Qt::Key_PageDown);
+        Press(&page, Qt::Key_F10); // back to the top in mean order
+        QCOMPARE(page.Top(), 0);
+        QCOMPARE(ToQt(page.CellText(0, 0)), QString("1"));
+        Press(&page, Qt::Key_Escape);
+        // Each opening starts again at the top in laps order.
+        Press(&gp_->Menu(), Qt::Key_F5);
+        QVERIFY(!page.MeanOrder());
+        QCOMPARE(shown().first(), QString("1 D1"));
+        Press(&page, Qt::Key_Escape);
+    }
+
+    void aGpFileRemovedMeanwhileIsNotMadeAnew()
+    {
+        const auto file = Write("GP_20240101120000.INI", "[config]\r\nname=CUP\r\n");
+        OpenMenuOf("GP_20240101120000.INI");
+        std::filesystem::remove(file);
+        for (Qt::Key key : {Qt::Key_F2, Qt::Key_F8}) {
+            QString shown;
+            ModalScript script({Message(&shown)});
+            Press(&gp_->Menu(), key);
+            QVERIFY(script.Done());
+            QVERIFY(shown.contains("GP_20240101120000.INI"));
+        }
+        Press(&gp_->Menu(), Qt::Key_Escape);
+        ModalScript edit({Message(nullptr)});
+        Press(&gp_->List(), Qt::Key_Return);
+        QVERIFY(edit.Done()); // the message, no editor
+        QVERIFY(!std::filesystem::exists(file));
     }
 
     void aBrokenFileOpensAndShowsWhatItHolds()
