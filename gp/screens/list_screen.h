@@ -17,14 +17,16 @@
 // Keys are tested in the table's order after ESC, which always hides the
 // screen (back to the page underneath) and F1, which shows the help window
 // when there is one. An entry that needs a row does nothing at all when the
-// selected row's first cell is empty, so an empty list (one empty row)
-// ignores Delete, Enter and the like while Insert fills that row. Keys that
-// are in no entry go to the grid (arrows, Page Up / Down, Home, End).
+// selected row is empty (its first cell, unless SetRowEmptyTest says what
+// empty means for that list), so an empty list (one empty row) ignores
+// Delete, Enter and the like while Insert fills that row (ListGrid::AddRow).
+// Enter, Insert and Delete never reach the grid; other keys that are in no
+// entry do (arrows, Page Up / Down, Ctrl+Home, Ctrl+End).
 //
 // Messages use the message box of the screen frame: Confirm asks a frase_
-// question (true on yes), Inform shows a text ending in " [ENTER]", and
+// question (true on yes), Inform shows a text ending in " [ENTER]",
 // ReportFileFailure tells the operator and the log that a file could not be
-// read or written.
+// read or written, TellFileMissing that a GP file is gone.
 #pragma once
 
 #include "gp/screens/list_grid.h"
