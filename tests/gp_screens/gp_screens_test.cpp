@@ -111,6 +111,36 @@ private slots:
     }
     void cleanup() { gp_.reset(); }
 
+    // Where the screens and dialogs stand, as the operators know them.
+    void layouts()
+    {
+        auto grid = [](ListScreen& screen) { return std::pair{screen.Grid().geometry(), screen.Grid().columnCount()}; };
+        QCOMPARE(grid(gp_->List()), std::pair(QRect(224, 238, 577, 374), 2));
+        QCOMPARE(grid(gp_->Drivers()), std::pair(QRect(224, 238, 577, 374), 2));
+        QCOMPARE(grid(gp_->Corrections()), std::pair(QRect(144, 238, 733, 374), 3));
+        QCOMPARE(grid(gp_->Zones()), std::pair(QRect(144, 238, 733, 374), 3));
+        QCOMPARE(gp_->Corrections().Grid().columnWidth(2), 150);
+        QCOMPARE(gp_->Settings().Main().size(), QSize(825, 377));
+        QCOMPARE(gp_->Settings().Advanced().size(), QSize(823, 288));
+        QCOMPARE(gp_->Settings().Main().Field(GpSettingsEditor::Name)->geometry(), QRect(383, 32, 410, 33));
+        QCOMPARE(gp_->Settings().Main().Field(GpSettingsEditor::Delay)->geometry(), QRect(383, 305, 194, 33));
+        QCOMPARE(gp_->Settings().Advanced().Field(GpSettingsEditor::RaceRestart)->geometry(), QRect(383, 223, 194, 33));
+        QCOMPARE(gp_->Drivers().Editor().size(), QSize(553, 97));
+        QCOMPARE(gp_->Drivers().Editor().Field(0)->width(), 330);
+        QCOMPARE(gp_->Corrections().Editor().size(), QSize(378, 138));
+        QCOMPARE(gp_->Zones().Editor().size(), QSize(377, 138));
+        QCOMPARE(gp_->Corrections().Editor().Field(1)->geometry().top(), 70);
+        QCOMPARE(gp_->Menu().TitleA()->text(), ToQt(UpperCase(Word("word_gp"))));
+        QCOMPARE(gp_->Drivers().TitleA()->text(), ToQt(UpperCase(GetParameter("text_owner"))));
+        HelpWindow* help = gp_->Drivers().Help();
+        QVERIFY(help);
+        QCOMPARE(help->KeyCell(5).Text(), std::string("F10"));
+        QCOMPARE(help->KeyCell(5).Label()->width(), 100);
+        QCOMPARE(help->DescriptionCell(5).Label()->width(), 178);
+        QCOMPARE(help->KeyCell(1).Label()->y() - help->KeyCell(0).Label()->y(), 39);
+        QCOMPARE(gp_->List().Help()->KeyCell(5).Text(), std::string("F11"));
+    }
+
     void createWritesTheFifteenKeysInOrder()
     {
         test::SetParameterText("time_session_warmup", "45");
