@@ -87,6 +87,7 @@ std::string LivePage(const LivePageTexts& t)
     return R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
+<link rel="icon" href="data:,">
 <title>)" + Html(t.owner) + R"(</title>
 <style>
 body{margin:0;background:#101010;color:#f0f0f0;font-family:sans-serif}
