@@ -1,12 +1,16 @@
 // A running eight-lane race on the race screen (offscreen), against the
 // simulated console program on a pseudo-terminal: passes per second, the
-// time from a crossing to the redrawn row, and this process's CPU share.
+// time from a crossing to the redrawn row, and this process's CPU share;
+// without the live-timing server, with it and no spectator, and with 50
+// WebSocket spectators (in a process of their own).
 // Lanes 1-7 carry simulated cars; lane 8's crossings are sent to the
 // simulator by hand so each one's moment is known.
 #include "console/console_link.h"
 #include "console/serial_transport.h"
 #include "foundation/configuration.h"
 #include "foundation/lanes.h"
+#include "live/live_json.h"
+#include "live/live_server.h"
 #include "screens/key_router.h"
 #include "sessions/screens/race_screen.h"
 #include "sessions/screens/session_overlays.h"
@@ -87,6 +91,55 @@ struct Simulator {
     }
 };
 
+// The spectators' process: N WebSocket clients on the live page's socket.
+struct Spectators {
+    pid_t pid = -1;
+    FILE* input = nullptr;
+    FILE* output = nullptr;
+
+    bool Start(int port, int count)
+    {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0)
+            return false;
+        pid = fork();
+        if (pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            const std::string url = "ws://127.0.0.1:" + std::to_string(port) + "/live";
+            const std::string n = std::to_string(count);
+            execl(QUEN_LIVE_CLIENTS, QUEN_LIVE_CLIENTS, url.c_str(), n.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        input = fdopen(in[1], "w");
+        output = fdopen(out[0], "r");
+        char line[128] = {};
+        return fgets(line, sizeof line, output) && std::string(line).starts_with("connected");
+    }
+    // Ends them; the messages they received.
+    long long Stop()
+    {
+        long long messages = -1;
+        if (input) {
+            fclose(input);
+            input = nullptr;
+            char line[128] = {};
+            if (fgets(line, sizeof line, output))
+                std::sscanf(line, "messages %lld", &messages);
+        }
+        if (pid > 0) {
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+        return messages;
+    }
+    ~Spectators() { Stop(); }
+};
+
 double Percentile(std::vector<double> v, double p)
 {
     if (v.empty())
@@ -132,8 +185,19 @@ void BM_RunningRaceOnPty(benchmark::State& state)
     testing::FakeUsage usage;
     testing::FakeResults results;
     SystemPcClock pcClock;
+    // range(1): -1 no live-timing server, else the number of spectators.
+    const int spectatorCount = static_cast<int>(state.range(1));
+    LiveTimingServer live;
+    Spectators spectators;
+    if (spectatorCount >= 0) {
+        if (!live.Start("127.0.0.1", 0, LivePage({}), &error) || !spectators.Start(live.Port(), spectatorCount)) {
+            state.SkipWithError(("live timing: " + error).c_str());
+            return;
+        }
+    }
     OverlayWindowsPtr overlays = MakeOverlayWindows();
-    SessionScreens sessions(SessionServices{announcer, usage, results, pcClock, {}}, *overlays);
+    SessionScreens sessions(
+        SessionServices{announcer, usage, results, pcClock, {}, spectatorCount >= 0 ? &live : nullptr}, *overlays);
     RaceScreen& page = sessions.RacePage();
     RaceEngine& race = sessions.Race();
 
@@ -189,12 +253,24 @@ void BM_RunningRaceOnPty(benchmark::State& state)
     state.counters["latency_median_ms"] = Percentile(latencies, 0.5);
     state.counters["latency_p99_ms"] = Percentile(latencies, 0.99);
     state.counters["latency_samples"] = static_cast<double>(latencies.size());
+    if (spectatorCount >= 0) {
+        state.counters["live_clients"] = live.Clients();
+        state.counters["live_pushes"] = static_cast<double>(live.Pushes());
+        state.counters["client_messages"] = static_cast<double>(spectators.Stop());
+    }
     SetConsole(nullptr);
     unlink(link.c_str());
     rmdir(folder);
 }
 
-BENCHMARK(BM_RunningRaceOnPty)->Arg(40)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_RunningRaceOnPty)
+    ->ArgNames({"seconds", "spectators"})
+    ->Args({40, -1})
+    ->Args({40, 0})
+    ->Args({40, 50})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 } // namespace
 
