@@ -154,12 +154,10 @@ int main(int argc, char** argv)
     quen::ProgramScreens& screens =
         quen::CreateProgramScreens(services, quen::ProgramAnnouncer(), quen::ProgramAnnouncer());
     onSignal = services.shutdown;
-    quen::PlugUsagePage(*screens.systemMenu, {});
+    quen::PlugUsagePage(*screens.systemMenu, quen::ShowListingOnPrinterPage);
     // A setting, a lane or the password that did not reach the disk would be
     // back to its old value at the next start: the operator is told at once.
-    quen::Config().SetSaveFailureHandler([](const std::string& reason) {
-        quen::ShowMessageBox("\r" + reason + " [ENTER]");
-    });
+    quen::TellConfigurationSaveFailures();
 
     // The session screens and their overlays behind the main menu's F1, F2, F3.
     quen::OverlayWindowsPtr overlayWindows = quen::MakeOverlayWindows();

@@ -168,13 +168,13 @@ void Configuration::LoadParameters()
     Index(parameters_, parameterAt_);
 }
 
-bool Configuration::EditParameter(std::string_view key, std::string_view text, std::string* error)
+bool Configuration::EditParameter(std::string_view key, std::string_view text)
 {
     if (HasLangPrefix(store_.Read(kParameters, key)))
         store_.Write(languageSection_, "frase_" + std::string(key), text);
     else
         store_.Write(kParameters, key, text);
-    return Save(error);
+    return Save();
 }
 
 std::string Configuration::LanguageText(std::string_view key) const

@@ -42,7 +42,7 @@ public:
     void LoadParameters();
     // The parameters screen's edit: "%lang%" values are edited as their
     // frase_ text of the current language. Writes the store to disk.
-    bool EditParameter(std::string_view key, std::string_view text, std::string* error = nullptr);
+    bool EditParameter(std::string_view key, std::string_view text);
     const IniStore::Pairs& ParameterList() const { return parameters_; }
 
     // Language texts.

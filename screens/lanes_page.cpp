@@ -4,11 +4,11 @@
 #include "foundation/formats.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
-#include "screens/message_box.h"
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
 #include "screens/string_grid.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -122,6 +122,7 @@ LanesPage::LanesPage(QWidget* parent) : FramePage(parent)
 {
     SetTitleA(OwnerTitle());
     SetTitleB(LanguageText("word_slots"));
+    setWindowTitle(TitleB()->text()); // the page can be told from outside (task lists, test drivers)
     SetMessages("[ESC] " + LanguageText("word_close") + "  [ENTER] " + LanguageText("word_edit"));
     constexpr int kLefts[kLaneFieldCount] = {43, 195, 347, 499, 649, 801};
     constexpr int kWidths[kLaneFieldCount] = {146, 146, 146, 144, 146, 172};
@@ -166,15 +167,14 @@ void LanesPage::EditRow(int row)
     if (!editor_->Ask(&texts))
         return;
     const int lane = row + 1;
-    std::string error;
-    const bool saved = StoreLane(lane, texts, &error);
+    // A file that cannot be written is shown by the configuration's failure
+    // handler; the grid keeps the edit, as memory does.
+    StoreLane(lane, texts, nullptr);
     // The grid shows the colour that was stored: a name that is not in the
     // colour table shows as no colour at once.
     texts[kLaneColor] = ColorName(ColorIndexOfName(texts[kLaneColor]));
     for (int f = 0; f < kLaneFieldCount; ++f)
         SetGridCell(grid_, row, f, texts[f]);
-    if (!saved)
-        ShowConfigurationNotSaved(error);
 }
 
 void LanesPage::hideEvent(QHideEvent* event)

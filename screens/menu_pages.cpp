@@ -115,6 +115,7 @@ bool MainMenuPage::KeyDown(const KeyPress& key)
 SystemMenuPage::SystemMenuPage(const MenuServices& services, QWidget* parent) : MenuPage(services, parent)
 {
     SetFrameTexts(*this, Word("word_options") + " " + Word("word_system"));
+    setWindowTitle(TitleB()->text()); // told from outside by its name, as the pages it opens
     BuildOptions(263, {Word("word_slots"), Word("word_parameters"), Word("word_tests"),
                        Word("word_usage") + " " + Word("word_slots"), Word("word_password"),
                        Word("word_button") + " " + Word("word_track"), Word("word_voices")});

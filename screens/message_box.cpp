@@ -118,14 +118,15 @@ int ShowMessageBox(const std::string& text) { return TheMessageBox().Ask(text); 
 
 void ShowFailure(const std::string& text) { ShowMessageBox("\r" + UpperCase(text) + " ! [ENTER]"); }
 
-void ShowConfigurationNotSaved(const std::string& reason)
+void TellConfigurationSaveFailures()
 {
-    std::string shown = reason;
-    const std::string path = Config().File().string();
-    if (!path.empty())
-        if (std::size_t at = shown.find(path); at != std::string::npos)
+    Config().SetSaveFailureHandler([](const std::string& reason) {
+        std::string shown = reason;
+        const std::string path = Config().File().string();
+        if (std::size_t at = path.empty() ? std::string::npos : shown.find(path); at != std::string::npos)
             shown.replace(at, path.size(), Config().File().filename().string());
-    ShowFailure("configurations not saved : " + shown);
+        ShowFailure("configurations not saved : " + shown);
+    });
 }
 
 bool InputString(const std::string& title, const std::string& initial, std::string* text)

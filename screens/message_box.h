@@ -59,9 +59,10 @@ InputStringWindow& TheInputString();
 int ShowMessageBox(const std::string& text);
 // A failure in plain words: the text upper-cased on the second line, " ! [ENTER]".
 void ShowFailure(const std::string& text);
-// config.ini was not written: the words of the log line, the folder left out
-// of the file name so that the reason fits the box.
-void ShowConfigurationNotSaved(const std::string& reason);
+// From now on every failed write of config.ini is shown at once in the words
+// of its log line (the folder left out of the file name so that the reason
+// fits the box). Callers that tell the operator themselves save without it.
+void TellConfigurationSaveFailures();
 // accepted = closed with Enter; the text typed is then in *text.
 bool InputString(const std::string& title, const std::string& initial, std::string* text);
 

@@ -9,6 +9,7 @@
 #include "screens/screen_style.h"
 #include "screens/string_grid.h"
 
+#include <QLabel>
 #include <QTableWidget>
 
 namespace quen {
@@ -18,6 +19,7 @@ ParametersPage::ParametersPage(std::function<void()> showListing, QWidget* paren
 {
     SetTitleA(OwnerTitle());
     SetTitleB(LanguageText("word_parameters"));
+    setWindowTitle(TitleB()->text()); // the page can be told from outside (task lists, test drivers)
     SetMessages("[ESC] " + LanguageText("word_close") + "  [ENTER] " + LanguageText("word_edit") + "  [F6] " +
                 LanguageText("word_print"));
     MakeStaticText(this, {48, 199, 447, 33}, colors::kSteelBlue, colors::kWhite, 24,
@@ -58,9 +60,9 @@ void ParametersPage::EditRow(int row)
     if (!TheParameterEdit().Ask(GridCell(grid_, row, 0), GridCell(grid_, row, 1), &value))
         return;
     SetGridCell(grid_, row, 1, value);
-    std::string error;
-    if (!Config().EditParameter(keys_[row], value, &error))
-        ShowConfigurationNotSaved(error);
+    // A file that cannot be written is shown by the configuration's failure
+    // handler; the grid keeps the edit, as memory does.
+    Config().EditParameter(keys_[row], value);
 }
 
 void ParametersPage::PrintList()

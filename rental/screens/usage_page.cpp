@@ -9,6 +9,7 @@
 #include "screens/screen_style.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace quen {
@@ -27,6 +28,7 @@ UsagePage::UsagePage(std::function<void()> showListing, QWidget* parent)
 {
     SetTitleA(OwnerTitle());
     SetTitleB(LanguageText("word_usage") + " " + LanguageText("word_slots"));
+    setWindowTitle(TitleB()->text()); // the page can be told from outside (task lists, test drivers)
     SetMessages("[ESC] " + LanguageText("word_close"));
 
     auto* box = new QFrame(this);

@@ -27,6 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xwd_to_png import xwd_to_png  # noqa: E402
 
 SPEED = 20  # console clock against real time
+BOX = "quenvarith"  # the name the toolkit gives a window without a title: message box, dialogs
 TIMEOUT = 60.0
 
 
@@ -123,14 +124,16 @@ class Rig:
     def window_shown(self, name):
         return lambda: name in self.windows()
 
+    def focused(self):
+        """The name of the window that has the keyboard (BOX for the untitled boxes and dialogs)."""
+        out = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], env=self.env, capture_output=True,
+                             text=True)
+        return out.stdout.strip() if out.returncode == 0 else None
+
     def has_keyboard(self, name):
         """Keys typed now go to the window of that name (a loaded machine may
         give it the focus some time after it is shown)."""
-        def focused():
-            out = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], env=self.env,
-                                 capture_output=True, text=True).stdout
-            return out.strip() == name
-        return focused
+        return lambda: self.focused() == name
 
     def status(self):
         """relays on and passes per sensor, from the simulator."""
@@ -154,6 +157,9 @@ class Rig:
 
     def key(self, *keys):
         subprocess.run(["xdotool", "key", "--delay", "30", *keys], env=self.env, check=True)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "30", text], env=self.env, check=True)
 
     def screenshot(self, name):
         os.makedirs(self.args.artifacts, exist_ok=True)
@@ -428,14 +434,15 @@ SCENARIOS = {
 }
 
 
-def main():
+def run_scenarios(scenarios):
+    """Runs the scenario named on the command line: (function, parameters, auto-laps)."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("scenario", choices=SCENARIOS)
+    parser.add_argument("scenario", choices=scenarios)
     parser.add_argument("--program", required=True)
     parser.add_argument("--sim", required=True)
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
-    scenario, parameters, auto_laps = SCENARIOS[args.scenario]
+    scenario, parameters, auto_laps = scenarios[args.scenario]
     rig = Rig(args, parameters, auto_laps)
     try:
         scenario(rig)
@@ -455,4 +462,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_scenarios(SCENARIOS))

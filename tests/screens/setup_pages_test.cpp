@@ -282,6 +282,7 @@ private slots:
         LoadColors();
         LoadLanes();
         std::filesystem::remove_all(folder); // nowhere to write the file now
+        TellConfigurationSaveFailures();
 
         LanesPage lanes;
         lanes.Fill();
@@ -313,6 +314,7 @@ private slots:
         std::string log;
         QVERIFY(ReadWholeFile(dir_.filePath("day.LOG").toStdString(), log));
         QVERIFY(log.find("configurations not saved : " + (folder / "config.ini").string()) != std::string::npos);
+        Config().SetSaveFailureHandler({});
         Config().OpenInMemory();
     }
 
