@@ -185,6 +185,16 @@ class Rig:
             parser.read_string(f.read())
         return parser
 
+    def race_report(self):
+        """The table of the one race report (the lap chart beside it left out)."""
+        reports = [r for r in glob.glob(os.path.join(self.folder, "html", "race", "*.HTM"))
+                   if not r.endswith("_Graphic.HTM")]
+        check(len(reports) == 1, f"race reports {reports}")
+        table = Table()
+        with open(reports[0], encoding="cp1252") as f:
+            table.feed(f.read())
+        return table
+
     def color_names(self):
         """Upper-cased colour name of each lane, as the reports write it."""
         c = self.config()
@@ -271,12 +281,7 @@ def race(rig):
     check(len(records) == 8 and all(k == 2 for k, _, _ in records), f"usage records {records}")
     check(sorted(l for _, _, l in records) == list(range(1, 9)), f"usage lanes {records}")
 
-    reports = [r for r in glob.glob(os.path.join(rig.folder, "html", "race", "*.HTM"))
-               if not r.endswith("_Graphic.HTM")]
-    check(len(reports) == 1, f"race reports {reports}")
-    table = Table()
-    with open(reports[0], encoding="cp1252") as f:
-        table.feed(f.read())
+    table = rig.race_report()
     lanes = rig.color_names()
     laps = {}
     for row in table.rows[1:]:

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """End-to-end set-up pages: the real program on a private X server against the
-simulated console, typed on with xdotool, as in tests/e2e_sessions.
+simulated console, typed on with xdotool, as in session_e2e.py.
 
     setup_pages_e2e.py lane_off|race_time|usage --program P --sim S --artifacts DIR
 
@@ -16,9 +16,8 @@ import glob
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e_sessions"))
-from session_e2e import BOX, Table, check, run_scenarios, wait_for  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from session_e2e import BOX, check, run_scenarios, wait_for  # noqa: E402
 
 SYSTEM = "OPTIONS SYSTEM"
 PRINTER = "Quenvarith - printer"
@@ -85,13 +84,7 @@ def lane_off(rig):
     race_finished(rig)
     records = rig.usage_records()
     check(sorted(lane for _, _, lane in records) == [1, 3, 4, 5, 6, 7, 8], f"usage records {records}")
-    reports = [r for r in glob.glob(os.path.join(rig.folder, "html", "race", "*.HTM"))
-               if not r.endswith("_Graphic.HTM")]
-    check(len(reports) == 1, f"race reports {reports}")
-    table = Table()
-    with open(reports[0], encoding="cp1252") as f:
-        table.feed(f.read())
-    rows = [row for row in table.rows[1:] if len(row) >= 7]
+    rows = [row for row in rig.race_report().rows[1:] if len(row) >= 7]
     check(len(rows) == 7, f"race report rows {rows}")
     lanes = rig.color_names()
     check(sorted(lanes[row[6].upper()] for row in rows) == [1, 3, 4, 5, 6, 7, 8], f"race report lanes {rows}")
