@@ -37,14 +37,17 @@ def close_system_page(rig, name):
     wait_for("the main menu again", lambda: rig.windows() == ["Quenvarith"] and rig.focused() == "Quenvarith")
 
 
-def edit_in_dialog(rig, *entries):
-    """ENTER on the selected row, then each entry typed over the selected text and ENTER."""
+def edit_in_dialog(rig, shot, *entries):
+    """ENTER on the selected row, then each entry typed over the selected text and ENTER;
+    a screenshot named shot once the first entry is typed."""
     page = rig.focused()
     rig.key("Return")
     wait_for("the edit dialog", lambda: rig.focused() == BOX)
-    for text in entries:
+    for i, text in enumerate(entries):
         if text:
             rig.type(text)
+        if i == 0:
+            rig.screenshot(shot)
         rig.key("Return")
     wait_for("the edit dialog closed", lambda: rig.focused() == page)
 
@@ -71,7 +74,7 @@ def race_finished(rig):
 def lane_off(rig):
     open_system_page(rig, "F1", "LANES")
     rig.key("Down")
-    edit_in_dialog(rig, "0", None, None, None, None)
+    edit_in_dialog(rig, "lane_dialog", "0", None, None, None, None)
     check(stored(rig, "slots", "active_2") == "0", "active_2 not written to config.ini")
     rig.screenshot("lanes_page")
     close_system_page(rig, "LANES")
@@ -97,7 +100,7 @@ def parameter_row(rig, key):
 def race_time(rig):
     open_system_page(rig, "F2", "PARAMETERS")
     rig.key(*["Down"] * parameter_row(rig, "time_session_race"))
-    edit_in_dialog(rig, "12")
+    edit_in_dialog(rig, "parameter_dialog", "12")
     check(stored(rig, "parameters", "time_session_race") == "12", "time_session_race not written")
     rig.screenshot("parameters_page")
     rig.key("F6")  # the list printed from the grid, as edited
