@@ -257,13 +257,15 @@ def scenario(rig):
     check(stored == 44, "track button holds %d, not 44" % stored)
 
 
-def main():
+def run(scenario, prefix):
+    """Runs a scenario on a fresh rig from the command line's arguments; the
+    exit status of the test."""
     parser = argparse.ArgumentParser()
     for name in ("program", "sim", "shot", "artefacts"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
     os.makedirs(args.artefacts, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="quen-e2e-")
+    work = tempfile.mkdtemp(prefix=prefix)
     rig = Rig(args, work)
     try:
         scenario(rig)
@@ -289,4 +291,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(scenario, "quen-e2e-"))

@@ -3,14 +3,9 @@
 mode: the main menu is drawn scaled to fill the screen's height, centred
 between black bars, and the keys still work."""
 
-import argparse
-import os
-import shutil
 import sys
-import tempfile
-import time
 
-from program_on_track import Failure, Rig, check, wait_for
+from program_on_track import Failure, check, run, wait_for
 
 WIDTH, HEIGHT = 1920, 1080
 FACTOR = HEIGHT / 768  # the page's height fills the screen's
@@ -77,25 +72,5 @@ def scenario(rig):
     wait_for("the program to end", lambda: not rig.running(), timeout=10)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for name in ("program", "sim", "shot", "artefacts"):
-        parser.add_argument("--" + name, required=True)
-    args = parser.parse_args()
-    os.makedirs(args.artefacts, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="quen-e2e-scaled-")
-    rig = Rig(args, work)
-    try:
-        scenario(rig)
-        print("end-to-end ok; screenshots in", args.artefacts)
-        return 0
-    except Failure as failure:
-        print("FAILED:", failure)
-        return 1
-    finally:
-        rig.close()
-        shutil.rmtree(work, ignore_errors=True)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(scenario, "quen-e2e-scaled-"))

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace quen::testing {
 namespace {
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         dir = std::filesystem::temp_directory_path() /
-              ("quen_qualifying_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ("quen_qualifying_" + std::to_string(::getpid()) + "_" + // other checkouts test at once
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
         gpFile = dir / "GP_20261220180000.INI";

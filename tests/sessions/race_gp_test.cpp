@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace quen::testing {
 namespace {
@@ -24,7 +25,8 @@ protected:
     void SetUp() override
     {
         dir = std::filesystem::temp_directory_path() /
-              ("quen_gp_race_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("quen_gp_race_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name()); // other checkouts test at once
         std::filesystem::create_directories(dir);
         gpFile = dir / "GP_20261220180000.INI";
     }
