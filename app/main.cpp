@@ -142,7 +142,9 @@ int main(int argc, char** argv)
 
     bool shutDown = false;
     quen::MenuServices services;
-    services.consolePing = [] { return quen::ConsolePing(); };
+    std::string consoleTrouble;
+    services.consolePing = [&consoleTrouble] { return quen::ConsoleReady(&consoleTrouble); };
+    services.consoleTrouble = [&consoleTrouble] { return consoleTrouble; };
     services.shutdown = [&] {
         if (shutDown)
             return;

@@ -9,6 +9,7 @@
 #include "foundation/startup.h"
 
 #include <charconv>
+#include <cstdio>
 #include <string>
 
 namespace quen {
@@ -20,6 +21,13 @@ int BaudRateSetting()
     int baud = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), baud);
     return ec == std::errc() && end == text.data() + text.size() ? baud : 0;
+}
+
+std::string UsbIds(std::uint16_t vid, std::uint16_t pid)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X:%04X", vid, pid);
+    return text;
 }
 
 } // namespace
@@ -44,6 +52,41 @@ void OpenConsoleAtStartup()
     }
     ResetLinkMonitor();
     LogEvent(ConsolePing() ? "communication active" : "communication not active");
+}
+
+bool ConsoleReady(std::string* why)
+{
+    ProgramValues& program = Program();
+    const bool serial = program.consoleType == "RS232";
+    std::string error;
+    auto* port = dynamic_cast<SerialTransport*>(&Console());
+    if (serial && port && !port->Answering()) {
+        // A line that hung up (the cable pulled) needs a new open.
+        if (!port->Reopen(&error))
+            LogEvent(error);
+    } else if (!Console().IsOpen()) {
+        if (serial) {
+            if (!OpenSerial(GetParameter("comm_port"), BaudRateSetting(), &error))
+                LogEvent(error);
+        } else if (!program.usbIdsValid) {
+            error = "USB console: vendor or product id unreadable";
+        } else {
+            InitUsbLibrary();
+            // Watched by the link monitor from now on, as if opened at start-up.
+            if (OpenUsb(program.usbVid, program.usbPid))
+                program.usbOpenedAtStart = true;
+            else
+                LogEvent(error = "USB console: no device " + UsbIds(program.usbVid, program.usbPid));
+        }
+    }
+    if (ConsolePing())
+        return true;
+    if (error.empty())
+        error = (serial ? SerialDevicePath(GetParameter("comm_port")) : "USB console " + UsbIds(program.usbVid, program.usbPid)) +
+                ": no answer";
+    if (why)
+        *why = error;
+    return false;
 }
 
 } // namespace quen

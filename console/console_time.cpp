@@ -32,6 +32,19 @@ std::int64_t ConsoleTimeline::Extend(const ConsoleReply& reply)
     return ExtendRaw(raw);
 }
 
+bool ConsoleTimeline::StepsBack(std::uint32_t raw) const
+{
+    return seen_ && raw < lastRaw_ && !(lastRaw_ >= 3 * kQuarter && raw < kQuarter);
+}
+
+void ConsoleTimeline::ContinueAt(std::uint32_t raw, std::int64_t at)
+{
+    seen_ = true;
+    lastRaw_ = raw;
+    epoch_ = at - raw;
+    last_ = at;
+}
+
 std::int64_t ConsoleTimeline::ExtendRaw(std::uint32_t raw)
 {
     if (seen_ && lastRaw_ >= 3 * kQuarter && raw < kQuarter)

@@ -18,6 +18,11 @@ public:
     // cut short before its time bytes.
     std::int64_t Extend(const ConsoleReply& reply);
     std::int64_t ExtendRaw(std::uint32_t raw);
+    // Whether a time goes back from the last one without being a wrap (the
+    // console's clock started again).
+    bool StepsBack(std::uint32_t raw) const;
+    // Takes raw as the time `at`: later times count on from there.
+    void ContinueAt(std::uint32_t raw, std::int64_t at);
 
     // The last time returned (0 before any reply).
     std::int64_t Last() const { return last_; }

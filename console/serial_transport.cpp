@@ -101,6 +101,8 @@ SerialTransport::~SerialTransport() { Close(); }
 bool SerialTransport::Open(std::string_view portName, int baudRate, std::string* error)
 {
     Close();
+    portName_ = portName;
+    baudRate_ = baudRate;
     std::string path = SerialDevicePath(portName);
     speed_t speed = BaudConstant(baudRate);
     if (speed == 0) {
@@ -143,7 +145,25 @@ bool SerialTransport::Open(std::string_view portName, int baudRate, std::string*
 
     std::lock_guard guard(lock_);
     fd_ = fd;
+    answering_ = true;
     return true;
+}
+
+bool SerialTransport::Reopen(std::string* error)
+{
+    const std::string name = portName_;
+    const bool opened = Open(name, baudRate_, error);
+    if (!opened) {
+        std::lock_guard guard(lock_);
+        answering_ = false;
+    }
+    return opened;
+}
+
+bool SerialTransport::Answering() const
+{
+    std::lock_guard guard(lock_);
+    return answering_ && fd_ >= 0;
 }
 
 void SerialTransport::Close()
@@ -208,6 +228,7 @@ CountedReply SerialTransport::Transfer(const std::uint8_t* bytes, std::size_t co
             break;
     }
     counted.received = got;
+    answering_ = got == reply.size();
     return counted;
 }
 

@@ -25,6 +25,11 @@ public:
     // *error (when given) says why.
     bool Open(std::string_view portName, int baudRate, std::string* error = nullptr);
     void Close();
+    // Opens again the port of the last Open (after the line hung up).
+    bool Reopen(std::string* error = nullptr);
+    // False once an exchange brought no whole reply (a silent console, a
+    // line that failed or hung up), until one does again.
+    bool Answering() const;
 
     bool IsOpen() const override;
     // Each exchange holds the serial lock, drops input left from earlier
@@ -38,6 +43,9 @@ private:
 
     mutable std::mutex lock_;
     int fd_ = -1;
+    std::string portName_;
+    int baudRate_ = 0;
+    bool answering_ = true;
 };
 
 // Opens the serial console and installs it as the process-wide link (a failed

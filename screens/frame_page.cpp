@@ -85,6 +85,14 @@ bool FramePage::SetTitleB(const std::string& text)
     return true;
 }
 
+void FramePage::SetMessagesAlert(bool alert)
+{
+    if (alert == messagesAlert_)
+        return;
+    messagesAlert_ = alert;
+    PaintStaticText(messages_, colors::kWhite, alert ? colors::kRed : colors::kBlack);
+}
+
 bool FramePage::SetMessages(const std::string& text)
 {
     const QString upper = ToQt(UpperCase(text));

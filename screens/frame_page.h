@@ -30,6 +30,8 @@ public:
     bool SetTitleA(const std::string& text);
     bool SetTitleB(const std::string& text);
     bool SetMessages(const std::string& text);
+    // Red text on the message line (a warning), or the usual black.
+    void SetMessagesAlert(bool alert);
     // Shown as given, compared upper-cased.
     bool SetClockText(const std::string& text);
     // Red, green or yellow (colour values) pick entries 1, 3 and 6 of the
@@ -81,6 +83,7 @@ private:
     QColor clockText_;
     int clockPaints_ = 0;
     bool clockHeld_ = false;
+    bool messagesAlert_ = false;
 };
 
 // Pages that run a polling loop take their keys from this mailbox.

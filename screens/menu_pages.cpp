@@ -29,10 +29,11 @@ void SetFrameTexts(FramePage& page, const std::string& titleB)
 
 } // namespace
 
-void RefuseInactiveConsole(const std::string& entryName)
+void RefuseInactiveConsole(const std::string& entryName, const std::string& reason)
 {
     LogEvent(entryName + " : communication not active");
-    ShowMessageBox("\r" + UpperCase(Word("word_console") + " " + Word("word_inactive") + " ! [ENTER]"));
+    const std::string head = UpperCase(Word("word_console") + " " + Word("word_inactive") + " !");
+    ShowMessageBox("\r" + head + (reason.empty() ? std::string() : "\r" + reason) + " [ENTER]");
 }
 
 MenuPage::MenuPage(const MenuServices& services, QWidget* parent) : FramePage(parent), services_(services) {}
@@ -69,7 +70,7 @@ bool MenuPage::RunEntry(std::uint16_t key)
         auto consoleAnswers = [&] {
             if (services_.consolePing && services_.consolePing())
                 return true;
-            RefuseInactiveConsole(entry.consoleName);
+            RefuseInactiveConsole(entry.consoleName, services_.consoleTrouble ? services_.consoleTrouble() : std::string());
             return false;
         };
         if (entry.console == ConsoleCheck::BeforePassword && !consoleAnswers())

@@ -28,6 +28,7 @@ struct MenuEntry {
 // What the menus need from the rest of the program.
 struct MenuServices {
     std::function<bool()> consolePing; // the console answers
+    std::function<std::string()> consoleTrouble; // why it did not (port and reason)
     std::function<void()> shutdown;    // the shutdown sequence, then quit
 };
 
@@ -36,8 +37,9 @@ struct MenuServices {
 // cell "F<n>" (numbered from firstKey) and a silver caption cell.
 void BuildOptionBox(QWidget* page, int headTop, int firstKey, const std::vector<std::string>& captions);
 
-// Logs "<name> : communication not active" and tells the operator.
-void RefuseInactiveConsole(const std::string& entryName);
+// Logs "<name> : communication not active" and tells the operator, with the
+// reason on a second line when there is one.
+void RefuseInactiveConsole(const std::string& entryName, const std::string& reason = {});
 
 class MenuPage : public FramePage {
 public:

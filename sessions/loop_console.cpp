@@ -1,6 +1,7 @@
 #include "sessions/loop_console.h"
 
 #include "console/commands.h"
+#include "console/console_link.h"
 
 namespace quen {
 
@@ -12,10 +13,36 @@ ConsoleReply LoopConsole::ReadClock(std::uint8_t command)
     // A reply cut short is no reply: its sensor bits may be a pass, but its
     // time is not the time of that pass (or no time at all), and a lap timed
     // from it would be lost against the next one.
-    if (answer.received < answer.bytes.size())
+    if (answer.received < answer.bytes.size()) {
+        if (!silentSince_)
+            silentSince_ = pc_.TickMs();
         return {};
-    timeline_.Extend(answer.bytes);
+    }
+    Answered(answer.bytes);
     return answer.bytes;
+}
+
+void LoopConsole::Answered(const ConsoleReply& reply)
+{
+    const std::uint32_t tick = pc_.TickMs();
+    if (silentSince_) {
+        returned_ = returned_ || Silent();
+        silentSince_.reset();
+    }
+    // A console whose clock starts again (it lost power while unplugged)
+    // would take the session back in time: the session time goes on from
+    // where it was, by the time the PC saw pass since the last answer.
+    const std::uint32_t raw = ReplyTimestamp(reply);
+    if (timeline_.StepsBack(raw))
+        timeline_.ContinueAt(raw, timeline_.Last() + SessionTime{tick - lastAnswerTick_} * kTimeUnitsPerMs);
+    else
+        timeline_.Extend(reply);
+    lastAnswerTick_ = tick;
+}
+
+bool LoopConsole::Silent() const
+{
+    return silentSince_ && static_cast<std::uint32_t>(pc_.TickMs() - *silentSince_) > kSilenceMs;
 }
 
 void LoopConsole::RelayOnLane(int lane) { quen::RelayOnLane(lane); }

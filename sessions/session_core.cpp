@@ -7,6 +7,7 @@
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quen {
@@ -27,7 +28,7 @@ std::string LapText(SessionTime t) { return FormatLapTime(static_cast<std::int32
 std::string ConfirmationText(const std::string& phraseKey) { return "\r" + UpperCase(LanguageText(phraseKey)); }
 
 SessionCore::SessionCore(SessionMode mode, FrameView& frame, SessionPorts ports)
-    : mode_(mode), frame_(frame), ports_(std::move(ports))
+    : mode_(mode), frame_(frame), ports_(std::move(ports)), console_(ports_.clock)
 {
 }
 
@@ -110,8 +111,15 @@ bool SessionCore::Pass()
     PublishLive();
     if (box_ && !box_->applies(state_))
         DropBox();
+    if (console_.TakeReturn())
+        RestoreConsole();
     if (!ended_) {
-        frame_.SetMessages(MessageLine(state_));
+        // A console that stopped answering is said on the message line
+        // until its replies come back.
+        const bool silent = console_.Silent();
+        frame_.SetMessages(silent ? UpperCase(LanguageText("word_console") + " " + LanguageText("word_inactive"))
+                                  : MessageLine(state_));
+        frame_.SetMessagesAlert(silent);
         if (state_ == 0 || state_ == 11)
             frame_.SetTitleB(TitleB(state_));
     }
@@ -436,7 +444,7 @@ void SessionCore::RunningBlock()
 void SessionCore::PauseRequestBlock(bool warmup)
 {
     ReadTime();
-    clock_.sensorDeadline = Now() + settings_.sensorDelay;
+    SetSensorDeadline();
     auto lanes = PauseLanes();
     console_.CutLanes(lanes);
     if (warmup)
@@ -456,7 +464,7 @@ void SessionCore::PauseWaitBlock(bool warmup)
     ReadTime();
     if (!warmup)
         ShowRemaining();
-    if (Now() < clock_.sensorDeadline)
+    if (!SensorDelayPassed())
         return;
     if (!warmup)
         clock_.pauseStart = Now();
@@ -496,7 +504,7 @@ void SessionCore::ContinueBlock(bool warmup)
 void SessionCore::StopRequestBlock(bool warmup)
 {
     ReadTime();
-    clock_.sensorDeadline = Now() + settings_.sensorDelay;
+    SetSensorDeadline();
     auto lanes = StopLanes();
     console_.CutLanes(lanes);
     state_ = warmup ? 8 : 19;
@@ -505,10 +513,45 @@ void SessionCore::StopRequestBlock(bool warmup)
 void SessionCore::StopWaitBlock(bool warmup)
 {
     ReadTime();
-    if (Now() < clock_.sensorDeadline)
+    if (!SensorDelayPassed())
         return;
     console_.Send('X');
     state_ = warmup ? 9 : 20;
+}
+
+// The sensor delay runs on the console's clock; while the console does not
+// answer that clock stands still, so the PC's clock times it instead and a
+// stop or pause never waits for a console that is gone.
+void SessionCore::SetSensorDeadline()
+{
+    clock_.sensorDeadline = Now() + settings_.sensorDelay;
+    sensorDeadlineTick_ = console_.TickMs() + static_cast<std::uint32_t>(settings_.sensorDelay / kTimeUnitsPerMs);
+}
+
+bool SessionCore::SensorDelayPassed() const
+{
+    if (Now() >= clock_.sensorDeadline)
+        return true;
+    return !console_.Answering() && static_cast<std::int32_t>(console_.TickMs() - sensorDeadlineTick_) >= 0;
+}
+
+// After a silence the console may have been replaced or restarted with its
+// relays off and its sensors disarmed (or kept a cut that never reached it):
+// the lanes are set again as the state wants them.
+void SessionCore::RestoreConsole()
+{
+    const bool running = state_ == 2 || state_ == 13;
+    std::vector<int> on = running ? PowerLanes() : std::vector<int>{};
+    std::vector<int> off;
+    for (int l = 1; l <= 8; ++l)
+        if (std::find(on.begin(), on.end(), l) == on.end())
+            off.push_back(l);
+    console_.CutLanes(off);
+    if (running)
+        console_.PowerLanes(on);
+    else if (state_ == 5 || state_ == 16 || state_ >= 20)
+        console_.Send('X');
+    LogEvent(names_.logName + " lanes set again after the console's silence");
 }
 
 void SessionCore::WriteUsageRecords()

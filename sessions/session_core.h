@@ -190,6 +190,9 @@ private:
     void StopAlert(const std::string& soundSwitch, const std::string& voiceSwitch);
     void LapsAlert();
     ClockColor ColorOfState() const;
+    void SetSensorDeadline();
+    bool SensorDelayPassed() const;
+    void RestoreConsole();
     // Hands the live state to the feed when it changed since the last pass.
     void PublishLive();
     SessionTime LiveClock() const;
@@ -203,6 +206,7 @@ private:
     };
     std::optional<WaitingBox> box_;
     bool endWorkStarted_ = false;
+    std::uint32_t sensorDeadlineTick_ = 0; // the sensor delay on the PC's clock (ms)
     std::array<SessionTime, 8> usageStart_{};
     std::array<bool, 8> penaltyInLap_{};
     LiveSnapshot live_;

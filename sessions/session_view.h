@@ -20,6 +20,8 @@ public:
     virtual void SetTitleA(const std::string& text) = 0;
     virtual void SetTitleB(const std::string& text) = 0;
     virtual void SetMessages(const std::string& text) = 0;
+    // The message line in red (a console that does not answer) or as usual.
+    virtual void SetMessagesAlert(bool alert) = 0;
     // The clock box.
     virtual void SetClockText(const std::string& text) = 0;
     virtual void SetClockColor(ClockColor color) = 0;

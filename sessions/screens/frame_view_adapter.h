@@ -23,6 +23,7 @@ public:
             page_.setWindowTitle(page_.TitleB()->text());
     }
     void SetMessages(const std::string& text) override { page_.SetMessages(text); }
+    void SetMessagesAlert(bool alert) override { page_.SetMessagesAlert(alert); }
     void SetClockText(const std::string& text) override { page_.SetClockText(text); }
     void SetClockColor(ClockColor color) override
     {

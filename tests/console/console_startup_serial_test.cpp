@@ -1,6 +1,7 @@
 #include "console/console_startup.h"
 
 #include "console/commands.h"
+#include "console/link_monitor.h"
 #include "foundation/configuration.h"
 #include "foundation/startup.h"
 #include "tests/console/log_reader.h"
@@ -73,6 +74,48 @@ TEST_F(StartupOnSerial, OnlyExactRS232SelectsTheSerialPort)
         EXPECT_FALSE(Console().IsOpen());
         EXPECT_FALSE(Program().usbOpenedAtStart);
     }
+}
+
+TEST_F(StartupOnSerial, APortMissingAtStartIsOpenedBeforeTheSessionOrTheReasonIsGiven)
+{
+    SetParameter("comm_port", Path() + "-missing");
+    OpenConsoleAtStartup();
+    std::string why;
+    EXPECT_FALSE(ConsoleReady(&why));
+    EXPECT_NE(why.find(Path() + "-missing: cannot be opened: No such file or directory"), std::string::npos) << why;
+    SetParameter("comm_port", Path());
+    EXPECT_TRUE(ConsoleReady(&why)) << "plugged in since: opened by the next entry";
+
+    console.SilenceFor(1'000'000);
+    EXPECT_FALSE(ConsoleReady(&why));
+    EXPECT_EQ(why, Path() + ": no answer");
+}
+
+// A serial console that goes silent in a session: lost once, the port
+// opened again every 2 s, restored once when replies come back.
+TEST_F(StartupOnSerial, SilentSerialConsoleIsLostReopenedAndRestoredOnce)
+{
+    SetParameter("comm_port", Path());
+    OpenConsoleAtStartup();
+    std::uint32_t tick = 1000;
+    SetTickSource([&] { return tick; });
+    const std::size_t before = test::LoggedEvents().size();
+    auto pass = [&] {
+        LinkMonitorTick();
+        ConsoleExchange('T');
+        tick += 250;
+    };
+    for (int i = 0; i < 8; ++i)
+        pass();
+    console.SilenceFor(1'000'000);
+    for (int i = 0; i < 24; ++i) // 6 s without a reply
+        pass();
+    clock.Advance(1'000'000);
+    for (int i = 0; i < 8; ++i)
+        pass();
+    SetTickSource(nullptr);
+    EXPECT_EQ(test::EventsSince(before), (std::vector<std::string>{"communication lost", "communication restored"}));
+    EXPECT_TRUE(ConsolePing()) << "the port opened again still answers";
 }
 
 } // namespace

@@ -34,6 +34,7 @@ public:
         LoadColors();
         LoadLanes();
         clock.Set(1'000'000);
+        pcClock.follow = &clock;
         SetConsole(std::make_unique<sim::SimulatedConsoleLink>(console, &clock, unitsPerExchange));
         InstallKeyRouter(*qobject_cast<QApplication*>(QCoreApplication::instance()));
         // Short sessions: a 2 s interval, no sounds or voice to wait for.

@@ -3,6 +3,7 @@
 // outside the loop.
 #include "foundation/lanes.h"
 #include "foundation/keys.h"
+#include "foundation/text_codec.h"
 #include "sessions/practice_engine.h"
 #include "sessions/race_engine.h"
 #include "session_fakes.h"
@@ -11,6 +12,8 @@
 
 namespace quen::testing {
 namespace {
+
+std::string Commands(std::vector<std::uint8_t> log) { return std::string(log.begin(), log.end()); }
 
 class RaceNightTest : public ::testing::Test {
 protected:
@@ -127,6 +130,74 @@ TEST_F(RaceNightTest, TheCountdownRunsOnUnderTheNamesWindow)
     ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == 13; }));
     EXPECT_FALSE(h.prompts.open.has_value());
     EXPECT_EQ(engine.DriverName(1), "ANA");
+}
+
+TEST_F(RaceNightTest, ASilentConsoleIsShownUntilItAnswersAndTheLanesAreSetAgain)
+{
+    StartRace();
+    const std::string normal = view.messages;
+    const std::string lost = UpperCase(LanguageText("word_console") + " " + LanguageText("word_inactive"));
+    h.console.SilenceFor(12 * 10000);
+    Step();
+    EXPECT_EQ(view.messages, normal) << "one missing reply is no silence yet";
+    const double silentAt = h.Seconds();
+    RunUntil(h, engine, [&] { return view.alert; });
+    EXPECT_EQ(view.messages, lost);
+    EXPECT_NEAR(h.Seconds() - silentAt, 1.0, 0.05);
+    h.console.TakeCommandLog();
+    RunUntil(h, engine, [&] { return !view.alert; });
+    EXPECT_EQ(view.messages, normal);
+    EXPECT_NEAR(h.Seconds() - silentAt, 12.0, 0.05);
+    const std::string commands = Commands(h.console.TakeCommandLog());
+    EXPECT_NE(commands.find("WABCDEFGH"), std::string::npos) << commands;
+
+    // Laps after the return are timed from console times.
+    h.console.PassSensor(LaneSensor(5));
+    Step();
+    Wait(5);
+    h.console.PassSensor(LaneSensor(5));
+    Step();
+    EXPECT_EQ(engine.Timer(5).Laps(), 1);
+    EXPECT_NEAR(static_cast<double>(engine.Timer(5).LastLap()), 50000, 200);
+}
+
+TEST_F(RaceNightTest, AbandonWhileTheConsoleIsGoneEndsOnThePcClock)
+{
+    StartRace();
+    h.console.SilenceFor(1'000'000'000); // nothing moves the session time any more
+    Step();
+    const double goneAt = h.Seconds();
+    h.keys.PostKey(key::Escape, 0); // answered yes at once
+    Step();
+    EXPECT_EQ(engine.State(), 19);
+    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == 21; }, 1000));
+    EXPECT_NEAR(h.Seconds() - goneAt, 0.75, 0.05) << "the sensor delay timed by the PC";
+    EXPECT_EQ(h.usage.records.size(), 8u);
+    h.keys.PostKey(key::Escape, 0);
+    EXPECT_FALSE(engine.Pass()) << "ESC leaves the session";
+}
+
+TEST_F(RaceNightTest, AConsoleWhoseClockStartedAgainTakesTheSessionOn)
+{
+    StartRace();
+    Wait(10);
+    const SessionTime before = engine.Now();
+    h.console.SilenceFor(5 * 10000);
+    RunUntil(h, engine, [&] { return view.alert; });
+    // A new console on the link: its clock from 0, relays off, sensors disarmed.
+    sim::SimulatedConsole fresh{h.clock, {.startTimestamp = static_cast<std::uint32_t>(0u - h.clock.NowUnits())}};
+    SetConsole(std::make_unique<sim::SimulatedConsoleLink>(fresh));
+    RunUntil(h, engine, [&] { return !view.alert; });
+    // The silence lasted a second before the new console answered.
+    EXPECT_GE(engine.Now(), before + 10000) << "the session time goes on, by the time of the silence";
+    EXPECT_LT(engine.Now(), before + 12000);
+    EXPECT_TRUE(fresh.RelayIsOn(1)) << "the lanes powered again";
+    EXPECT_TRUE(fresh.Armed());
+    const SessionTime end = engine.Clock().sessionEnd;
+    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == 21; }));
+    EXPECT_TRUE(engine.Result()) << "the race ended by itself";
+    EXPECT_GE(engine.Now(), end);
+    SetConsole(std::make_unique<sim::SimulatedConsoleLink>(h.console));
 }
 
 TEST(RaceNightPractice, LapsCountWhileTheTimePromptIsOpen)

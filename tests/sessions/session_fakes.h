@@ -48,12 +48,14 @@ public:
     void SetTitleA(const std::string& t) override { titleA = t; }
     void SetTitleB(const std::string& t) override { titleB = t; }
     void SetMessages(const std::string& t) override { messages = t; }
+    void SetMessagesAlert(bool a) override { alert = a; }
     void SetClockText(const std::string& t) override { clock = t; }
     void SetClockColor(ClockColor c) override { color = c; }
     void SetWallClockRunning(bool r) override { wallClock = r; }
     std::string titleA, titleB, messages, clock;
     ClockColor color = ClockColor::Red;
     bool wallClock = true;
+    bool alert = false;
 };
 
 class FakeRaceView final : public RecordingFrame<RaceView> {
@@ -259,7 +261,10 @@ public:
 class FakePcClock final : public PcClock {
 public:
     LocalTime Now() const override { return now; }
-    std::uint32_t TickMs() const override { return 0; }
+    // Milliseconds of the console's clock when it follows one (the PC's time
+    // runs on while the console is silent).
+    std::uint32_t TickMs() const override { return follow ? static_cast<std::uint32_t>(follow->NowUnits() / 10) : 0; }
+    const sim::SimClock* follow = nullptr;
     std::string ShortDate() const override { return "20/12/2026"; }
     LocalTime now{2026, 12, 20, 18, 10, 40};
 };
@@ -277,6 +282,7 @@ public:
         LoadLanes();
         SetConsole(std::make_unique<sim::SimulatedConsoleLink>(console));
         clock.Set(1'000'000); // the console has been on for 100 s
+        pcClock.follow = &clock;
     }
     ~SessionHarness() { SetConsole(nullptr); }
 
