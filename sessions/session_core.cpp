@@ -57,6 +57,7 @@ void SessionCore::LoadCommonSettings(const std::string& modeName)
 void SessionCore::Enter()
 {
     ended_ = false;
+    stopping_ = false;
     if (mode_ == SessionMode::Practice) {
         console_.SendPracticeEntry();
     } else {
@@ -96,7 +97,9 @@ bool SessionCore::Pass()
         LinkMonitorTick();
     // While a box is open its keys go to the box; a key already in the
     // mailbox waits for the box's answer.
-    if (!box_) {
+    if (stopping_) {
+        StopStep();
+    } else if (!box_) {
         KeyPress key = ports_.keys.TakeKey();
         if (key.key != 0)
             HandleKey(key);
@@ -144,6 +147,36 @@ void SessionCore::HandleKey(const KeyPress& key)
 {
     if (!EngineKey(key))
         CommonKey(key);
+}
+
+// --- stop from outside ---
+
+void SessionCore::RequestStop()
+{
+    stopping_ = true;
+    DropBox();
+}
+
+// Each pass of a stop asked from outside: a running or paused session is
+// sent into its stop sequence as if abandoned; the states of that sequence
+// run on; where nothing runs the loop ends.
+void SessionCore::StopStep()
+{
+    switch (state_) {
+    case 2: case 3: case 4: case 5: case 6:
+        result_ = false;
+        state_ = 7;
+        break;
+    case 13: case 14: case 15: case 16: case 17:
+        result_ = false;
+        state_ = 18;
+        break;
+    case 0: case 10: case 11: case 21:
+        EndLoop();
+        break;
+    default:
+        break; // starting or already stopping
+    }
 }
 
 // --- boxes ---
@@ -370,6 +403,9 @@ void SessionCore::Block12()
         ports_.prompts.HideResults();
     const SessionTime duration = RunDuration();
     frame_.SetClockText(ClockText(duration));
+    // The announcement and the start signal hold the loop: the clock must show
+    // the session length, not the countdown's last value, while they play.
+    ports_.prompts.ProcessMessages();
     Voice(names_.voiceStart, switches_.Text(names_.textStart), true);
     Sound(names_.soundStart, &Announcer::StartSignal);
     ReadTime();

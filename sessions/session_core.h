@@ -71,6 +71,10 @@ public:
     void Enter();
     bool Pass();
     void Exit();
+    // A stop asked from outside the loop (the program is being stopped): an
+    // open box closes, then the session runs its own stop sequence (lanes
+    // cut, 'X' after the sensor delay, usage records) and the loop ends.
+    void RequestStop();
     bool Run(const std::function<void()>& betweenPasses = {});
 
     int State() const { return state_; }
@@ -190,6 +194,7 @@ private:
     void StopAlert(const std::string& soundSwitch, const std::string& voiceSwitch);
     void LapsAlert();
     ClockColor ColorOfState() const;
+    void StopStep();
     void SetSensorDeadline();
     bool SensorDelayPassed() const;
     void RestoreConsole();
@@ -206,6 +211,7 @@ private:
     };
     std::optional<WaitingBox> box_;
     bool endWorkStarted_ = false;
+    bool stopping_ = false;
     std::uint32_t sensorDeadlineTick_ = 0; // the sensor delay on the PC's clock (ms)
     std::array<SessionTime, 8> usageStart_{};
     std::array<bool, 8> penaltyInLap_{};

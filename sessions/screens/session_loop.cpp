@@ -18,16 +18,19 @@ void BetweenPasses()
 bool RunSessionLoop(SessionCore& engine, const std::function<void()>& afterPass, const std::function<bool()>& stop)
 {
     engine.Enter();
+    bool stopAsked = false;
     while (engine.Pass()) {
         QCoreApplication::processEvents();
         if (afterPass)
             afterPass();
-        if (stop && stop())
-            break;
+        if (!stopAsked && stop && stop()) {
+            stopAsked = true;
+            engine.RequestStop();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     engine.Exit();
-    return engine.Result() && !(stop && stop());
+    return engine.Result() && !stopAsked;
 }
 
 } // namespace quen

@@ -15,8 +15,9 @@ void BetweenPasses();
 
 // Enter, passes until the loop ends, Exit; returns the result flag.
 // afterPass, when given, runs after each pass's messages (measurements).
-// stop, when given and true between two passes, ends the loop there as if
-// the screen had been closed (the program is being stopped).
+// stop, when given and true between two passes, asks the session to stop
+// (the program is being stopped): the loop runs on through the session's own
+// stop sequence, then ends; the result is then false.
 bool RunSessionLoop(SessionCore& engine, const std::function<void()>& afterPass = {},
                     const std::function<bool()>& stop = {});
 

@@ -63,8 +63,9 @@ public:
     QualifyingEngine& Qualifying();
     PracticeEngine& Practice();
 
-    // Ends a running session loop after its current pass (its lanes cut, its
-    // screen closed), then calls then(); with no loop running, calls it now.
+    // Ends a running session loop through its own stop sequence (its lanes
+    // cut, 'X', the usage records; an open box closed first) and closes its
+    // screen, then calls then(); with no loop running, calls it now.
     void StopThen(std::function<void()> then);
     bool Running() const { return running_; }
 

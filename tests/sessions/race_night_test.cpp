@@ -200,6 +200,64 @@ TEST_F(RaceNightTest, AConsoleWhoseClockStartedAgainTakesTheSessionOn)
     SetConsole(std::make_unique<sim::SimulatedConsoleLink>(h.console));
 }
 
+TEST_F(RaceNightTest, WhileTheStartIsAnnouncedTheClockShowsTheSessionLength)
+{
+    std::string shown;
+    int paintedBefore = -1;
+    h.announcer.whileWaiting = [&] {
+        shown = view.clock;
+        paintedBefore = h.prompts.processed;
+    };
+    StartRace();
+    EXPECT_EQ(shown, ClockText(engine.Settings().duration));
+    EXPECT_GT(paintedBefore, 0) << "painted before the announcement holds the loop";
+}
+
+TEST_F(RaceNightTest, AStopFromOutsideRunsTheStopSequence)
+{
+    struct Case {
+        const char* name;
+        int stateBefore;
+        bool boxOpen;
+    };
+    for (const Case& c : {Case{"running", 13, false}, Case{"box open", 13, true}, Case{"paused", 16, false}}) {
+        SCOPED_TRACE(c.name);
+        SessionHarness harness;
+        FakeRaceView v;
+        RaceEngine race{v, harness.Ports()};
+        race.Load();
+        race.Enter();
+        ASSERT_TRUE(RunUntil(harness, race, [&] { return race.State() == 13; }));
+        RunUntil(harness, race, [&] { return harness.Seconds() > 120; });
+        if (c.stateBefore == 16) {
+            harness.keys.PostKey(key::Space, 0);
+            ASSERT_TRUE(RunUntil(harness, race, [&] { return race.State() == 16; }));
+        }
+        if (c.boxOpen) {
+            harness.prompts.holdBoxes = true;
+            harness.keys.PostKey(key::Escape, 0);
+            race.Pass();
+            ASSERT_TRUE(harness.prompts.BoxShown());
+        }
+        harness.console.TakeCommandLog();
+        race.RequestStop();
+        int passes = 0;
+        while (race.Pass() && passes < 100000) {
+            harness.clock.Advance(100);
+            ++passes;
+        }
+        race.Exit();
+        EXPECT_EQ(harness.prompts.closedUnanswered, c.boxOpen ? 1 : 0);
+        const std::string commands = Commands(harness.console.TakeCommandLog());
+        EXPECT_NE(commands.find("JKLMNOPQ"), std::string::npos) << commands;
+        EXPECT_LT(commands.find("JKLMNOPQ"), commands.rfind('X'));
+        EXPECT_EQ(commands.back(), 'a');
+        EXPECT_EQ(harness.usage.records.size(), 8u);
+        EXPECT_FALSE(race.Result());
+        EXPECT_LT(passes, 200) << "the loop ends after the sensor delay";
+    }
+}
+
 TEST(RaceNightPractice, LapsCountWhileTheTimePromptIsOpen)
 {
     SessionHarness h;

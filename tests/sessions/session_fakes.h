@@ -23,7 +23,12 @@ namespace quen::testing {
 // "start-signal", "alert", "stop-signal", "pause-beep", "lap-beep".
 class RecordingAnnouncer final : public Announcer {
 public:
-    void SpeakNormal(const std::string& text, bool wait) override { calls.push_back((wait ? "say-wait:" : "say:") + text); }
+    void SpeakNormal(const std::string& text, bool wait) override
+    {
+        calls.push_back((wait ? "say-wait:" : "say:") + text);
+        if (wait && whileWaiting)
+            whileWaiting();
+    }
     void SpeakFast(const std::string& text, bool) override { calls.push_back("fast:" + text); }
     void StopSpeech() override { calls.push_back("stop-speech"); }
     void StartSignal() override { calls.push_back("start-signal"); }
@@ -40,6 +45,7 @@ public:
         return n;
     }
     std::vector<std::string> calls;
+    std::function<void()> whileWaiting; // runs while a waited-for text is spoken
 };
 
 template <class View>
@@ -176,7 +182,7 @@ public:
         if (BarsVisible(GraphicBars::Vertical) || BarsVisible(GraphicBars::Horizontal))
             barsLaps = laps, barsScale = scale;
     }
-    void ProcessMessages() override {}
+    void ProcessMessages() override { ++processed; }
 
     bool holdBoxes = false;
     std::optional<BoxRequest> open;
@@ -191,7 +197,7 @@ public:
 
     std::vector<std::string> confirmTexts, zoneAsked, inputPrompts;
     std::vector<std::vector<NameEntry>> namesShown;
-    int passwordAsked = 0, helpShown = 0, barsReset = 0;
+    int passwordAsked = 0, helpShown = 0, barsReset = 0, processed = 0;
     std::vector<ResultsWindowRequest> resultsShown;
     bool resultsVisible = false;
     std::string resultsClock;
