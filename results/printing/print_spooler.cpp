@@ -12,8 +12,9 @@ std::string DefaultPrinterName(std::string* error)
     if (!dest) {
         if (error) {
             *error = "no default printer";
-            // An unreachable spooler says so; a spooler without a default says nothing useful.
-            if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE && cupsLastErrorString())
+            // An unreachable spooler says so; "not found" only repeats that there is none.
+            const ipp_status_t status = cupsLastError();
+            if (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_FOUND && cupsLastErrorString())
                 *error += std::string(" (") + cupsLastErrorString() + ")";
         }
         return {};
@@ -26,6 +27,20 @@ std::string DefaultPrinterName(std::string* error)
 int SubmitPrintJob(const std::string& printer, const std::filesystem::path& document, const std::string& title,
                    std::string* error)
 {
+    if (cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr)) {
+        const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+        const bool stopped = state && std::string(state) == "5"; // IPP_PSTATE_STOPPED
+        std::string why;
+        if (const char* reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options))
+            if (std::string(reasons) != "none")
+                why = reasons;
+        cupsFreeDests(1, dest);
+        if (stopped) {
+            if (error)
+                *error = printer + ": the printer is stopped" + (why.empty() ? std::string() : " (" + why + ")");
+            return 0;
+        }
+    }
     cups_option_t* options = nullptr;
     int count = 0;
     count = cupsAddOption("media", "A4", count, &options);

@@ -13,7 +13,8 @@ namespace quen {
 std::string DefaultPrinterName(std::string* error);
 
 // Queues the file on the named printer; the job's number, or 0 with *error
-// when the spooler did not take the job.
+// when the spooler did not take the job. A stopped printer (paused, or halted
+// by an earlier fault) is not given the job: it would only wait there unseen.
 int SubmitPrintJob(const std::string& printer, const std::filesystem::path& document, const std::string& title,
                    std::string* error);
 
