@@ -6,23 +6,56 @@
 
 namespace quen {
 
-std::string TwoDigits(std::int64_t n)
+void AppendLastDigits(std::string& out, std::int64_t n, std::size_t width)
 {
-    std::string text = "00" + std::to_string(n);
-    return text.substr(text.size() - 2);
+    char text[32];
+    for (std::size_t i = 0; i < width; ++i)
+        text[i] = '0';
+    char* end = std::to_chars(text + width, text + sizeof text, n).ptr;
+    out.append(end - width, width);
 }
 
+namespace {
+
+void AppendNumber(std::string& out, std::int64_t n)
+{
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, n).ptr);
+}
+
+} // namespace
+
+std::string TwoDigits(std::int64_t n)
+{
+    std::string text;
+    AppendLastDigits(text, n, 2);
+    return text;
+}
+
+// The time texts are built in place: a session pass formats its clock, and
+// a lap its row, without a temporary string for every piece.
 std::string FormatLapTime(std::int32_t t)
 {
     std::int32_t minutes = t / 600000;
     std::int32_t r = t % 600000;
     std::int32_t seconds = r / 10000;
     std::int32_t f = r % 10000;
-    std::string d1 = std::to_string(f / 1000);
-    if (minutes <= 0)
-        return TwoDigits(seconds) + "." + d1 + std::to_string((f % 1000) / 100) +
-               std::to_string((f % 100) / 10) + std::to_string(f % 10);
-    return TwoDigits(minutes) + ":" + TwoDigits(seconds) + "." + d1;
+    std::string text;
+    if (minutes <= 0) {
+        AppendLastDigits(text, seconds, 2);
+        text += '.';
+        AppendNumber(text, f / 1000);
+        AppendNumber(text, (f % 1000) / 100);
+        AppendNumber(text, (f % 100) / 10);
+        AppendNumber(text, f % 10);
+        return text;
+    }
+    AppendLastDigits(text, minutes, 2);
+    text += ':';
+    AppendLastDigits(text, seconds, 2);
+    text += '.';
+    AppendNumber(text, f / 1000);
+    return text;
 }
 
 std::string FormatClockTime(std::int32_t t)
@@ -41,12 +74,21 @@ std::string FormatClockTime(std::int32_t t)
         minutes = 0;
         ++hours;
     }
-    return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds);
+    std::string text;
+    AppendLastDigits(text, hours, 2);
+    text += ':';
+    AppendLastDigits(text, minutes, 2);
+    text += ':';
+    AppendLastDigits(text, seconds, 2);
+    return text;
 }
 
 std::string FormatLastSecond(std::int32_t t)
 {
-    return "00:00." + std::to_string(t / 1000) + "0";
+    std::string text = "00:00.";
+    AppendNumber(text, t / 1000);
+    text += '0';
+    return text;
 }
 
 double TextToNumber(std::string_view text)

@@ -20,6 +20,9 @@ std::string FormatClockTime(std::int32_t t);
 std::string FormatLastSecond(std::int32_t t);
 // The last two digits of n, zero-padded.
 std::string TwoDigits(std::int64_t n);
+// Appends the last `width` characters (at most 10) of `width` zeros followed
+// by the decimal text of n: TwoDigits is width 2.
+void AppendLastDigits(std::string& out, std::int64_t n, std::size_t width);
 
 // Decimal with a comma or a point; any text that is no number gives 1.0.
 double TextToNumber(std::string_view text);

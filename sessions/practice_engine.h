@@ -45,6 +45,7 @@ protected:
     void ShiftTimers(SessionTime d) override;
     void FeedLanes(const ConsoleReply& reply) override;
     std::string MessageLine(int state) const override;
+    int TextVariant() const override { return (running_ ? 1 : 0) | (locked_ ? 2 : 0); }
     std::string TitleB(int) const override;
     std::vector<LiveLane> LiveLanes() const override;
 

@@ -3,6 +3,7 @@
 #include "announce/time_to_speech.h"
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
+#include "foundation/formats.h"
 #include "foundation/ini_store.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
@@ -11,12 +12,6 @@
 #include <cmath>
 
 namespace quen {
-
-namespace {
-
-std::string Last(const std::string& text, std::size_t n) { return text.substr(text.size() - n); }
-
-} // namespace
 
 RaceEngine::RaceEngine(RaceView& view, SessionPorts ports)
     : SessionCore(SessionMode::Race, view, std::move(ports)), view_(view), timers_(8, LaneLapTimer(TimerKind::Race))
@@ -101,6 +96,7 @@ void RaceEngine::Prepare() { view_.ShowLaneRows(Rows()); }
 std::vector<RaceLaneRow> RaceEngine::Rows() const
 {
     std::vector<RaceLaneRow> rows;
+    rows.reserve(8);
     for (int l : Ranking()) {
         const LaneLapTimer& t = timers_[l - 1];
         RaceLaneRow row;
@@ -114,7 +110,7 @@ std::vector<RaceLaneRow> RaceEngine::Rows() const
             row.driver += "/" + lanes_[0].loadedZone;
         row.passFlag = t.PassFlag();
         row.holdsBest = t.BestLap() > 0 && t.BestLap() == best_.best;
-        rows.push_back(row);
+        rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -191,23 +187,33 @@ void RaceEngine::Redraw()
 
 // --- classification ---
 
+// Laps, then the earlier arrival, as key texts compared in order. The keys
+// hold digits, '-' and '=' only, so they compare as they are, without case;
+// the strings are kept from one rebuild to the next.
 void RaceEngine::RebuildClassification()
 {
-    classification_.clear();
+    std::size_t count = 0;
     for (int l = 1; l <= 8; ++l) {
         if (!LaneActive(l))
             continue;
+        if (classification_.size() <= count)
+            classification_.emplace_back();
+        std::string& key = classification_[count++];
         const LaneLapTimer& t = timers_[l - 1];
-        std::string key = Last("000000" + std::to_string(t.Laps()), 6) +
-                          Last("000000000" + std::to_string(2147483647 - t.Elapsed()), 9);
-        classification_.push_back(key + "=" + std::to_string(l));
+        key.clear();
+        AppendLastDigits(key, t.Laps(), 6);
+        AppendLastDigits(key, 2147483647 - t.Elapsed(), 9);
+        key += '=';
+        key += static_cast<char>('0' + l);
     }
-    std::sort(classification_.begin(), classification_.end(),
-              [](const std::string& a, const std::string& b) { return LowerCase(a) < LowerCase(b); });
+    classification_.resize(count);
+    std::sort(classification_.begin(), classification_.end());
+    classificationStale_ = false;
 }
 
 void RaceEngine::OrderByLane()
 {
+    classificationStale_ = true; // lane order until the first running pass orders by laps
     classification_.clear();
     for (int l = 1; l <= 8; ++l)
         if (LaneActive(l))
@@ -219,7 +225,7 @@ std::vector<int> RaceEngine::Ranking() const
 {
     std::vector<int> lanes;
     for (auto it = classification_.rbegin(); it != classification_.rend(); ++it)
-        lanes.push_back(std::stoi(it->substr(it->find('=') + 1)));
+        lanes.push_back(it->back() - '0'); // the lane after '=', one digit
     return lanes;
 }
 
@@ -253,6 +259,7 @@ void RaceEngine::StartTimers(SessionTime start)
         timers_[l - 1].Reset(start, lanes_[l - 1].carried);
         UsageStart(l) = start;
     }
+    classificationStale_ = true;
     best_.Clear();
     FeedSessionStart({SessionMode::Race, isGp_ ? identity_.gpFile : std::filesystem::path(), isGp_ ? identity_.race : "",
                       session_});
@@ -262,6 +269,7 @@ void RaceEngine::ShiftTimers(SessionTime d)
 {
     for (auto& t : timers_)
         t.ShiftForPause(d);
+    classificationStale_ = true;
 }
 
 void RaceEngine::FeedLanes(const ConsoleReply& reply)
@@ -286,12 +294,15 @@ void RaceEngine::FeedLanes(const ConsoleReply& reply)
                 ports_.results.UpdateRaceLaps(lanes_[l - 1].number, lanes_[l - 1].name, 1, t.Elapsed());
         }
     }
+    classificationStale_ = classificationStale_ || passed_;
     bestChanged_ = best_.Update(timers_) || bestChanged_;
 }
 
 void RaceEngine::AfterLanes()
 {
-    RebuildClassification();
+    // The order changes only with a sensor pass, a start or a continue.
+    if (classificationStale_)
+        RebuildClassification();
     if (passed_)
         Redraw();
     if (bestChanged_) {
@@ -478,14 +489,21 @@ void RaceEngine::WriteReport()
     FeedSessionEnd();
 }
 
-std::vector<LiveLane> RaceEngine::LiveLanes() const
+void RaceEngine::LiveLanesInto(std::vector<LiveLane>& lanes) const
 {
-    std::vector<LiveLane> lanes;
-    for (int l : Ranking()) {
+    // Assigned over the last pass's lanes: the same names need no new strings.
+    lanes.resize(classification_.size());
+    auto lane = lanes.begin();
+    for (auto it = classification_.rbegin(); it != classification_.rend(); ++it, ++lane) {
+        const int l = it->back() - '0';
         const LaneLapTimer& t = timers_[l - 1];
-        lanes.push_back({l, 0, lanes_[l - 1].name, t.Laps(), t.LastLap(), t.BestLap()});
+        lane->lane = l;
+        lane->color = 0;
+        lane->driver = lanes_[l - 1].name;
+        lane->laps = t.Laps();
+        lane->lastLap = t.LastLap();
+        lane->best = t.BestLap();
     }
-    return lanes;
 }
 
 void RaceEngine::SaveGpSession()

@@ -64,7 +64,7 @@ protected:
     std::string MessageLine(int state) const override;
     std::string TitleB(int state) const override;
     bool WaitsForF2() const override { return isGp_ && session_ == 1; }
-    std::vector<LiveLane> LiveLanes() const override;
+    void LiveLanesInto(std::vector<LiveLane>& lanes) const override;
 
 private:
     struct Lane {
@@ -107,6 +107,7 @@ private:
     bool passed_ = false;
     std::vector<std::string> classification_;
     std::vector<int> zonesToAsk_; // lanes whose zone dialog is still to come
+    bool classificationStale_ = true;
 };
 
 } // namespace quen

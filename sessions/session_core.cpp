@@ -65,6 +65,7 @@ void SessionCore::Enter()
         console_.SendTimedEntry();
     }
     state_ = 10;
+    message_ = liveTitle_ = liveStatus_ = {};
     LogEvent(names_.logName + " enter");
 }
 
@@ -120,8 +121,10 @@ bool SessionCore::Pass()
         // A console that stopped answering is said on the message line
         // until its replies come back.
         const bool silent = console_.Silent();
-        frame_.SetMessages(silent ? UpperCase(LanguageText("word_console") + " " + LanguageText("word_inactive"))
-                                  : MessageLine(state_));
+        if (silent)
+            frame_.SetMessages(UpperCase(LanguageText("word_console") + " " + LanguageText("word_inactive")));
+        else
+            frame_.SetMessages(message_.For(state_, TextVariant(), [&] { return MessageLine(state_); }));
         frame_.SetMessagesAlert(silent);
         if (state_ == 0 || state_ == 11)
             frame_.SetTitleB(TitleB(state_));

@@ -38,6 +38,23 @@
 
 namespace quen {
 
+// A frame text kept with the state and variant it was built for.
+struct StateText {
+    int state = -1, variant = 0;
+    std::string text;
+
+    template <typename Build>
+    const std::string& For(int s, int v, Build build)
+    {
+        if (s != state || v != variant) {
+            text = build();
+            state = s;
+            variant = v;
+        }
+        return text;
+    }
+};
+
 class LaneLapTimer;
 struct PassResult;
 
@@ -115,9 +132,11 @@ protected:
     virtual void CallDrivers() {}
     virtual bool CanRestart() const { return false; }
     virtual void Restart() {}
-    // Texts of the frame per state.
+    // Texts of the frame per state. A running pass builds them again only
+    // when the state or the engine's TextVariant() (what else they show) changed.
     virtual std::string MessageLine(int state) const = 0;
     virtual std::string TitleB(int state) const = 0;
+    virtual int TextVariant() const { return 0; }
     // Whether this session is the first of a GP race or qualifying (it then
     // waits for F2 in state 11).
     virtual bool WaitsForF2() const { return false; }
@@ -125,8 +144,10 @@ protected:
     virtual SessionTime RunDuration() const { return settings_.duration; }
     // Where the countdown shows while a results window is open.
     virtual std::string ResultsClockText(const std::string& clockText) const { return clockText; }
-    // The lanes of the live state, in the order of the screen.
+    // The lanes of the live state, in the order of the screen. LiveLanesInto
+    // may fill the vector of the last pass in place, allocating nothing.
     virtual std::vector<LiveLane> LiveLanes() const { return {}; }
+    virtual void LiveLanesInto(std::vector<LiveLane>& lanes) const { lanes = LiveLanes(); }
 
     // Key handling and blocks; the practice replaces both.
     virtual void HandleKey(const KeyPress& key);
@@ -214,6 +235,8 @@ private:
     bool stopping_ = false;
     std::uint32_t sensorDeadlineTick_ = 0; // the sensor delay on the PC's clock (ms)
     std::array<SessionTime, 8> usageStart_{};
+    StateText message_, liveTitle_, liveStatus_;
+    LiveSnapshot liveNext_; // built in place every pass
     std::array<bool, 8> penaltyInLap_{};
     LiveSnapshot live_;
     bool liveSent_ = false;

@@ -70,20 +70,22 @@ void SessionCore::PublishLive()
 {
     if (!ports_.feed)
         return;
-    LiveSnapshot now;
+    // Built over the last pass's snapshot and its texts: a pass that changes
+    // nothing allocates nothing.
+    LiveSnapshot& now = liveNext_;
     now.mode = mode_;
     now.state = state_;
-    now.title = TitleB(state_);
-    now.status = LanguageText(StatusKey(state_));
+    now.title = liveTitle_.For(state_, TextVariant(), [&] { return TitleB(state_); });
+    now.status = liveStatus_.For(state_, 0, [&] { return LanguageText(StatusKey(state_)); });
     // The practice has no session clock: every lane has its own time.
     if (mode_ != SessionMode::Practice)
         now.clock = ClockText(std::max<SessionTime>(0, LiveClock()));
-    now.lanes = LiveLanes();
+    LiveLanesInto(now.lanes);
     for (LiveLane& lane : now.lanes)
         lane.color = LaneColorValue(lane.lane);
     if (liveSent_ && now == live_)
         return;
-    live_ = std::move(now);
+    live_ = now;
     liveSent_ = true;
     ports_.feed->Changed(live_);
 }

@@ -138,5 +138,28 @@ TEST_F(SessionFeedTest, PracticeLogsLapsOfTheLanesWithTime)
     EXPECT_TRUE(feed.snapshots.back().clock.empty()) << "every practice lane has its own time";
 }
 
+// The live texts are built again only when what they show changed: the
+// practice's lock changes its title within one state.
+TEST_F(SessionFeedTest, PracticeLiveTitleFollowsTheLock)
+{
+    FakePracticeView view;
+    PracticeEngine practice(view, Ports());
+    practice.Load();
+    practice.Enter();
+    ASSERT_TRUE(practice.Pass());
+    ASSERT_TRUE(practice.Pass());
+    EXPECT_EQ(feed.snapshots.back().title, LanguageText("word_practice"));
+
+    h.keys.PostKey('L', shift::Alt);
+    ASSERT_TRUE(practice.Pass());
+    ASSERT_TRUE(practice.Locked());
+    EXPECT_EQ(feed.snapshots.back().title,
+              LanguageText("word_practice") + " - " + UpperCase(LanguageText("frase_screen_locked")));
+    h.keys.PostKey('L', shift::Alt);
+    ASSERT_TRUE(practice.Pass());
+    ASSERT_FALSE(practice.Locked());
+    EXPECT_EQ(feed.snapshots.back().title, LanguageText("word_practice"));
+}
+
 } // namespace
 } // namespace quen::testing
