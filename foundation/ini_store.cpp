@@ -21,7 +21,7 @@ void IniStore::Section::Append(std::string key, std::string value)
 
 void IniStore::Section::Reindex()
 {
-    keys.Clear();
+    keys.Reset(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].key.empty())
             keys.Add(i, [this](std::size_t n) -> std::string_view { return lines[n].key; });
@@ -80,12 +80,15 @@ void IniStore::Parse(std::string_view bytes)
         bool comment = !line.empty() && (line[0] == ';' || line[0] == '#');
         if (eq == std::string_view::npos || eq == 0 || comment) {
             if (!line.empty())
-                sections_[current].Append("", std::string(raw));
+                sections_[current].lines.push_back({"", std::string(raw)});
             continue;
         }
-        sections_[current].Append(std::string(TrimView(line.substr(0, eq))),
-                                  std::string(TrimView(line.substr(eq + 1))));
+        sections_[current].lines.push_back(
+            {std::string(TrimView(line.substr(0, eq))), std::string(TrimView(line.substr(eq + 1)))});
     }
+    // Each section's keys indexed once its size is known: no index grows.
+    for (Section& section : sections_)
+        section.Reindex();
 }
 
 bool IniStore::Load(const std::filesystem::path& file, std::string* error)
@@ -107,14 +110,7 @@ bool IniStore::Load(const std::filesystem::path& file, std::string* error)
 
 std::string IniStore::Serialize() const
 {
-    std::size_t size = 0;
-    for (const auto& section : sections_) {
-        size += section.name.size() + 6;
-        for (const auto& line : section.lines)
-            size += line.key.size() + line.value.size() + 3;
-    }
     std::string out;
-    out.reserve(size);
     bool first = true;
     for (const auto& section : sections_) {
         if (!section.header && section.lines.empty())

@@ -55,6 +55,17 @@ public:
         count_ = 0;
     }
 
+    // Empties the index and sizes it for `count` names, so that adding them
+    // never grows it.
+    void Reset(std::size_t count)
+    {
+        std::size_t size = 8;
+        while (size < count * 2)
+            size *= 2;
+        slots_.assign(size, Slot{});
+        count_ = 0;
+    }
+
     // FNV-1a over the lower-cased bytes: equal names hash alike whatever their case.
     static std::uint32_t Hash(std::string_view name)
     {
