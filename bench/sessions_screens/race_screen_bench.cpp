@@ -46,6 +46,32 @@ double CpuSeconds()
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// A child program with its standard input and output on pipes to us.
+bool StartChild(std::vector<std::string> args, pid_t& pid, FILE*& input, FILE*& output)
+{
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0)
+        return false;
+    pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[1]);
+        close(out[0]);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    input = fdopen(in[1], "w");
+    output = fdopen(out[0], "r");
+    return input && output;
+}
+
 // The simulator as a child: its terminal path, its control line.
 struct Simulator {
     pid_t pid = -1;
@@ -54,23 +80,10 @@ struct Simulator {
 
     bool Start(const std::string& link)
     {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0)
+        FILE* reply = nullptr;
+        if (!StartChild({QUEN_CONSOLE_SIM, "--link", link, "--auto-laps", "3,3.1,3.2,3.3,3.4,3.5,3.6,0", "--speed", "1"},
+                        pid, control, reply))
             return false;
-        pid = fork();
-        if (pid == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            execl(QUEN_CONSOLE_SIM, QUEN_CONSOLE_SIM, "--link", link.c_str(), "--auto-laps",
-                  "3,3.1,3.2,3.3,3.4,3.5,3.6,0", "--speed", "1", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        control = fdopen(in[1], "w");
-        FILE* reply = fdopen(out[0], "r");
         char line[512] = {};
         if (!fgets(line, sizeof line, reply))
             return false;
@@ -99,24 +112,9 @@ struct Spectators {
 
     bool Start(int port, int count)
     {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0)
+        if (!StartChild({QUEN_LIVE_CLIENTS, "ws://127.0.0.1:" + std::to_string(port) + "/live", std::to_string(count)},
+                        pid, input, output))
             return false;
-        pid = fork();
-        if (pid == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            const std::string url = "ws://127.0.0.1:" + std::to_string(port) + "/live";
-            const std::string n = std::to_string(count);
-            execl(QUEN_LIVE_CLIENTS, QUEN_LIVE_CLIENTS, url.c_str(), n.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        input = fdopen(in[1], "w");
-        output = fdopen(out[0], "r");
         char line[128] = {};
         return fgets(line, sizeof line, output) && std::string(line).starts_with("connected");
     }

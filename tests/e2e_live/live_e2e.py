@@ -12,7 +12,6 @@ latency  (a measurement, not a test) the delay from a crossing to the
          browser's updated row, printed as figures
 """
 import argparse
-import glob
 import os
 import re
 import socket
@@ -25,7 +24,7 @@ import urllib.request
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e_sessions"))
 import session_e2e  # noqa: E402
-from session_e2e import Failure, Rig, Table, check, wait_for  # noqa: E402
+from session_e2e import Failure, Rig, check, wait_for  # noqa: E402
 
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
@@ -59,17 +58,6 @@ def console_errors(driver):
     return [e for e in driver.get_log("browser") if e["level"] == "SEVERE"]
 
 
-def race_report(rig):
-    reports = [r for r in glob.glob(os.path.join(rig.folder, "html", "race", "*.HTM"))
-               if not r.endswith("_Graphic.HTM")]
-    check(len(reports) == 1, f"race reports {reports}")
-    table = Table()
-    with open(reports[0], encoding="cp1252") as f:
-        table.feed(f.read())
-    lanes = rig.color_names()
-    return [(lanes[row[6].upper()], int(row[2])) for row in table.rows[1:] if len(row) >= 7]
-
-
 def start_race(rig):
     rig.key("F2")
     wait_for("the lanes powered", lambda: rig.status()[0] == list(range(1, 9)))
@@ -101,8 +89,8 @@ def browser_follows(rig):
     final = driver.execute_script(ROWS)
     check({lane: laps for lane, laps in final} == {lane: crossings[lane - 1] - 1 for lane in range(1, 9)},
           f"final page {final}, crossings {crossings}")
-    report = race_report(rig)
-    check([lane for lane, _ in report] == [lane for lane, _ in final],
+    report = rig.race_ranking()
+    check([lane for lane, _, _ in report] == [lane for lane, _ in final],
           f"page order {final}, race screen order {report}")
     errors = console_errors(driver)
     check(errors == [], f"console errors {errors}")
@@ -148,7 +136,7 @@ def abuse(rig):
     # The race went on unchanged: every crossing is a lap of the report.
     wait_for("race exit", lambda: "race exit" in rig.log())
     _, crossings = rig.status()
-    report = dict(race_report(rig))
+    report = {lane: laps for lane, laps, _ in rig.race_ranking()}
     check(report == {lane: crossings[lane - 1] - 1 for lane in range(1, 9)},
           f"report laps {report}, crossings {crossings}")
 

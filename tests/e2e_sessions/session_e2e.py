@@ -207,6 +207,12 @@ class Rig:
             names[name.upper()] = lane
         return names
 
+    def race_ranking(self):
+        """(lane, laps, best text) of the one race report, leader first."""
+        table = self.race_report()
+        lanes = self.color_names()
+        return [(lanes[row[6].upper()], int(row[2]), row[4]) for row in table.rows[1:] if len(row) >= 7]
+
     def lap_log(self):
         """The rows of the one lap log file under laps/."""
         files = glob.glob(os.path.join(self.folder, "laps", "*.CSV"))
@@ -281,19 +287,15 @@ def race(rig):
     check(len(records) == 8 and all(k == 2 for k, _, _ in records), f"usage records {records}")
     check(sorted(l for _, _, l in records) == list(range(1, 9)), f"usage lanes {records}")
 
-    table = rig.race_report()
-    lanes = rig.color_names()
-    laps = {}
-    for row in table.rows[1:]:
-        if len(row) >= 7:
-            laps[lanes[row[6].upper()]] = int(row[2])
+    report = rig.race_ranking()
+    laps = {lane: n for lane, n, _ in report}
     # The first crossing of each lane starts its timing; every later one is a lap.
     expected = {lane: crossings[lane - 1] - 1 for lane in range(1, 9)}
     check(laps == expected, f"report laps {laps}, simulator crossings - 1 {expected}")
 
     # The lap log holds exactly the report's laps, and the report's best.
     logged = rig.lap_log()
-    best = {lanes[row[6].upper()]: row[4] for row in table.rows[1:] if len(row) >= 7}
+    best = {lane: text for lane, _, text in report}
     for lane in range(1, 9):
         mine = [r for r in logged if r["lane"] == str(lane)]
         check(len(mine) == laps[lane], f"lane {lane}: {len(mine)} logged laps, report {laps[lane]}")

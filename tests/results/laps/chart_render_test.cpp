@@ -4,7 +4,6 @@
 
 #include "../reports/report_fixture.h"
 
-#include <cstdlib>
 
 namespace quen {
 namespace {
@@ -24,22 +23,11 @@ TEST_F(ChartRendering, FixtureChartRendersWithoutConsoleErrors)
     ASSERT_TRUE(out.written) << out.error;
 
     const auto png = folder / "chart.png";
-    const auto output = folder / "chromium.log";
-    const std::string command = "timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run "
-                                "--hide-scrollbars --enable-logging=stderr --v=0 --window-size=1024,900 "
-                                "--user-data-dir='" + (folder / "profile").string() + "' --screenshot='" +
-                                png.string() + "' 'file://" + out.file.string() + "' >'" + output.string() +
-                                "' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string said = Read(output);
+    int status = 0;
+    const std::string said = RenderInChromium(out.file, png, "1024,900", &status);
     ASSERT_EQ(status, 0) << said;
     EXPECT_EQ(said.find(":CONSOLE("), std::string::npos) << said;
-    const std::string bytes = Read(png);
-    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_GT(bytes.size(), 20000u) << "a blank page renders much smaller";
-    // Kept for a look by hand when asked for.
-    if (const char* keep = std::getenv("QUEN_KEEP_RENDER"))
-        std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
+    ExpectRenderedPng(png);
 }
 
 } // namespace

@@ -4,28 +4,11 @@
 
 #include "report_fixture.h"
 
-#include <cstdio>
-#include <cstdlib>
 
 namespace quen {
 namespace {
 
 using testing_support::ReportFolder;
-
-std::string FileUrl(const std::filesystem::path& file)
-{
-    std::string url = "file://";
-    for (unsigned char c : file.string()) {
-        if (std::isalnum(c) || std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
-            url += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            url += hex;
-        }
-    }
-    return url;
-}
 
 class BrowserRendering : public ReportFolder {};
 
@@ -40,23 +23,10 @@ TEST_F(BrowserRendering, GpReportRendersToPng)
     ASSERT_TRUE(out.written) << out.error;
 
     std::filesystem::path png = folder / "gp_report.png";
-    std::filesystem::path log = folder / "chromium.log";
-    std::string command = "timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run "
-                          "--hide-scrollbars --window-size=1024,2400 --user-data-dir='" +
-                          (folder / "profile").string() + "' --screenshot='" + png.string() + "' '" +
-                          FileUrl(out.file) + "' >'" + log.string() + "' 2>&1";
-    int status = std::system(command.c_str());
-    std::string output = Read(log);
+    int status = 0;
+    std::string output = RenderInChromium(out.file, png, "1024,2400", &status);
     ASSERT_EQ(status, 0) << output;
-    ASSERT_TRUE(std::filesystem::exists(png)) << output;
-
-    std::string bytes = Read(png);
-    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_GT(bytes.size(), 20000u) << "a blank page renders much smaller";
-
-    // Kept for a look by hand when asked for.
-    if (const char* keep = std::getenv("QUEN_KEEP_RENDER"))
-        std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
+    ExpectRenderedPng(png);
 }
 
 } // namespace

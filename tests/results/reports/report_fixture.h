@@ -8,11 +8,14 @@
 #include "foundation/startup.h"
 #include "rental/short_date.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 
 namespace quen::testing_support {
 
@@ -62,6 +65,44 @@ protected:
         if (actual != golden)
             std::ofstream(goldenName + ".actual", std::ios::binary) << actual;
         EXPECT_EQ(actual, golden) << "actual bytes written to " << goldenName << ".actual";
+    }
+    // A file's address for a browser, every byte outside the safe set escaped.
+    static std::string FileUrl(const std::filesystem::path& file)
+    {
+        std::string url = "file://";
+        for (unsigned char c : file.string()) {
+            if (std::isalnum(c) || std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
+                url += static_cast<char>(c);
+            } else {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                url += hex;
+            }
+        }
+        return url;
+    }
+    // Headless Chromium renders the page into png; what it said (its console
+    // messages too), and its exit status in *status.
+    std::string RenderInChromium(const std::filesystem::path& page, const std::filesystem::path& png,
+                                 const std::string& windowSize, int* status) const
+    {
+        const auto log = folder / "chromium.log";
+        const std::string command = "timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run "
+                                    "--hide-scrollbars --enable-logging=stderr --v=0 --window-size=" + windowSize +
+                                    " --user-data-dir='" + (folder / "profile").string() + "' --screenshot='" +
+                                    png.string() + "' '" + FileUrl(page) + "' >'" + log.string() + "' 2>&1";
+        *status = std::system(command.c_str());
+        return Read(log);
+    }
+    // A PNG with something on it; kept at QUEN_KEEP_RENDER for a look by hand.
+    static void ExpectRenderedPng(const std::filesystem::path& png)
+    {
+        ASSERT_TRUE(std::filesystem::exists(png));
+        const std::string bytes = Read(png);
+        EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+        EXPECT_GT(bytes.size(), 20000u) << "a blank page renders much smaller";
+        if (const char* keep = std::getenv("QUEN_KEEP_RENDER"))
+            std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
     }
     std::filesystem::path folder;
 };
