@@ -164,10 +164,11 @@ def latency(rig):
 
 
 SCENARIOS = {
-    "browser": (browser_follows, {"time_session_race": "200", "time_session_interval": "40", "save_data_race": "1"},
-                "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7", 20),
-    "abuse": (abuse, {"time_session_race": "200", "time_session_interval": "40", "save_data_race": "1"},
-              "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7", 20),
+    # A console clock five times real time: a lap of each car every 0.6 s or so.
+    "browser": (browser_follows, {"time_session_race": "60", "time_session_interval": "8", "save_data_race": "1"},
+                "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7", 5),
+    "abuse": (abuse, {"time_session_race": "60", "time_session_interval": "8", "save_data_race": "1"},
+              "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7", 5),
     # Real time, lane 8 crossed by hand every 0.7 s.
     "latency": (latency, {"time_session_race": "600", "time_session_interval": "4", "time_lap_minimal": "600"},
                 "3,3.1,3.2,3.3,3.4,3.5,3.6,0", 1),
