@@ -158,7 +158,8 @@ void LapPass(benchmark::State& state)
     }
     Report(state, g_allocations.load() - before, Laps(race.engine) - lapsBefore);
 }
-BENCHMARK(LapPass);
+// 200000 passes of 0.6 s stay well within the console's signed 32-bit time.
+BENCHMARK(LapPass)->Iterations(200000);
 
 void RunningRacePass(benchmark::State& state)
 {
