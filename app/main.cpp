@@ -181,8 +181,14 @@ int main(int argc, char** argv)
         screens.mainMenu->SetMessages("[ESC] " + quen::LanguageText("word_close") + "   " + liveNotice);
     quen::PlugSessionEntries(*screens.mainMenu, sessions);
     // The championship screens behind the main menu's F4.
-    quen::GpScreens gpScreens(folder, {quen::ProgramAnnouncer(), quen::ShowListingOnPrinterPage,
-                                       [](const std::filesystem::path& report) { quen::ShowReportInViewer(report); }});
+    quen::GpScreenServices gpServices{quen::ProgramAnnouncer(), quen::ShowListingOnPrinterPage,
+                                      [](const std::filesystem::path& report) { quen::ShowReportInViewer(report); },
+                                      services.consolePing, {}};
+    gpServices.holdQualifyingRun = [&sessions](const std::filesystem::path& gpFile, const std::string& gpName,
+                                               const quen::gp::QualifyingRun& run) {
+        return sessions.RunQualifying({gpFile, gpName, run.run, run.nextIndex, run.byeIndex});
+    };
+    quen::GpScreens gpScreens(folder, std::move(gpServices));
     quen::PlugGpEntry(*screens.mainMenu, gpScreens);
     // A signal during a session ends its loop first (its lanes cut).
     onSignal = [&] { sessions.StopThen(services.shutdown); };

@@ -6,6 +6,9 @@
 #include "gp/screens/gp_drivers_screen.h"
 #include "gp/screens/gp_list_screen.h"
 #include "gp/screens/gp_menu_page.h"
+#include "gp/screens/gp_order_screen.h"
+#include "gp/screens/gp_qualifying_menu.h"
+#include "results/screens/session_results_page.h"
 #include "gp/screens/gp_settings_editor.h"
 #include "results/computation/results.h"
 #include "results/listings/gp_listings.h"
@@ -31,13 +34,16 @@ struct GpScreens::Parts {
               if (services.showListing)
                   services.showListing();
           }),
-          corrections(GpDriverValuesScreen::Kind::Corrections), zones(GpDriverValuesScreen::Kind::Zones)
+          corrections(GpDriverValuesScreen::Kind::Corrections), zones(GpDriverValuesScreen::Kind::Zones),
+          qualifyingOrder(gp::OrderId::Qualifying(), services.showListing),
+          qualifyingMenu(qualifyingOrder, qualifyingResults,
+                         {services.consolePing, services.holdQualifyingRun, services.showListing})
     {
     }
     ~Parts()
     {
         // Pages leave the frame's list of shown pages only once hidden.
-        for (QWidget* page : std::initializer_list<QWidget*>{&standings, &zones, &corrections, &drivers, &menu, &list})
+        for (QWidget* page : std::initializer_list<QWidget*>{&qualifyingResults, &qualifyingOrder, &qualifyingMenu, &standings, &zones, &corrections, &drivers, &menu, &list})
             page->hide();
     }
 
@@ -48,6 +54,9 @@ struct GpScreens::Parts {
     GpDriverValuesScreen corrections;
     GpDriverValuesScreen zones;
     GpResultsPage standings;
+    QualifyingResultsPage qualifyingResults;
+    GpOrderScreen qualifyingOrder;
+    GpQualifyingMenu qualifyingMenu;
 };
 
 GpScreens::GpScreens(const std::filesystem::path& folder, GpScreenServices services)
@@ -63,6 +72,16 @@ GpScreens::GpScreens(const std::filesystem::path& folder, GpScreenServices servi
         else
             TellFileMissing(parts_->menu.GpFile());
     });
+    menu.SetOption(key::F3, [this] {
+        if (Exists(parts_->menu.GpFile()))
+            parts_->qualifyingMenu.Open(parts_->menu.GpFile(), parts_->menu.GpName());
+        else
+            TellFileMissing(parts_->menu.GpFile());
+    });
+    GpOrderScreen& order = parts_->qualifyingOrder;
+    order.AddKeys({{key::F2, Needs::Nothing, [&order] { order.RunTool([&] { return gp::SequenceQualifyingOrder(order.File()); }); }},
+                   {key::F3, Needs::Nothing, [&order] { order.RunTool([&] { return gp::DrawQualifyingOrder(order.File()); }); }}},
+                  {{"F2", UpperCase(LanguageText("word_sequence"))}, {"F3", UpperCase(LanguageText("word_random"))}});
     menu.SetOption(key::F5, [this] { ShowStandings(); });
     menu.SetOption(key::F6, [this] { PrintStandings(); });
     menu.SetOption(key::F7, [this] { WriteReport(); });
@@ -128,6 +147,9 @@ GpDriversScreen& GpScreens::Drivers() { return parts_->drivers; }
 GpDriverValuesScreen& GpScreens::Corrections() { return parts_->corrections; }
 GpDriverValuesScreen& GpScreens::Zones() { return parts_->zones; }
 GpResultsPage& GpScreens::Standings() { return parts_->standings; }
+GpQualifyingMenu& GpScreens::QualifyingMenu() { return parts_->qualifyingMenu; }
+GpOrderScreen& GpScreens::QualifyingOrder() { return parts_->qualifyingOrder; }
+QualifyingResultsPage& GpScreens::QualifyingResults() { return parts_->qualifyingResults; }
 
 void PlugGpEntry(MenuPage& mainMenu, GpScreens& gp)
 {

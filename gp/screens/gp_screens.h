@@ -10,9 +10,12 @@
 // menu with SetOption; the race menu opens the zones screen.
 #pragma once
 
+#include "gp/gp_qualifying.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace quen {
 
@@ -21,6 +24,9 @@ class GpDriverValuesScreen;
 class GpDriversScreen;
 class GpListScreen;
 class GpMenuPage;
+class GpOrderScreen;
+class GpQualifyingMenu;
+class QualifyingResultsPage;
 class GpResultsPage;
 class GpSettingsEditor;
 class MenuPage;
@@ -31,6 +37,12 @@ struct GpScreenServices {
     std::function<void()> showListing;
     // Shows an HTML report in the report viewer.
     std::function<void(const std::filesystem::path&)> showReport;
+    // The console answers (checked before a qualifying or race is run).
+    std::function<bool()> consolePing;
+    // Holds one qualifying run in the qualifying engine; true when it ended
+    // normally, false when the operator left it.
+    std::function<bool(const std::filesystem::path& gpFile, const std::string& gpName, const gp::QualifyingRun&)>
+        holdQualifyingRun;
 };
 
 class GpScreens {
@@ -50,6 +62,9 @@ public:
     GpDriverValuesScreen& Corrections();
     GpDriverValuesScreen& Zones();
     GpResultsPage& Standings();
+    GpQualifyingMenu& QualifyingMenu();
+    GpOrderScreen& QualifyingOrder();
+    QualifyingResultsPage& QualifyingResults();
 
 private:
     void ShowStandings();

@@ -128,6 +128,8 @@ bool ListEditor::KeyDown(const KeyPress& key)
         return true;
     const std::string text = Value(field);
     const FieldKind kind = kinds_[static_cast<std::size_t>(field)];
+    if (kind == FieldKind::WholeNumberOrEmpty && !text.empty() && !ConvertsToWholeNumber(text))
+        return true;
     if (kind == FieldKind::WholeNumber && !ConvertsToWholeNumber(text))
         return true;
     if (kind == FieldKind::EntryKey && !CanBeEntryKey(text))

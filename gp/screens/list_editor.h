@@ -31,6 +31,7 @@ enum class FieldKind {
     Text,        // any text
     Upper,       // any text, letters shown and kept upper-case
     WholeNumber, // Enter only on a 32-bit whole number
+    WholeNumberOrEmpty, // the same, or an empty field
     EntryKey,    // upper-case; Enter only on a text that, trimmed, reads back
                  // as an INI key (IniStore::KeyReadsBack)
 };

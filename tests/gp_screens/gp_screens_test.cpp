@@ -8,6 +8,7 @@
 #include "gp/screens/gp_drivers_screen.h"
 #include "gp/screens/gp_list_screen.h"
 #include "gp/screens/gp_menu_page.h"
+#include "gp/screens/gp_qualifying_menu.h"
 #include "gp/screens/gp_screens.h"
 #include "gp/screens/gp_settings_editor.h"
 #include "gp_screens_fixture.h"
@@ -107,7 +108,7 @@ private slots:
         reportsShown_.clear();
         gp_ = std::make_unique<GpScreens>(
             folder_, GpScreenServices{voice_, [this] { ++listingsShown_; },
-                                      [this](const std::filesystem::path& f) { reportsShown_.push_back(f); }});
+                                      [this](const std::filesystem::path& f) { reportsShown_.push_back(f); }, {}, {}});
     }
     void cleanup() { gp_.reset(); }
 
@@ -545,11 +546,17 @@ private slots:
         QVERIFY(std::filesystem::exists(reportsShown_[0]));
         QCOMPARE(reportsShown_[0].parent_path(), folder_ / "html" / "gp");
 
+        Press(&menu, Qt::Key_F3);
+        QVERIFY(gp_->QualifyingMenu().isVisible());
+        QCOMPARE(gp_->QualifyingMenu().TitleA()->text(), QString("CUP"));
+        Press(&gp_->QualifyingMenu(), Qt::Key_Escape);
+        QVERIFY(menu.isVisible() && !gp_->QualifyingMenu().isVisible());
+
         QString shown;
         ModalScript later({Message(&shown)});
-        Press(&menu, Qt::Key_F3);
+        Press(&menu, Qt::Key_F4);
         QVERIFY(later.Done());
-        QVERIFY(shown.contains(ToQt(UpperCase(Word("word_qualifying")))));
+        QVERIFY(shown.contains(ToQt(UpperCase(Word("word_races")))));
     }
 
     void standingsPageAndOrders()

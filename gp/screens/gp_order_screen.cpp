@@ -1,0 +1,182 @@
+#include "gp/screens/gp_order_screen.h"
+
+#include "foundation/configuration.h"
+#include "foundation/text_codec.h"
+#include "gp/gp_file.h"
+#include "gp/screens/lane_sample.h"
+#include "results/listings/gp_listings.h"
+#include "screens/message_box.h"
+
+#include <algorithm>
+
+namespace quen {
+namespace {
+
+std::string Word(const char* key) { return LanguageText(key); }
+std::string Upper(const char* key) { return UpperCase(Word(key)); }
+
+ListScreenLayout Layout()
+{
+    return {{{Upper("word_order"), 141, 147},
+             {Upper("word_pilot"), 294, 147},
+             {Upper("word_name"), 447, 247},
+             {Upper("word_slot"), 700, 174}},
+            {141, 230, 733, 374},
+            {150, 150, 250, 150}};
+}
+
+constexpr int kLaneColumn = 3;
+
+} // namespace
+
+GpOrderScreen::GpOrderScreen(gp::OrderId order, std::function<void()> showListing, QWidget* parent)
+    : ListScreen(Layout(), parent), order_(std::move(order)), showListing_(std::move(showListing)),
+      editor_({409, 138, 16, 160, 190, 186, 0, 0},
+              {{32, Upper("word_pilot"), FieldKind::WholeNumber, "", 0},
+               {71, Upper("word_slot"), FieldKind::WholeNumberOrEmpty, "", 0}})
+{
+    setWindowTitle(order_.race.empty() ? QStringLiteral("Quenvarith - qualifying order")
+                                       : QStringLiteral("Quenvarith - race order"));
+    SetMessages("[ESC] " + Word("word_close") + "  [F1] " + Word("word_help"));
+    Grid().setItemDelegateForColumn(kLaneColumn, new LaneSampleDelegate(&Grid()));
+    AddKeys({}, {});
+}
+
+void GpOrderScreen::AddKeys(std::vector<ListKey> keys, const std::vector<HelpLine>& help)
+{
+    keys_.insert(keys_.end(), std::make_move_iterator(keys.begin()), std::make_move_iterator(keys.end()));
+    help_.insert(help_.end(), help.begin(), help.end());
+    std::vector<ListKey> all = {{key::Insert, Needs::Nothing, [this] { Add(); }},
+                                {key::Delete, Needs::Row, [this] { Remove(); }},
+                                {key::Enter, Needs::Row, [this] { ChangeLane(); }}};
+    all.insert(all.end(), keys_.begin(), keys_.end());
+    all.push_back({key::F6, Needs::Row, [this] { Print(); }});
+    SetKeys(std::move(all));
+    std::vector<HelpLine> lines = {
+        {"INS", Upper("word_insert")}, {"DEL", Upper("word_delete")}, {"ENTER", Upper("word_edit")}};
+    lines.insert(lines.end(), help_.begin(), help_.end());
+    lines.push_back({"F6", Upper("word_print")});
+    SetHelp(lines);
+}
+
+void GpOrderScreen::Open(const std::filesystem::path& gpFile, const std::string& gpName, const std::string& what)
+{
+    file_ = gpFile;
+    SetTitleA(gpName);
+    SetTitleB(Word("word_order") + " " + what);
+    Reload();
+    ShowList();
+}
+
+void GpOrderScreen::Reload()
+{
+    IniStore gp;
+    std::string error;
+    if (!gp::OpenGp(file_, gp, &error))
+        ReportFileFailure(error);
+    ListGrid::Rows rows;
+    for (const gp::OrderRow& row : gp::ReadOrder(gp, order_))
+        rows.push_back({row.position, row.pilot, row.name, row.slot});
+    Grid().Fill(rows);
+}
+
+bool GpOrderScreen::TellOutcome(const gp::Outcome& outcome)
+{
+    if (outcome.Refused())
+        ShowMessageBox(gp::RefusalMessage(outcome));
+    else if (!outcome.Done())
+        ReportFileFailure(outcome.error);
+    return outcome.Done();
+}
+
+void GpOrderScreen::RunTool(const std::function<gp::Outcome()>& tool)
+{
+    TellOutcome(tool());
+    Reload();
+}
+
+// A refusal is told before the editor opens: once started, nothing typed
+// could be kept.
+void GpOrderScreen::Add()
+{
+    IniStore gp;
+    std::string error;
+    if (!gp::OpenGp(file_, gp, &error)) {
+        ReportFileFailure(error);
+        return;
+    }
+    if (gp::OrderStarted(gp, order_)) {
+        TellOutcome(gp::InsertOrderEntry(file_, order_, "", ""));
+        return;
+    }
+    editor_.SetEditable(0, true);
+    editor_.SetEditable(1, true);
+    editor_.SetValue(0, "");
+    editor_.SetValue(1, order_.race.empty() ? GetParameter("slot_qualifying") : std::string());
+    if (!editor_.Ask())
+        return;
+    RunTool([&] { return gp::InsertOrderEntry(file_, order_, editor_.Value(0), editor_.Value(1)); });
+    Grid().Select(Grid().RowTotal() - 1);
+}
+
+void GpOrderScreen::Remove()
+{
+    const int row = Grid().Selected();
+    IniStore gp;
+    std::string error;
+    if (!gp::OpenGp(file_, gp, &error)) {
+        ReportFileFailure(error);
+        return;
+    }
+    if (gp::OrderStarted(gp, order_)) {
+        TellOutcome(gp::DeleteOrderEntry(file_, order_, row));
+        return;
+    }
+    if (!Confirm("frase_delete"))
+        return;
+    RunTool([&] { return gp::DeleteOrderEntry(file_, order_, row); });
+    Grid().Select(std::min(row, Grid().RowTotal() - 1));
+}
+
+void GpOrderScreen::ChangeLane()
+{
+    const int row = Grid().Selected();
+    IniStore gp;
+    std::string error;
+    if (!gp::OpenGp(file_, gp, &error)) {
+        ReportFileFailure(error);
+        return;
+    }
+    if (gp::OrderStarted(gp, order_)) {
+        TellOutcome(gp::SetOrderSlot(file_, order_, row, ""));
+        return;
+    }
+    editor_.SetValue(0, Grid().Text(row, 1));
+    editor_.SetValue(1, Grid().Text(row, kLaneColumn));
+    editor_.SetEditable(0, false);
+    editor_.SetEditable(1, true);
+    const bool confirmed = editor_.Ask();
+    editor_.SetEditable(0, true);
+    if (!confirmed)
+        return;
+    RunTool([&] { return gp::SetOrderSlot(file_, order_, row, editor_.Value(1)); });
+    Grid().Select(row);
+}
+
+void GpOrderScreen::Print()
+{
+    std::string error;
+    const bool written = order_.race.empty() ? WriteQualifyingOrderListing(file_, &error)
+                                             : WriteRaceOrderListing(file_, order_.race, &error);
+    if (!written) {
+        if (error.empty())
+            TellFileMissing(file_);
+        else
+            ReportFileFailure(error);
+        return;
+    }
+    if (showListing_)
+        showListing_();
+}
+
+} // namespace quen
