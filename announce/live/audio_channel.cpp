@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
 
 namespace quen {
 namespace {
@@ -10,14 +14,81 @@ constexpr int kChunkMs = 20;
 
 } // namespace
 
+class AudioChannel::Core {
+public:
+    Core(std::string name, std::unique_ptr<AudioOutput> output, std::function<void(const std::string&)> log)
+        : name_(std::move(name)), output_(std::move(output)), log_(std::move(log))
+    {
+    }
+    Ticket Queue(Producer producer);
+    Ticket Replace(Producer producer);
+    void DropAll();
+    void Wait(Ticket ticket);
+    State CurrentState() const;
+    State WaitSettled(std::chrono::milliseconds limit, std::string* failure);
+    double SecondsWritten() const;
+    void Quit();
+    void Run();
+
+private:
+    struct Item {
+        Ticket ticket;
+        Producer producer;
+    };
+    void PlayOn(const PcmSound& sound, Ticket ticket);
+    bool CutRequested(Ticket ticket) const; // mutex held
+    void Finish(Ticket ticket);
+    void DropQueued(); // mutex held
+
+    std::string name_;
+    std::unique_ptr<AudioOutput> output_;
+    std::function<void(const std::string&)> log_;
+    PcmFormat openFormat_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<Item> queue_;
+    std::set<Ticket> pending_;
+    Ticket lastTicket_ = 0;
+    Ticket cutBelow_ = 0; // sounds with a ticket below this are cut
+    bool quit_ = false;
+    State state_ = State::Connecting;
+    std::string failure_;
+    bool reportLate_ = false; // a wait gave up before the outcome: the worker logs it
+    double secondsWritten_ = 0;
+};
+
 AudioChannel::AudioChannel(std::string name, std::unique_ptr<AudioOutput> output,
                            std::function<void(const std::string&)> log)
-    : name_(std::move(name)), output_(std::move(output)), log_(std::move(log))
+    : core_(std::make_shared<Core>(std::move(name), std::move(output), std::move(log)))
 {
-    worker_ = std::thread([this] { Run(); });
+    worker_ = std::thread([core = core_] { core->Run(); });
 }
 
 AudioChannel::~AudioChannel()
+{
+    core_->Quit();
+    // A connect to a hung server may still be running: do not hold the exit
+    // for it. The worker keeps the core alive and ends once the connect returns.
+    if (core_->CurrentState() == State::Connecting)
+        worker_.detach();
+    else
+        worker_.join();
+}
+
+AudioChannel::Ticket AudioChannel::Queue(Producer producer) { return core_->Queue(std::move(producer)); }
+AudioChannel::Ticket AudioChannel::Replace(Producer producer) { return core_->Replace(std::move(producer)); }
+void AudioChannel::DropAll() { core_->DropAll(); }
+void AudioChannel::Wait(Ticket ticket) { core_->Wait(ticket); }
+AudioChannel::State AudioChannel::CurrentState() const { return core_->CurrentState(); }
+AudioChannel::State AudioChannel::WaitSettled(std::chrono::milliseconds limit, std::string* failure)
+{
+    return core_->WaitSettled(limit, failure);
+}
+double AudioChannel::SecondsWritten() const { return core_->SecondsWritten(); }
+
+void AudioChannel::Core::Quit()
 {
     {
         std::lock_guard lock(mutex_);
@@ -26,14 +97,9 @@ AudioChannel::~AudioChannel()
         DropQueued();
     }
     wake_.notify_all();
-    // A connect to a hung server may still be running: do not hold the exit for it.
-    if (CurrentState() == State::Connecting)
-        worker_.detach();
-    else
-        worker_.join();
 }
 
-AudioChannel::Ticket AudioChannel::Queue(Producer producer)
+AudioChannel::Ticket AudioChannel::Core::Queue(Producer producer)
 {
     std::lock_guard lock(mutex_);
     const Ticket ticket = ++lastTicket_;
@@ -43,7 +109,7 @@ AudioChannel::Ticket AudioChannel::Queue(Producer producer)
     return ticket;
 }
 
-AudioChannel::Ticket AudioChannel::Replace(Producer producer)
+AudioChannel::Ticket AudioChannel::Core::Replace(Producer producer)
 {
     std::lock_guard lock(mutex_);
     cutBelow_ = lastTicket_ + 1;
@@ -55,7 +121,7 @@ AudioChannel::Ticket AudioChannel::Replace(Producer producer)
     return ticket;
 }
 
-void AudioChannel::DropAll()
+void AudioChannel::Core::DropAll()
 {
     std::lock_guard lock(mutex_);
     cutBelow_ = lastTicket_ + 1;
@@ -63,19 +129,19 @@ void AudioChannel::DropAll()
     wake_.notify_all();
 }
 
-void AudioChannel::Wait(Ticket ticket)
+void AudioChannel::Core::Wait(Ticket ticket)
 {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return state_ != State::Ready || !pending_.count(ticket); });
 }
 
-AudioChannel::State AudioChannel::CurrentState() const
+AudioChannel::State AudioChannel::Core::CurrentState() const
 {
     std::lock_guard lock(mutex_);
     return state_;
 }
 
-AudioChannel::State AudioChannel::WaitSettled(std::chrono::milliseconds limit, std::string* failure)
+AudioChannel::State AudioChannel::Core::WaitSettled(std::chrono::milliseconds limit, std::string* failure)
 {
     std::unique_lock lock(mutex_);
     done_.wait_for(lock, limit, [&] { return state_ != State::Connecting; });
@@ -85,13 +151,13 @@ AudioChannel::State AudioChannel::WaitSettled(std::chrono::milliseconds limit, s
     return state_;
 }
 
-double AudioChannel::SecondsWritten() const
+double AudioChannel::Core::SecondsWritten() const
 {
     std::lock_guard lock(mutex_);
     return secondsWritten_;
 }
 
-void AudioChannel::DropQueued()
+void AudioChannel::Core::DropQueued()
 {
     for (const Item& item : queue_)
         pending_.erase(item.ticket);
@@ -99,19 +165,19 @@ void AudioChannel::DropQueued()
     done_.notify_all();
 }
 
-bool AudioChannel::CutRequested(Ticket ticket) const
+bool AudioChannel::Core::CutRequested(Ticket ticket) const
 {
     return ticket < cutBelow_ || quit_;
 }
 
-void AudioChannel::Finish(Ticket ticket)
+void AudioChannel::Core::Finish(Ticket ticket)
 {
     std::lock_guard lock(mutex_);
     pending_.erase(ticket);
     done_.notify_all();
 }
 
-void AudioChannel::Run()
+void AudioChannel::Core::Run()
 {
     std::string error;
     const bool opened = output_ && output_->Open(openFormat_, &error);
@@ -151,7 +217,7 @@ void AudioChannel::Run()
     }
 }
 
-void AudioChannel::PlayOn(const PcmSound& sound, Ticket ticket)
+void AudioChannel::Core::PlayOn(const PcmSound& sound, Ticket ticket)
 {
     if (!(sound.format == openFormat_)) {
         std::string error;

@@ -6,13 +6,10 @@
 #include "announce/live/audio_output.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -54,33 +51,10 @@ public:
     double SecondsWritten() const;
 
 private:
-    struct Item {
-        Ticket ticket;
-        Producer producer;
-    };
-    void Run();
-    void PlayOn(const PcmSound& sound, Ticket ticket);
-    bool CutRequested(Ticket ticket) const; // mutex held
-    void Finish(Ticket ticket);
-    void DropQueued(); // mutex held
-
-    std::string name_;
-    std::unique_ptr<AudioOutput> output_;
-    std::function<void(const std::string&)> log_;
-    PcmFormat openFormat_;
-
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    std::deque<Item> queue_;
-    std::set<Ticket> pending_;
-    Ticket lastTicket_ = 0;
-    Ticket cutBelow_ = 0; // sounds with a ticket below this are cut
-    bool quit_ = false;
-    State state_ = State::Connecting;
-    std::string failure_;
-    bool reportLate_ = false; // a wait gave up before the outcome: the worker logs it
-    double secondsWritten_ = 0;
+    // Everything the worker touches. The worker holds its own reference, so a
+    // worker left behind on a hung connect never reaches a destroyed channel.
+    class Core;
+    std::shared_ptr<Core> core_;
     std::thread worker_;
 };
 

@@ -4,9 +4,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace quen {
 namespace {
+
+std::mutex& EngineMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+int engineRate = 0;                       // 0: not loaded yet; guarded by EngineMutex
+const EspeakVoice* voiceOwner = nullptr;  // whose voice the engine has current
 
 struct SynthTarget {
     std::vector<std::uint8_t>* bytes;
@@ -40,26 +49,36 @@ int VolumeToAmplitude(int volume)
     return std::clamp(volume, 0, 200);
 }
 
+EspeakVoice::~EspeakVoice()
+{
+    std::lock_guard lock(EngineMutex());
+    if (voiceOwner == this)
+        voiceOwner = nullptr;
+}
+
 bool EspeakVoice::Initialize(std::string* error)
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(EngineMutex());
     if (ready_)
         return true;
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (rate <= 0) {
-        if (error)
-            *error = "the speech engine's data cannot be loaded";
-        return false;
+    if (engineRate <= 0) {
+        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+        if (rate <= 0) {
+            if (error)
+                *error = "the speech engine's data cannot be loaded";
+            return false;
+        }
+        engineRate = rate;
+        espeak_SetSynthCallback(CollectSamples);
     }
-    sampleRate_ = rate;
-    espeak_SetSynthCallback(CollectSamples);
+    sampleRate_ = engineRate;
     ready_ = true;
     return true;
 }
 
 std::vector<VoiceEntry> EspeakVoice::Voices()
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(EngineMutex());
     std::vector<VoiceEntry> list;
     if (!ready_)
         return list;
@@ -70,19 +89,24 @@ std::vector<VoiceEntry> EspeakVoice::Voices()
 
 bool EspeakVoice::UseVoice(const std::string& identifier)
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(EngineMutex());
     if (!ready_)
         return false;
     voice_ = identifier;
+    voiceOwner = this;
     return identifier.empty() || espeak_SetVoiceByName(identifier.c_str()) == EE_OK;
 }
 
 std::optional<PcmSound> EspeakVoice::Synthesize(const std::string& utf8, int wordsPerMinute, int amplitude,
                                                 const std::function<bool()>& dropped)
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(EngineMutex());
     if (!ready_)
         return std::nullopt;
+    if (voiceOwner != this && !voice_.empty()) { // another instance changed the engine's voice
+        espeak_SetVoiceByName(voice_.c_str());
+        voiceOwner = this;
+    }
     PcmSound sound;
     sound.format = {PcmFormat::Sample::S16, sampleRate_, 1};
     SynthTarget target{&sound.bytes, &dropped};

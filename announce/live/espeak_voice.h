@@ -1,11 +1,11 @@
-// The speech engine: espeak-ng synthesising into memory. Every engine call is
-// serialised by one lock, since the engine keeps global state.
+// The speech engine: espeak-ng synthesising into memory. The engine keeps
+// global state, so every call of every instance is serialised by one
+// process-wide lock and the engine is loaded once per process.
 #pragma once
 
 #include "announce/live/pcm_sound.h"
 
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +27,11 @@ int VolumeToAmplitude(int volume);
 
 class EspeakVoice {
 public:
+    EspeakVoice() = default;
+    ~EspeakVoice();
+    EspeakVoice(const EspeakVoice&) = delete;
+    EspeakVoice& operator=(const EspeakVoice&) = delete;
+
     // Loads the engine in synchronous (to memory) mode; false with the reason.
     bool Initialize(std::string* error);
     bool Ready() const { return ready_; }
@@ -42,7 +47,6 @@ public:
                                        const std::function<bool()>& dropped);
 
 private:
-    std::mutex mutex_;
     bool ready_ = false;
     int sampleRate_ = 22050;
     std::string voice_;

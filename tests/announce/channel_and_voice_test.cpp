@@ -110,6 +110,23 @@ TEST_F(ChannelFixture, WithoutASoundServerEverythingReturnsAtOnce)
     EXPECT_TRUE(logged.empty());
 }
 
+TEST_F(ChannelFixture, AChannelClosedWhileItsServerHangsLeavesItsWorkerSound)
+{
+    out->hangOpen = true;
+    channel = std::make_unique<AudioChannel>("test", std::make_unique<FakeOutput>(out), nullptr);
+    out->WaitFor([&] { return out->opening; });
+    channel->Queue(Gives(Tone(0.1)));
+    channel.reset(); // returns although the connect still hangs
+    {
+        std::lock_guard lock(out->mutex);
+        out->hangOpen = false;
+        out->changed.notify_all();
+    }
+    // The worker, left on its own, ends and gives its stream back; nothing plays.
+    out->WaitFor([&] { return out->destroyed; });
+    EXPECT_EQ(out->Bytes(), 0u);
+}
+
 TEST(EspeakVoice, SpeaksIntoMemoryAtTheRequestedRate)
 {
     EspeakVoice voice;
@@ -162,6 +179,10 @@ struct AnnouncerFixture : ::testing::Test {
         announcer = std::make_unique<LiveAnnouncer>([this](const std::string& name) {
             return std::make_unique<FakeOutput>(name == "voice" ? voice : effects);
         });
+        // A wait returns at once while a stream still connects; a loaded
+        // machine may start the workers late.
+        for (AudioChannel* channel : {&announcer->EffectsChannel(), &announcer->VoiceChannel()})
+            ASSERT_EQ(channel->WaitSettled(std::chrono::seconds(30), nullptr), AudioChannel::State::Ready);
     }
     void TearDown() override
     {

@@ -5,6 +5,7 @@
 #include "announce/live/audio_output.h"
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -18,6 +19,9 @@ struct OutputLog {
     int flushes = 0;
     int holdAfterWrites = -1; // -1: never hold
     bool refuseOpen = false;
+    bool hangOpen = false; // Open waits until released, like a hung sound server
+    bool opening = false;
+    bool destroyed = false;
     PcmFormat format;
 
     void Release()
@@ -25,6 +29,11 @@ struct OutputLog {
         std::lock_guard lock(mutex);
         holdAfterWrites = -1;
         changed.notify_all();
+    }
+    void WaitFor(const std::function<bool()>& condition)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, condition);
     }
     // Waits until the output is held (a write is waiting).
     void WaitHeld()
@@ -42,9 +51,18 @@ struct OutputLog {
 class FakeOutput final : public AudioOutput {
 public:
     explicit FakeOutput(std::shared_ptr<OutputLog> log) : log_(std::move(log)) {}
-    bool Open(const PcmFormat& format, std::string* error) override
+    ~FakeOutput() override
     {
         std::lock_guard lock(log_->mutex);
+        log_->destroyed = true;
+        log_->changed.notify_all();
+    }
+    bool Open(const PcmFormat& format, std::string* error) override
+    {
+        std::unique_lock lock(log_->mutex);
+        log_->opening = true;
+        log_->changed.notify_all();
+        log_->changed.wait(lock, [&] { return !log_->hangOpen; });
         if (log_->refuseOpen) {
             *error = "refused";
             return false;
