@@ -182,7 +182,9 @@ int main(int argc, char** argv)
     quen::PlugSessionEntries(*screens.mainMenu, sessions);
     // The championship screens behind the main menu's F4.
     quen::GpScreenServices gpServices{quen::ProgramAnnouncer(), quen::ShowListingOnPrinterPage,
-                                      [](const std::filesystem::path& report) { quen::ShowReportInViewer(report); },
+                                      [](const std::filesystem::path& report, const std::string& gpName) {
+                                          quen::ShowReportInViewer(report, gpName);
+                                      },
                                       services.consolePing, {}};
     gpServices.holdQualifyingRun = [&sessions](const std::filesystem::path& gpFile, const std::string& gpName,
                                                const quen::gp::QualifyingRun& run) {

@@ -137,7 +137,7 @@ void GpScreens::WriteReport()
         return;
     }
     if (services_.showReport)
-        services_.showReport(outcome.file);
+        services_.showReport(outcome.file, outcome.gpName);
 }
 
 GpListScreen& GpScreens::List() { return parts_->list; }

@@ -35,8 +35,8 @@ struct GpScreenServices {
     Announcer& announcer;
     // Shows printer.txt on the printer page.
     std::function<void()> showListing;
-    // Shows an HTML report in the report viewer.
-    std::function<void(const std::filesystem::path&)> showReport;
+    // Shows an HTML report in the report viewer, the championship's name on its first title line.
+    std::function<void(const std::filesystem::path& report, const std::string& gpName)> showReport;
     // The console answers (checked before a qualifying or race is run).
     std::function<bool()> consolePing;
     // Holds one qualifying run in the qualifying engine; true when it ended

@@ -46,6 +46,7 @@ class GpScreensTest : public QObject {
     test::RecordingVoice voice_;
     int listingsShown_ = 0;
     std::vector<std::filesystem::path> reportsShown_;
+    std::vector<std::string> reportNames_; // title line A of each
     std::unique_ptr<GpScreens> gp_;
 
     std::filesystem::path File(const std::string& name) const { return folder_ / name; }
@@ -106,9 +107,14 @@ private slots:
         voice_.said.clear();
         listingsShown_ = 0;
         reportsShown_.clear();
+        reportNames_.clear();
         gp_ = std::make_unique<GpScreens>(
             folder_, GpScreenServices{voice_, [this] { ++listingsShown_; },
-                                      [this](const std::filesystem::path& f) { reportsShown_.push_back(f); }, {}, {}});
+                                      [this](const std::filesystem::path& f, const std::string& name) {
+                                          reportsShown_.push_back(f);
+                                          reportNames_.push_back(name);
+                                      },
+                                      {}, {}});
     }
     void cleanup() { gp_.reset(); }
 
@@ -545,6 +551,7 @@ private slots:
         QCOMPARE(reportsShown_.size(), std::size_t(1));
         QVERIFY(std::filesystem::exists(reportsShown_[0]));
         QCOMPARE(reportsShown_[0].parent_path(), folder_ / "html" / "gp");
+        QCOMPARE(reportNames_, std::vector<std::string>{"CUP"});
 
         Press(&menu, Qt::Key_F3);
         QVERIFY(gp_->QualifyingMenu().isVisible());
