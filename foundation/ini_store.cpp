@@ -170,14 +170,15 @@ bool IniStore::HasSection(std::string_view section) const
 
 namespace {
 
-// A text on one line: CR, LF and NUL would start another line, or cut it.
+// A text on one line, as it reads back: CR, LF and NUL would start another
+// line or cut it, and the blanks around a name or value are not read.
 std::string OneLine(std::string_view text)
 {
     std::string line(text);
     for (char& c : line)
         if (c == '\r' || c == '\n' || c == '\0')
             c = ' ';
-    return line;
+    return std::string(TrimView(line));
 }
 
 } // namespace
@@ -190,7 +191,10 @@ bool IniStore::KeyReadsBack(std::string_view key)
 
 bool IniStore::Write(std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::string name = OneLine(key);
+    std::string name(key);
+    for (char& c : name)
+        if (c == '\r' || c == '\n' || c == '\0')
+            c = ' ';
     if (!KeyReadsBack(name))
         return false;
     const std::string sectionName = OneLine(section);
