@@ -170,15 +170,14 @@ bool IniStore::HasSection(std::string_view section) const
 
 namespace {
 
-// A text on one line, as it reads back: CR, LF and NUL would start another
-// line or cut it, and the blanks around a name or value are not read.
+// A text on one line: CR, LF and NUL would start another line or cut it.
 std::string OneLine(std::string_view text)
 {
     std::string line(text);
     for (char& c : line)
         if (c == '\r' || c == '\n' || c == '\0')
             c = ' ';
-    return std::string(TrimView(line));
+    return line;
 }
 
 } // namespace
@@ -191,13 +190,11 @@ bool IniStore::KeyReadsBack(std::string_view key)
 
 bool IniStore::Write(std::string_view section, std::string_view key, std::string_view value)
 {
-    std::string name(key);
-    for (char& c : name)
-        if (c == '\r' || c == '\n' || c == '\0')
-            c = ' ';
+    const std::string name = OneLine(key);
     if (!KeyReadsBack(name))
         return false;
-    const std::string sectionName = OneLine(section);
+    // A header is read without the blanks around its name.
+    const std::string sectionName(TrimView(OneLine(section)));
     Section* s = Find(sectionName);
     if (!s)
         s = &AddSection(sectionName, true);

@@ -113,7 +113,9 @@ TEST(KillDuringWrites, EveryFileStaysWholeAndStartUpClearsTheLeftovers)
         ::waitpid(writer, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
 
-        if (std::filesystem::exists(folder / "config.ini")) {
+        // Opening the store makes an empty config.ini before the first save.
+        if (std::filesystem::exists(folder / "config.ini") &&
+            (generation > 1 || std::filesystem::file_size(folder / "config.ini") > 0)) {
             const long config = WholeGeneration(folder / "config.ini", "misc", "filler", "misc");
             ASSERT_GE(config, 0) << "config.ini torn at kill " << kill;
             generation = std::max(generation, config + 1);
