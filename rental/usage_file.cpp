@@ -96,13 +96,20 @@ std::size_t UsageFile::RecordCount() const
 
 bool UsageFile::Append(const UsageRecord& record, std::string* error)
 {
+    return AppendAll({record}, error);
+}
+
+bool UsageFile::AppendAll(const std::vector<UsageRecord>& records, std::string* error)
+{
     if (fd_ < 0) {
         if (error)
             *error = "usage file is not open";
         return false;
     }
     // A torn record left by a crash is overwritten: records stay aligned.
-    std::string bytes = EncodeUsageRecord(record);
+    std::string bytes;
+    for (const UsageRecord& record : records)
+        bytes += EncodeUsageRecord(record);
     auto at = static_cast<off_t>(RecordCount() * kUsageRecordSize);
     std::size_t done = 0;
     while (done < bytes.size()) {

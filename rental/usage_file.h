@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quen {
 
@@ -53,6 +54,8 @@ public:
 
     // Writes one record after the last whole record, flushed and synced.
     bool Append(const UsageRecord& record, std::string* error = nullptr);
+    // Several records in one write and one sync.
+    bool AppendAll(const std::vector<UsageRecord>& records, std::string* error = nullptr);
     void Rewind() { position_ = 0; }
     // Reads the record at the position and advances; false at the end.
     bool Read(UsageRecord& record);

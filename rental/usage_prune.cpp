@@ -4,7 +4,9 @@
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/text_codec.h"
+#include "foundation/startup.h"
 #include "rental/usage_file.h"
+#include "rental/usage_journal.h"
 
 #include <cerrno>
 #include <charconv>
@@ -136,6 +138,14 @@ bool PruneUsageFile(std::string* error)
 
 void PrepareUsageFileAtStartup()
 {
+    // Stints a kill or a power cut stopped: their records first, so the
+    // prune sees them as any other record of their day.
+    std::string reason;
+    const int recovered = RecoverUsageJournal(Program().folder / kUsageJournalName, UsageFilePath(), &reason);
+    if (recovered < 0)
+        LogEvent("usage journal : " + reason);
+    else if (recovered > 0)
+        LogEvent("usage journal : " + std::to_string(recovered) + " records of an interrupted session written");
     PruneUsageFile();
     OpenUsageFile();
 }

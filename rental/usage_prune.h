@@ -26,7 +26,8 @@ std::optional<int> PreserveDays(std::string_view setting);
 // usage_preserve_days, the local clock. An unusable setting prunes nothing.
 bool PruneUsageFile(std::string* error = nullptr);
 
-// Start-up: prune, then open the usage file for the program run. Failures
+// Start-up: the records of an interrupted session's journal, the prune,
+// then the usage file opened for the program run. Failures
 // go to the event log; the program carries on without usage records.
 void PrepareUsageFileAtStartup();
 

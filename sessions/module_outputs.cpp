@@ -6,6 +6,7 @@
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
 #include "rental/usage_file.h"
+#include "rental/usage_journal.h"
 #include "results/computation/results.h"
 #include "results/laps/lap_chart.h"
 #include "results/reports/session_reports.h"
@@ -29,6 +30,18 @@ void LogReport(const ReportOutcome& outcome) { LogFailure("report not written", 
 void UsageFileRecorder::AppendUsageRecord(const std::string& date, int kind, int amount, int lane)
 {
     quen::AppendUsageRecord(date, kind, amount, lane);
+}
+
+void UsageFileRecorder::JournalStints(const std::string& date, const std::vector<UsageStint>& stints)
+{
+    UsageJournal journal{date, {}};
+    for (const UsageStint& s : stints)
+        journal.stints.push_back({s.lane, s.kind, s.start, s.seconds});
+    std::string error;
+    const bool ok = WriteUsageJournal(Program().folder / kUsageJournalName, journal, &error);
+    if (!ok && !journalFailed_)
+        LogEvent("usage journal : " + error);
+    journalFailed_ = !ok;
 }
 
 void ResultsModuleSink::ComputeRaceResults(const std::filesystem::path& gpFile, const std::string& race)

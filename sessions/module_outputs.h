@@ -13,6 +13,10 @@ namespace quen {
 class UsageFileRecorder final : public UsageRecorder {
 public:
     void AppendUsageRecord(const std::string& date, int kind, int amount, int lane) override;
+    void JournalStints(const std::string& date, const std::vector<UsageStint>& stints) override;
+
+private:
+    bool journalFailed_ = false; // logged once until a write works again
 };
 
 class ResultsModuleSink final : public SessionResultsSink {

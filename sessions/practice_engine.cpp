@@ -186,6 +186,18 @@ void PracticeEngine::EndStint(int l)
     ports_.usage.AppendUsageRecord(date, lane.timeKind, static_cast<int>((Now() - UsageStart(l)) / kTimeUnitsPerSecond),
                                    l);
     ports_.usage.AppendUsageRecord(date, lane.timeKind + 8, 1, l);
+    UsageStart(l) = 0; // recorded: no longer a running stint
+}
+
+std::vector<UsageStint> PracticeEngine::RunningStints() const
+{
+    std::vector<UsageStint> stints;
+    for (int l = 1; l <= 8; ++l) {
+        const int kind = lanes_[l - 1].timeKind;
+        if (UsageStartOf(l) != 0 && kind >= usage_kind::PracticeSeconds && kind < usage_kind::PracticeAdded)
+            stints.push_back({l, kind, UsageStartOf(l), 0});
+    }
+    return stints;
 }
 
 void PracticeEngine::EndTimes()

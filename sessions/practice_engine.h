@@ -41,6 +41,7 @@ protected:
     std::vector<int> StopLanes() const override { return {1, 2, 3, 4, 5, 6, 7, 8}; }
     std::vector<int> UsageLanes() const override { return {}; }
     int UsageKind() const override { return 0; }
+    std::vector<UsageStint> RunningStints() const override;
     void StartTimers(SessionTime start) override;
     void ShiftTimers(SessionTime d) override;
     void FeedLanes(const ConsoleReply& reply) override;

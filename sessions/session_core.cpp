@@ -71,6 +71,9 @@ void SessionCore::Enter()
 
 void SessionCore::Exit()
 {
+    // A stint still running here (the loop left by a signal) stays in the
+    // journal, so the next start writes its record; none leaves no journal.
+    JournalUsage();
     DropBox();
     console_.Send('a');
     if (mode_ != SessionMode::Practice)
@@ -112,6 +115,7 @@ bool SessionCore::Pass()
     if (mode_ != SessionMode::Practice)
         frame_.SetClockColor(ColorOfState());
     RunBlocks();
+    JournalUsage();
     PublishLive();
     if (box_ && !box_->applies(state_))
         DropBox();
@@ -418,6 +422,7 @@ void SessionCore::Block12()
     clock_.stopAlertPending = clock_.lapsAlertPending = true;
     clock_.autoPauseTime = clock_.sessionStart + settings_.autoPausePeriod;
     StartTimers(clock_.sessionStart);
+    usageOpen_ = !UsageLanes().empty();
     auto lanes = PowerLanes();
     console_.PowerLanes(lanes);
     state_ = 13;
@@ -600,6 +605,30 @@ void SessionCore::WriteUsageRecords()
         SessionTime used = (Now() - UsageStart(lane)) / kTimeUnitsPerSecond;
         ports_.usage.AppendUsageRecord(date, UsageKind(), static_cast<int>(used), lane);
     }
+    usageOpen_ = false;
+    JournalUsage(); // at once: the records are written, the journal must not repeat them
+}
+
+std::vector<UsageStint> SessionCore::RunningStints() const
+{
+    std::vector<UsageStint> stints;
+    if (usageOpen_)
+        for (int lane : UsageLanes())
+            stints.push_back({lane, UsageKind(), usageStart_[lane - 1], 0});
+    return stints;
+}
+
+void SessionCore::JournalUsage()
+{
+    std::vector<UsageStint> stints = RunningStints();
+    const bool changed = stints != journaled_;
+    if (!changed && (stints.empty() || Now() - journalTime_ < 10 * kTimeUnitsPerSecond))
+        return;
+    journaled_ = stints;
+    journalTime_ = Now();
+    for (UsageStint& s : stints)
+        s.seconds = static_cast<int>(std::max<SessionTime>(Now() - s.start, 0) / kTimeUnitsPerSecond);
+    ports_.usage.JournalStints(ports_.clock.ShortDate(), stints);
 }
 
 void SessionCore::Block20()
@@ -645,6 +674,7 @@ void SessionCore::Block1()
     clock_.stopAlertPending = clock_.lapsAlertPending = true;
     for (int lane : UsageLanes())
         UsageStart(lane) = Now();
+    usageOpen_ = !UsageLanes().empty();
     auto lanes = PowerLanes();
     console_.PowerLanes(lanes);
     state_ = 2;

@@ -171,8 +171,12 @@ protected:
     // The abandon confirmation; on yes the state becomes stopState.
     void AskAbandon(std::function<bool(int state)> applies, std::function<int(int state)> stopState);
     void WriteUsageRecords();
+    // The stints whose records are still to be written; the practice has
+    // its own per lane.
+    virtual std::vector<UsageStint> RunningStints() const;
     void LoadCommonSettings(const std::string& modeName);
     SessionTime& UsageStart(int lane) { return usageStart_[lane - 1]; }
+    SessionTime UsageStartOf(int lane) const { return usageStart_[lane - 1]; }
 
     // The session feed (lap log, live timing); each does nothing without one.
     void FeedSessionStart(const LapSession& session);
@@ -222,6 +226,8 @@ private:
     // Hands the live state to the feed when it changed since the last pass.
     void PublishLive();
     SessionTime LiveClock() const;
+    // The journal of the running stints: at every change and every 10 s.
+    void JournalUsage();
     bool TakeBoxAnswer(); // true when an answer was there
     void DropBox();
 
@@ -237,6 +243,9 @@ private:
     std::array<SessionTime, 8> usageStart_{};
     StateText message_, liveTitle_, liveStatus_;
     LiveSnapshot liveNext_; // built in place every pass
+    bool usageOpen_ = false;                  // a warm-up or session whose records are due
+    std::vector<UsageStint> journaled_;       // as last journaled, seconds left out
+    SessionTime journalTime_ = 0;
     std::array<bool, 8> penaltyInLap_{};
     LiveSnapshot live_;
     bool liveSent_ = false;

@@ -22,10 +22,26 @@ inline constexpr int PracticeAdded = 7;
 inline constexpr int PracticeEnded = 11;
 } // namespace usage_kind
 
+// A lane powered now whose usage record is written when it ends.
+struct UsageStint {
+    int lane = 0;
+    int kind = 0;          // the kind its record will carry: 1, 2, or 3..6
+    SessionTime start = 0; // session time of its start
+    int seconds = 0;       // powered so far
+    friend bool operator==(const UsageStint&, const UsageStint&) = default;
+};
+
 class UsageRecorder {
 public:
     virtual ~UsageRecorder() = default;
     virtual void AppendUsageRecord(const std::string& date, int kind, int amount, int lane) = 0;
+    // The stints running now, kept where a kill or a power cut cannot lose
+    // them; none: nothing is running.
+    virtual void JournalStints(const std::string& date, const std::vector<UsageStint>& stints)
+    {
+        (void)date;
+        (void)stints;
+    }
 };
 
 // One lane of a race report, in classification order (leader first).

@@ -428,6 +428,42 @@ def killed_race(rig):
         check(mine == list(range(1, rounds)), f"lane {lane}: logged laps {mine}")
 
 
+def killed_practice(rig):
+    """A practice killed outright: the next start writes the usage of the stint it ran."""
+    rig.key("F3")
+    wait_for("the practice screen", rig.window_shown("PRACTICE"))
+    wait_for("the practice screen's keyboard", rig.has_keyboard("PRACTICE"))
+    rig.key("a", "3")
+    wait_for("lane 3 powered", lambda: rig.status()[0] == [3])
+    journal = os.path.join(rig.folder, "rental.jnl")
+
+    def journaled_seconds():
+        try:
+            with open(journal, encoding="cp1252") as f:
+                for line in f:
+                    if line.startswith("stint=3,4,"):
+                        return int(line.strip().split(",")[3])
+        except (FileNotFoundError, ValueError):
+            pass
+        return 0
+
+    wait_for("20 s of lane use in the journal", lambda: journaled_seconds() >= 20)
+    seconds = journaled_seconds()
+    rig.program.send_signal(signal.SIGKILL)
+    rig.program.wait(timeout=20)
+    check([k for k, _, _ in rig.usage_records()] == [8], f"records before the next start {rig.usage_records()}")
+
+    rig.program = subprocess.Popen([rig.args.program, "--folder", rig.folder, "--keep-display"], env=rig.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+    rig.procs.append(rig.program)
+    wait_for("the next start-up", lambda: rig.log().count("load modules") >= 2)
+    records = rig.usage_records()
+    check([(k, l) for k, _, l in records] == [(8, 3), (4, 3), (12, 3)], f"records after the next start {records}")
+    check(records[1][1] >= seconds, f"{records[1][1]} s recorded, {seconds} s journaled")
+    check(not os.path.exists(journal), "the journal was left behind")
+    check("interrupted session" in rig.log(), "the log does not say what was written")
+
+
 SCENARIOS = {
     "race": (race, {"time_session_race": "20", "time_session_interval": "160", "save_data_race": "1"},
              "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7"),
@@ -438,6 +474,7 @@ SCENARIOS = {
     "killed_race": (killed_race, {"time_session_interval": "4", "time_session_race": "600"}, "0,0,0,0,0,0,0,0"),
     "practice": (practice, {"time_session_practice": "30", "save_data_practice": "1"}, "3,3,3,3,3,3,3,3"),
     "second_program": (second_program, {"time_session_practice": "40"}, "3,3,3,3,3,3,3,3"),
+    "killed_practice": (killed_practice, {}, "3,3,3,3,3,3,3,3"),
 }
 
 

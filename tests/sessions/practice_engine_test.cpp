@@ -261,5 +261,30 @@ TEST_F(PracticeTest, PauseFreezesRemainingTimeAndFinishRecordsRunningLanes)
     EXPECT_FALSE(engine.Result());
 }
 
+TEST_F(PracticeTest, RunningStintsAreJournaledAtEveryChangeAndEveryTenSeconds)
+{
+    Keys('A', '3');
+    ASSERT_FALSE(h.usage.journals.empty());
+    const UsageStint stint = h.usage.journals.back().at(0);
+    EXPECT_EQ(stint.lane, 3);
+    EXPECT_EQ(stint.kind, 4);
+    EXPECT_EQ(stint.seconds, 0);
+    const std::size_t atSale = h.usage.journals.size();
+    RunFor(35 * kSec);
+    // 10 s, 20 s and 30 s of lane use: three more journals, seconds so far in each.
+    ASSERT_EQ(h.usage.journals.size(), atSale + 3);
+    EXPECT_EQ(h.usage.journals.back().at(0).seconds, 30);
+    EXPECT_EQ(h.usage.journals.back().at(0).start, stint.start);
+
+    Keys('C', '5'); // a second stint is a change: journaled at once with both
+    ASSERT_EQ(h.usage.journals.back().size(), 2u);
+    Keys('F', '3'); // lane 3 ends: its records are written and it leaves the journal
+    ASSERT_EQ(h.usage.journals.back().size(), 1u);
+    EXPECT_EQ(h.usage.journals.back()[0].lane, 5);
+    EXPECT_EQ(TakeUsage().at(2), (UsageEntry{"20/12/2026", 4, 35, 3}));
+    Keys('F', '5');
+    EXPECT_TRUE(h.usage.journals.back().empty()) << "nothing running: no journal";
+}
+
 } // namespace
 } // namespace quen::testing

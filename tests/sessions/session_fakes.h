@@ -219,7 +219,12 @@ public:
     {
         records.push_back({date, kind, amount, lane});
     }
+    void JournalStints(const std::string&, const std::vector<UsageStint>& stints) override
+    {
+        journals.push_back(stints);
+    }
     std::vector<UsageEntry> records;
+    std::vector<std::vector<UsageStint>> journals; // every journal written, in turn
 };
 
 class FakeResults final : public SessionResultsSink {

@@ -1,0 +1,120 @@
+#include "rental/usage_journal.h"
+
+#include "foundation/atomic_file.h"
+#include "foundation/formats.h"
+#include "foundation/text_codec.h"
+#include "rental/usage_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quen {
+namespace {
+
+// One stint a line: "stint=lane,kind,start,seconds"; the date on its own line.
+constexpr std::string_view kDateKey = "date=";
+constexpr std::string_view kStintKey = "stint=";
+
+std::optional<RunningStint> ParseStint(std::string_view text)
+{
+    std::int64_t fields[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos)
+            return std::nullopt;
+        const auto n = ParseWholeNumber(text.substr(0, comma));
+        if (!n)
+            return std::nullopt;
+        fields[i] = *n;
+        text.remove_prefix(i < 3 ? comma + 1 : comma);
+    }
+    const bool kindOk = fields[1] == usage::kQualifying || fields[1] == usage::kRace ||
+                        (fields[1] >= usage::kPracticePlus && fields[1] < usage::kOnPlus);
+    if (fields[0] < 1 || fields[0] > 8 || !kindOk || fields[3] < 0 || fields[3] > INT32_MAX)
+        return std::nullopt;
+    return RunningStint{static_cast<int>(fields[0]), static_cast<int>(fields[1]), fields[2],
+                        static_cast<std::int32_t>(fields[3])};
+}
+
+} // namespace
+
+bool WriteUsageJournal(const std::filesystem::path& file, const UsageJournal& journal, std::string* error)
+{
+    if (journal.stints.empty()) {
+        if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
+            if (error)
+                *error = FileErrorText(file, "cannot remove");
+            return false;
+        }
+        SyncFolder(file.parent_path());
+        return true;
+    }
+    std::string text = std::string(kDateKey) + journal.date.substr(0, kUsageDateBytes) + "\r\n";
+    for (const RunningStint& s : journal.stints)
+        text += std::string(kStintKey) + std::to_string(s.lane) + "," + std::to_string(s.kind) + "," +
+                std::to_string(s.start) + "," + std::to_string(s.seconds) + "\r\n";
+    return WriteFileAtomically(file, text, error);
+}
+
+bool ReadUsageJournal(const std::filesystem::path& file, UsageJournal& journal)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return false;
+    std::string bytes;
+    if (!ReadWholeFile(file, bytes))
+        return false;
+    journal = {};
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        std::size_t end = bytes.find('\n', pos);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string_view line = std::string_view(bytes).substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        line = TrimView(line);
+        if (line.substr(0, kDateKey.size()) == kDateKey)
+            journal.date = std::string(line.substr(kDateKey.size(), kUsageDateBytes));
+        else if (line.substr(0, kStintKey.size()) == kStintKey)
+            if (auto stint = ParseStint(line.substr(kStintKey.size())))
+                journal.stints.push_back(*stint);
+    }
+    return true;
+}
+
+std::vector<UsageRecord> JournalRecords(const UsageJournal& journal)
+{
+    std::vector<UsageRecord> records;
+    for (const RunningStint& s : journal.stints) {
+        records.push_back({journal.date, s.kind, s.seconds, s.lane});
+        if (s.kind >= usage::kPracticePlus && s.kind < usage::kOnPlus)
+            records.push_back({journal.date, s.kind + (usage::kOffPlus - usage::kPracticePlus), 1, s.lane});
+    }
+    return records;
+}
+
+int RecoverUsageJournal(const std::filesystem::path& journalFile, const std::filesystem::path& usageFile,
+                        std::string* error)
+{
+    UsageJournal journal;
+    if (!ReadUsageJournal(journalFile, journal))
+        return 0;
+    const std::vector<UsageRecord> records = JournalRecords(journal);
+    if (!records.empty()) {
+        UsageFile usage;
+        if (!usage.Open(usageFile, error) || !usage.AppendAll(records, error))
+            return -1;
+    }
+    // The records are on disk before the journal goes: a cut in between
+    // can only repeat them, never lose them.
+    if (::unlink(journalFile.c_str()) != 0) {
+        if (error)
+            *error = FileErrorText(journalFile, "cannot remove");
+        return -1;
+    }
+    SyncFolder(journalFile.parent_path());
+    return static_cast<int>(records.size());
+}
+
+} // namespace quen
