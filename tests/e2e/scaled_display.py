@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The real program on a 1920 x 1080 Xvfb screen, which offers no 1024 x 768
 mode: the main menu is drawn scaled to fill the screen's height, centred
-between black bars, and the keys still work."""
+between black bars, and the keys still work; a race screen shows a driver
+name of 30 letters whole."""
 
 import sys
 
@@ -11,6 +12,7 @@ WIDTH, HEIGHT = 1920, 1080
 FACTOR = HEIGHT / 768  # the page's height fills the screen's
 LEFT = round((WIDTH - 1024 * FACTOR) / 2)
 BLACK, YELLOW, STEEL_BLUE, RED = "#000000", "#ffff00", "#3a6ea5", "#ff0000"
+THIRTY = "MARIA DA CONCEICAO DOS SANTOS/"
 
 
 def on_screen(x, y):
@@ -67,6 +69,28 @@ def scenario(rig):
         raise Failure("quit box title seen as %s at %s" % (rig.shot("quit_box_1920x1080.png", box_title), box_title))
     rig.keys("n", pause=0.6)
     check(rig.running(), "the program quit on N")
+
+    # A race screen whose lane 1 driver has a 30-letter name: drawn smaller,
+    # whole, clear of both ends of its cell (415, 120, 234 x 32 on the page
+    # with eight lanes), in the lane's colour on black.
+    rig.keys("F2", pause=1.5)
+    rig.keys("alt+n", pause=1.0)
+    rig.keys("ctrl+a")
+    rig.type(THIRTY)
+    for _ in range(8):
+        rig.keys("Return", pause=0.3)
+    row = [on_screen(415 + x, 136) for x in range(0, 234, 2)]
+
+    def name_drawn():
+        seen = rig.shot("race_30_chars_1920x1080.png", *row)
+        ink = [i for i, colour in enumerate(seen) if colour != BLACK]
+        return ink and ink[0] > 1 and ink[-1] < len(row) - 2 and len(ink) > 20
+
+    try:
+        wait_for("the long name drawn whole", name_drawn)
+    except Failure:
+        raise Failure("driver cell row seen as %s" % rig.shot("race_30_chars_1920x1080.png", *row))
+    rig.keys("Escape", pause=1.0)  # before the start: back to the menu
     rig.keys("Escape", pause=0.6)
     rig.keys("y", pause=0.2)
     wait_for("the program to end", lambda: not rig.running(), timeout=10)
