@@ -262,6 +262,7 @@ TEST_F(AnnouncerFixture, VoiceIsChosenByItsDescription)
     ASSERT_GE(announcer->SelectedVoice(), 0);
     EXPECT_EQ(voices[static_cast<std::size_t>(announcer->SelectedVoice())].shownUtf8, "Portuguese (Brazil)");
 
+    announcer.reset(); // one speech engine at a time, as in the program
     LiveAnnouncer other([this](const std::string&) { return std::make_unique<FakeOutput>(voice); });
     Config().SetParameter("voice_selected", "No Such Voice");
     other.InitVoice();

@@ -311,28 +311,31 @@ private slots:
         const AudioOutputFactory outputs = [sink](const std::string&) {
             return std::make_unique<test::FakeOutput>(sink);
         };
-        LiveAnnouncer announcer(outputs);
-        announcer.InitVoice();
-        const std::vector<VoiceDescription> voices = announcer.VoiceDescriptions();
-        const auto maori = std::find_if(voices.begin(), voices.end(),
-                                        [](const VoiceDescription& v) { return v.shownUtf8 == "Māori"; });
-        if (maori == voices.end())
-            QSKIP("the speech engine has no voice described with letters outside Windows-1252");
-        const int row = static_cast<int>(maori - voices.begin());
+        int row = -1;
+        {
+            LiveAnnouncer announcer(outputs);
+            announcer.InitVoice();
+            const std::vector<VoiceDescription> voices = announcer.VoiceDescriptions();
+            const auto maori = std::find_if(voices.begin(), voices.end(),
+                                            [](const VoiceDescription& v) { return v.shownUtf8 == "Māori"; });
+            if (maori == voices.end())
+                QSKIP("the speech engine has no voice described with letters outside Windows-1252");
+            row = static_cast<int>(maori - voices.begin());
 
-        VoicesPage page(announcer);
-        page.Fill();
-        page.ShowPage();
-        QCOMPARE(page.Grid()->item(row, 0)->text(), QString::fromUtf8("MĀORI"));
-        QApplication::setKeyboardInputInterval(1000);
-        Type(&page, "m");
-        // A letter with no key of its own on this keyboard, as an input method sends it.
-        QTest::sendKeyEvent(QTest::Click, test::KeyTarget(&page), Qt::Key_unknown, QString::fromUtf8("ā"),
-                            Qt::NoModifier);
-        QCOMPARE(page.Grid()->currentRow(), row);
-        Press(&page, Qt::Key_Return);
-        QCOMPARE(announcer.SelectedVoice(), row);
-        QCOMPARE(GetParameter("voice_selected"), Literal("M?ORI")); // the stored text is Windows-1252
+            VoicesPage page(announcer);
+            page.Fill();
+            page.ShowPage();
+            QCOMPARE(page.Grid()->item(row, 0)->text(), QString::fromUtf8("MĀORI"));
+            QApplication::setKeyboardInputInterval(1000);
+            Type(&page, "m");
+            // A letter with no key of its own on this keyboard, as an input method sends it.
+            QTest::sendKeyEvent(QTest::Click, test::KeyTarget(&page), Qt::Key_unknown, QString::fromUtf8("ā"),
+                                Qt::NoModifier);
+            QCOMPARE(page.Grid()->currentRow(), row);
+            Press(&page, Qt::Key_Return);
+            QCOMPARE(announcer.SelectedVoice(), row);
+            QCOMPARE(GetParameter("voice_selected"), Literal("M?ORI")); // the stored text is Windows-1252
+        } // the program ends: one speech engine at a time, as in the program
 
         // The next start finds the same voice, and the page shows it chosen.
         LiveAnnouncer next(outputs);
