@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/machine_actions.h"
+#include "foundation/version.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace quen {
-
-inline constexpr const char* kVersionText = "1.9.8.2";
 
 struct ProgramValues {
     std::filesystem::path folder; // the program folder; every file is opened under it

@@ -3,6 +3,7 @@
 # program runs its menus until stopped; a termination signal runs its shutdown.
 set -euo pipefail
 program="$1"
+version="$2" # the project's version, as --version must print it
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 folder="$dir/club"
@@ -26,7 +27,7 @@ log_lines() {
         grep -x -E 'system enter|configurations|load modules|communication (rs232|usb|active|not active)|system exit'
 }
 
-"$program" --version | grep -qx "quenvarith 1.9.8.2"
+"$program" --version | grep -qxF "quenvarith $version"
 log="$folder/logs/$(date +%Y_%m_%d).LOG"
 run_once 1
 for sub in html jpeg avi export import logs; do
