@@ -6,6 +6,16 @@
 #include <QPalette>
 
 namespace quen {
+namespace {
+
+// The window the last box to close gave the keyboard back to.
+QPointer<QWidget>& GivenBack()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+} // namespace
 
 SmallWindow::SmallWindow(int width, int height, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -37,6 +47,11 @@ void SmallWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     QWidget* active = QApplication::activeWindow();
+    // A box opened just as another closed (a value asked after its password)
+    // may find no window active yet, or the closed box still: activation is
+    // asynchronous. The keyboard goes back where that box gave it.
+    if ((!active || !active->isVisible()) && GivenBack() && GivenBack()->isVisible())
+        active = GivenBack();
     if (active != this)
         before_ = active;
     BringToFront(this);
@@ -47,6 +62,7 @@ void SmallWindow::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
     if (before_ && before_->isVisible()) {
         BringToFront(before_);
+        GivenBack() = before_;
     }
     before_ = nullptr;
 }
