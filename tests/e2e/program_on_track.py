@@ -30,7 +30,7 @@ def check(condition, message):
         raise Failure(message)
 
 
-def wait_for(what, predicate, timeout=10.0):
+def wait_for(what, predicate, timeout=60.0):
     end = time.time() + timeout
     while time.time() < end:
         value = predicate()
@@ -125,24 +125,55 @@ class Rig:
             (os.path.join(logs, n) for n in os.listdir(logs)), None) if os.path.isdir(logs) else None)
         wait_for("the console check at start-up", lambda: any("communication" in l and "active" in l
                                                               for l in self.log_lines()))
-        wait_for("the main menu", lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "Quenvarith"], env=self.env,
-            capture_output=True).stdout.strip())
-        time.sleep(0.5)
+        self.main_menu = wait_for("the main menu with the keyboard", lambda: self.focus_named("Quenvarith"))
+
+    # --- which window has the keyboard ----------------------------------------
+    # A loaded machine shows a window, and gives it the keyboard, some time
+    # after the key that opens it: every key waits for its window.
+    def focus(self):
+        """(id, name) of the window that has the keyboard; names are empty for the untitled boxes."""
+        out = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], env=self.env, capture_output=True,
+                             text=True)
+        ids = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True)
+        if out.returncode != 0 or ids.returncode != 0 or not ids.stdout.strip():
+            return None
+        return ids.stdout.strip(), out.stdout.strip()
+
+    def focus_named(self, name):
+        f = self.focus()
+        return f[0] if f and f[1] == name else None
+
+    def focus_id(self):
+        f = self.focus()
+        return f[0] if f else None
+
+    def key_to_new_window(self, key, *left):
+        """Presses key and waits until a window other than left (and the one
+        that had the keyboard) has it; returns that window."""
+        before = self.focus_id()
+        self.keys(key)
+        gone = set(left) | {before}
+        return wait_for("a new window after " + key, lambda: (lambda f: f if f and f not in gone else None)(
+            self.focus_id()))
+
+    def key_back_to(self, key, window, what):
+        self.keys(key)
+        try:
+            wait_for(what, lambda: self.focus_id() == window)
+        except Failure as failure:
+            raise Failure("%s (window %s has the keyboard, not %s)" % (failure, self.focus(), window))
 
     # --- looking and typing -------------------------------------------------
     def log_lines(self):
         with open(self.log_file, encoding="cp1252") as f:
             return [line.rstrip("\r\n")[22:] for line in f if line.strip()]
 
-    def keys(self, *names, pause=0.4):
+    def keys(self, *names):
         for name in names:
             subprocess.run(["xdotool", "key", "--delay", "60", name], env=self.env, check=True)
-            time.sleep(pause)
 
     def type(self, text):
         subprocess.run(["xdotool", "type", "--delay", "60", text], env=self.env, check=True)
-        time.sleep(0.3)
 
     def shot(self, name, *points):
         path = os.path.join(self.args.artefacts, name)
@@ -181,23 +212,27 @@ def scenario(rig):
              lambda: rig.shot("main_menu.png", (354, 331), (354, 292)) == ["#ffff00", "#3a6ea5"])
 
     # ESC then N: still running.
-    rig.keys("Escape", "n")
-    time.sleep(0.5)
+    main_menu = rig.main_menu
+    rig.key_to_new_window("Escape")
+    rig.key_back_to("n", main_menu, "the main menu after N")
     check(rig.running(), "the program quit on N")
 
     # F1 with a silent console: refused, logged, told.
+    before = len(rig.sim_lines)
     rig.sim_command("silence 3")
-    time.sleep(0.2)
+    wait_for("the simulator silent", lambda: any(l.startswith("silent for") for l in rig.sim_lines[before:]))
     silent_since = time.time()
     rig.keys("F1")
     wait_for("the refusal in the log", lambda: rig.log_lines()[-1] == "qualifying : communication not active")
     wait_for("the console-inactive message",
              lambda: rig.shot("console_inactive.png", (272 + 33, 284 + 35)) == ["#3a6ea5"])
-    rig.keys("Return")
-    time.sleep(max(0.0, 3.5 - (time.time() - silent_since)))
+    rig.key_back_to("Return", main_menu, "the main menu after the message")
+    # The simulator answers again once its three seconds are over.
+    time.sleep(max(0.0, 4.0 - (time.time() - silent_since)))
 
     # System menu, tests page: a car crossing sensor 3 lights it.
-    rig.keys("F5", "F3", pause=1.0)
+    system = rig.key_to_new_window("F5")
+    rig.key_to_new_window("F3", main_menu)
     wait_for("the tests page", lambda: rig.shot("tests_page.png", SENSOR3) in (["#ffffff"], ["#ff0000"]))
     stop = threading.Event()
 
@@ -221,22 +256,22 @@ def scenario(rig):
     wait_for("relay 3 shown on", lambda: rig.shot("tests_page_relay3.png", RELAY3) == [RED])
     rig.keys("alt+3")
     wait_for("relay 3 off in the console", lambda: " 3" not in rig.sim_status().split("|")[0])
-    rig.keys("Escape", pause=0.8)
+    rig.key_back_to("Escape", system, "the system menu after the tests page")
     check(rig.running(), "the tests page's ESC ended the program")
 
     # Track button: asks the password, shows 77, stores 300 as 44.
-    rig.keys("F6", pause=0.6)
+    password = rig.key_to_new_window("F6", main_menu)
     rig.type("1234")
-    rig.keys("Return", pause=0.6)
+    rig.key_to_new_window("Return", system, main_menu, password)  # the value box
     rig.type("300")
-    rig.keys("Return", pause=0.6)
+    rig.key_back_to("Return", system, "the system menu after the track button")
 
     # Voices: the second voice of the list lands in config.ini.
-    rig.keys("F7", pause=0.6)
+    password = rig.key_to_new_window("F7", main_menu)
     rig.type("1234")
-    rig.keys("Return", pause=1.0)
+    rig.key_to_new_window("Return", system, main_menu, password)  # the voices page
     rig.shot("voices_page.png")
-    rig.keys("Down", "Down", "Return", pause=0.6)
+    rig.keys("Down", "Down", "Return")
 
     def stored_voice():
         with open(os.path.join(rig.folder, "config.ini"), encoding="cp1252") as f:
@@ -248,9 +283,10 @@ def scenario(rig):
     check(chosen[0] in known, "stored voice %r is not an installed voice" % chosen[0])
 
     # Back to the main menu and quit.
-    rig.keys("Escape", pause=0.6)
-    rig.keys("Escape", pause=0.6)
-    rig.keys("y", pause=0.2)
+    wait_for("the system menu after the voices page", lambda: rig.focus_id() == system)
+    rig.key_back_to("Escape", main_menu, "the main menu after the system menu")
+    rig.key_to_new_window("Escape")
+    rig.keys("y")
     wait_for("the program to end", lambda: not rig.running(), timeout=10)
     check(rig.log_lines()[-1] == "system exit", rig.log_lines()[-3:])
     stored = rig.console_exchange3(ord("_"), 0, 0)
