@@ -151,13 +151,13 @@ class Rig:
         """Presses key and waits until a window other than left (and the one
         that had the keyboard) has it; returns that window."""
         before = self.focus_id()
-        self.keys(key)
+        self.keys(key, pause=0)
         gone = set(left) | {before}
         return wait_for("a new window after " + key, lambda: (lambda f: f if f and f not in gone else None)(
             self.focus_id()))
 
     def key_back_to(self, key, window, what):
-        self.keys(key)
+        self.keys(key, pause=0)
         try:
             wait_for(what, lambda: self.focus_id() == window)
         except Failure as failure:
@@ -168,12 +168,14 @@ class Rig:
         with open(self.log_file, encoding="cp1252") as f:
             return [line.rstrip("\r\n")[22:] for line in f if line.strip()]
 
-    def keys(self, *names):
+    def keys(self, *names, pause=0.4):
         for name in names:
             subprocess.run(["xdotool", "key", "--delay", "60", name], env=self.env, check=True)
+            time.sleep(pause)
 
     def type(self, text):
         subprocess.run(["xdotool", "type", "--delay", "60", text], env=self.env, check=True)
+        time.sleep(0.3)
 
     def shot(self, name, *points):
         path = os.path.join(self.args.artefacts, name)
