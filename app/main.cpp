@@ -21,6 +21,7 @@
 #include "screens/program_screens.h"
 #include "screens/viewer_page.h"
 #include "sessions/pc_clock.h"
+#include "sessions/file_problems.h"
 #include "sessions/module_outputs.h"
 #include "sessions/screens/session_overlays.h"
 #include "sessions/screens/session_screens.h"
@@ -163,8 +164,11 @@ int main(int argc, char** argv)
 
     // The session screens and their overlays behind the main menu's F1, F2, F3.
     quen::OverlayWindowsPtr overlayWindows = quen::MakeOverlayWindows();
-    quen::UsageFileRecorder usageRecorder;
-    quen::ResultsModuleSink resultsSink;
+    // Usage records, reports and results a session could not write are told
+    // on its message line and in a box at its end.
+    quen::FileProblems fileProblems;
+    quen::UsageFileRecorder usageRecorder(&fileProblems);
+    quen::ResultsModuleSink resultsSink(&fileProblems);
     quen::SystemPcClock pcClock;
     // Every lap into the lap log; the live state to the spectators' page.
     // A lap log that cannot be written is logged and told on the main menu.
@@ -175,7 +179,7 @@ int main(int argc, char** argv)
     quen::LiveTimingServer liveTiming;
     const std::string liveNotice = quen::StartLiveTiming(liveTiming);
     quen::FeedFanOut feeds({&lapLog, &liveTiming});
-    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, resultsSink, pcClock, {}, &feeds},
+    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, resultsSink, pcClock, {}, &feeds, &fileProblems},
                                   *overlayWindows);
     if (!liveNotice.empty())
         screens.mainMenu->SetMessages("[ESC] " + quen::LanguageText("word_close") + "   " + liveNotice);

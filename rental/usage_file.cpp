@@ -201,12 +201,16 @@ bool OpenUsageFile(std::string* error)
 
 void CloseUsageFile() { Usage().Close(); }
 
-bool AppendUsageRecord(std::string_view dateText, std::int32_t kind, std::int32_t amount, std::int32_t lane)
+bool AppendUsageRecord(std::string_view dateText, std::int32_t kind, std::int32_t amount, std::int32_t lane,
+                       std::string* error)
 {
     std::string reason;
     bool ok = Usage().Append({std::string(dateText.substr(0, kUsageDateBytes)), kind, amount, lane}, &reason);
-    if (!ok)
+    if (!ok) {
         LogEvent("usage record : " + reason);
+        if (error)
+            *error = reason;
+    }
     return ok;
 }
 

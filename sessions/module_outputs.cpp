@@ -6,6 +6,7 @@
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
 #include "rental/usage_file.h"
+#include "sessions/file_problems.h"
 #include "rental/usage_journal.h"
 #include "results/computation/results.h"
 #include "results/laps/lap_chart.h"
@@ -29,7 +30,18 @@ void LogReport(const ReportOutcome& outcome) { LogFailure("report not written", 
 
 void UsageFileRecorder::AppendUsageRecord(const std::string& date, int kind, int amount, int lane)
 {
-    quen::AppendUsageRecord(date, kind, amount, lane);
+    std::string error;
+    if (!quen::AppendUsageRecord(date, kind, amount, lane, &error) && problems_)
+        problems_->Add("usage not saved: " + error);
+}
+
+void ResultsModuleSink::Failed(const std::string& what, const std::string& error)
+{
+    if (error.empty())
+        return;
+    LogFailure(what, error);
+    if (problems_)
+        problems_->Add(what + ": " + error);
 }
 
 void UsageFileRecorder::JournalStints(const std::string& date, const std::vector<UsageStint>& stints)
@@ -58,7 +70,7 @@ void ResultsModuleSink::SaveRaceResults(const std::filesystem::path& gpFile, con
 {
     std::string error;
     if (!results::SaveRaceResults(gpFile, race, &error))
-        LogFailure("race results not saved", error);
+        Failed("race results not saved", error);
 }
 
 std::vector<StandingPanelRow> ResultsModuleSink::RaceStandings() const
@@ -85,7 +97,7 @@ void ResultsModuleSink::SaveQualifyingResults(const std::filesystem::path& gpFil
 {
     std::string error;
     if (!results::SaveQualifyingResults(gpFile, &error))
-        LogFailure("qualifying results not saved", error);
+        Failed("qualifying results not saved", error);
 }
 
 std::vector<StandingPanelRow> ResultsModuleSink::QualifyingStandings(const std::string& pilot) const
@@ -103,7 +115,7 @@ void ResultsModuleSink::ComputeAndSaveGpResults(const std::filesystem::path& gpF
     results::ComputeGpResults(gpFile);
     std::string error;
     if (!results::SaveGpResults(gpFile, &error))
-        LogFailure("GP results not saved", error);
+        Failed("GP results not saved", error);
 }
 
 void ResultsModuleSink::WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines)
@@ -112,13 +124,13 @@ void ResultsModuleSink::WriteRaceReport(SessionTime duration, const std::vector<
     report.sessionLength = Units(duration);
     for (const RaceReportLine& line : lines)
         report.ranking.push_back({line.lane, line.name, line.laps, Units(line.best), Units(line.mean)});
-    LogReport(quen::WriteRaceReport(report));
+    Failed("report not written", quen::WriteRaceReport(report).error);
 }
 
 void ResultsModuleSink::WriteQualifyingReport(const QualifyingRunReport& run)
 {
     QualifyingReport report{Units(run.duration), run.driver, Units(run.best), run.laps, run.lapTexts};
-    LogReport(quen::WriteQualifyingReport(report));
+    Failed("report not written", quen::WriteQualifyingReport(report).error);
 }
 
 void ResultsModuleSink::WritePracticeReport(const std::vector<PracticeReportLine>& lines)
@@ -133,7 +145,7 @@ void ResultsModuleSink::WritePracticeReport(const std::vector<PracticeReportLine
         for (std::size_t i = 0; i < 4; ++i)
             lane.last[i] = Units(line.lastFour[i]);
     }
-    LogReport(quen::WritePracticeReport(report));
+    Failed("report not written", quen::WritePracticeReport(report).error);
 }
 
 void LapLogFeed::SessionStarted(const LapSession& session)

@@ -10,17 +10,23 @@
 
 namespace quen {
 
+class FileProblems;
+
+// Failures are logged and, with a FileProblems, told to the operator.
 class UsageFileRecorder final : public UsageRecorder {
 public:
+    explicit UsageFileRecorder(FileProblems* problems = nullptr) : problems_(problems) {}
     void AppendUsageRecord(const std::string& date, int kind, int amount, int lane) override;
     void JournalStints(const std::string& date, const std::vector<UsageStint>& stints) override;
 
 private:
+    FileProblems* problems_;
     bool journalFailed_ = false; // logged once until a write works again
 };
 
 class ResultsModuleSink final : public SessionResultsSink {
 public:
+    explicit ResultsModuleSink(FileProblems* problems = nullptr) : problems_(problems) {}
     void ComputeRaceResults(const std::filesystem::path& gpFile, const std::string& race) override;
     void UpdateRaceLaps(const std::string& pilot, const std::string& name, int laps, SessionTime elapsed) override;
     void SaveRaceResults(const std::filesystem::path& gpFile, const std::string& race) override;
@@ -36,6 +42,10 @@ public:
     void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines) override;
     void WriteQualifyingReport(const QualifyingRunReport& report) override;
     void WritePracticeReport(const std::vector<PracticeReportLine>& lines) override;
+
+private:
+    void Failed(const std::string& what, const std::string& error);
+    FileProblems* problems_;
 };
 
 // Every counted lap into laps/ of the program folder, one file per session

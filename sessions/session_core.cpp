@@ -1,5 +1,7 @@
 #include "sessions/session_core.h"
 
+#include "sessions/file_problems.h"
+
 #include "console/link_monitor.h"
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
@@ -124,12 +126,16 @@ bool SessionCore::Pass()
     if (!ended_) {
         // A console that stopped answering is said on the message line
         // until its replies come back.
+        // So is a file the session could not write, for a few seconds.
         const bool silent = console_.Silent();
+        const std::string problem = ports_.fileProblems ? ports_.fileProblems->Fresh() : std::string();
         if (silent)
             frame_.SetMessages(UpperCase(LanguageText("word_console") + " " + LanguageText("word_inactive")));
+        else if (!problem.empty())
+            frame_.SetMessages(problem);
         else
             frame_.SetMessages(message_.For(state_, TextVariant(), [&] { return MessageLine(state_); }));
-        frame_.SetMessagesAlert(silent);
+        frame_.SetMessagesAlert(silent || !problem.empty());
         if (state_ == 0 || state_ == 11)
             frame_.SetTitleB(TitleB(state_));
     }

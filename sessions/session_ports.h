@@ -12,6 +12,8 @@
 
 namespace quen {
 
+class FileProblems;
+
 struct SessionPorts {
     KeyMailbox& keys;          // the session screen's key mailbox
     Announcer& announcer;      // voice and sound effects
@@ -22,6 +24,7 @@ struct SessionPorts {
     // Called at the top of every pass; empty: the console link monitor.
     std::function<void()> linkTick;
     SessionFeed* feed = nullptr; // lap log and live timing; none: nothing fed
+    FileProblems* fileProblems = nullptr; // files not written, told on the message line
 };
 
 } // namespace quen

@@ -1,6 +1,9 @@
 #include "sessions/screens/session_screens.h"
 
+#include "sessions/file_problems.h"
+
 #include "screens/menu_pages.h"
+#include "screens/message_box.h"
 #include "sessions/screens/practice_screen.h"
 #include "sessions/screens/qualifying_screen.h"
 #include "sessions/screens/race_screen.h"
@@ -17,7 +20,8 @@ constexpr int kQualifyingMode = 0, kRaceMode = 1, kPracticeMode = 2;
 
 SessionPorts PortsFor(MailboxPage& page, SessionPrompts& prompts, const SessionServices& s)
 {
-    return SessionPorts{page.Mailbox(), s.announcer, prompts, s.usage, s.results, s.clock, s.linkTick, s.feed};
+    return SessionPorts{page.Mailbox(), s.announcer, prompts, s.usage, s.results, s.clock, s.linkTick, s.feed,
+                        s.fileProblems};
 }
 
 // One session screen with everything around it.
@@ -83,7 +87,7 @@ struct SessionScreens::Parts {
 };
 
 SessionScreens::SessionScreens(SessionServices services, OverlayWindows& overlays)
-    : parts_(std::make_unique<Parts>(overlays, services))
+    : parts_(std::make_unique<Parts>(overlays, services)), fileProblems_(services.fileProblems)
 {
 }
 
@@ -126,6 +130,10 @@ bool SessionScreens::RunLoop(Session& session)
     stopRequested_ = false;
     const bool result = RunSessionLoop(session.engine, afterPass_, [this] { return stopRequested_; });
     session.Close();
+    // What the session could not write, said once more now that it is over.
+    if (fileProblems_ && !stopRequested_)
+        if (const auto problems = fileProblems_->TakeAll(); !problems.empty())
+            ShowMessageBox(FileProblemsBoxText(problems));
     running_ = false;
     if (stopRequested_ && afterStop_) {
         auto then = std::move(afterStop_);

@@ -25,6 +25,7 @@ class PracticeScreen;
 class QualifyingScreen;
 class RaceScreen;
 class SessionFeed;
+class FileProblems;
 class SessionResultsSink;
 class UsageRecorder;
 
@@ -35,6 +36,7 @@ struct SessionServices {
     const PcClock& clock;
     std::function<void()> linkTick; // empty: the console link monitor
     SessionFeed* feed = nullptr;    // lap log and live timing
+    FileProblems* fileProblems = nullptr; // told during the session and in a box at its end
 };
 
 class SessionScreens {
@@ -78,6 +80,7 @@ private:
     bool RunLoop(Session& session);
 
     std::unique_ptr<Parts> parts_;
+    FileProblems* fileProblems_;
     std::function<void()> afterPass_;
     bool running_ = false;
     bool stopRequested_ = false;

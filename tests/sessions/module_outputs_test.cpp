@@ -1,10 +1,16 @@
 #include "foundation/formats.h"
 #include "rental/short_date.h"
 #include "results/computation/result_tables.h"
+#include "rental/usage_file.h"
+#include "sessions/file_problems.h"
 #include "sessions/module_outputs.h"
 #include "sessions/pc_clock.h"
 
+#include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace quen {
 namespace {
@@ -44,6 +50,55 @@ TEST(SystemPcClock, DatesComeFromTheLocalClockInTheShortFormat)
     EXPECT_EQ(now.minute, 10);
     EXPECT_EQ(clock.ShortDate(), ShortDateText(CivilDate{2026, 3, 15}));
     SetLocalClock({});
+}
+
+TEST(FileProblems, ShownWhileFreshEachOnceAndAllAtTheEnd)
+{
+    FileProblems problems;
+    const auto t0 = FileProblems::Clock::now();
+    EXPECT_EQ(problems.Fresh(t0), "");
+    problems.Add("usage not saved: rental.dat: cannot write: No space left on device", t0);
+    problems.Add("report not written: race.HTM: cannot write", t0 + std::chrono::seconds(1));
+    problems.Add("usage not saved: rental.dat: cannot write: No space left on device", t0 + std::chrono::seconds(2));
+    EXPECT_EQ(problems.Fresh(t0 + std::chrono::seconds(11)),
+              "USAGE NOT SAVED: RENTAL.DAT: CANNOT WRITE: NO SPACE LEFT ON DEVICE");
+    EXPECT_EQ(problems.Fresh(t0 + std::chrono::seconds(12)), "") << "an old problem gives the line back";
+    const auto all = problems.TakeAll();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(FileProblemsBoxText(all),
+              "\rREPORT NOT WRITTEN: RACE.HTM: CANNOT WRITE\rUSAGE NOT SAVED: RENTAL.DAT: CANNOT WRITE: NO SPACE "
+              "LEFT ON DEVICE [ENTER]");
+    EXPECT_TRUE(problems.TakeAll().empty());
+}
+
+TEST(UsageFileRecorder, ARecordTheDiskRefusesIsToldNotOnlyLogged)
+{
+    char name[] = "/tmp/quen-full-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    const std::filesystem::path folder = name;
+    ASSERT_TRUE(Usage().Open(folder / "rental.dat", nullptr));
+    FileProblems problems;
+    UsageFileRecorder recorder(&problems);
+    recorder.AppendUsageRecord("15/03/2010", 2, 60, 1);
+    EXPECT_TRUE(problems.TakeAll().empty());
+
+    // A file-size limit stands for the full disk.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = old;
+    tight.rlim_cur = 24;
+    setrlimit(RLIMIT_FSIZE, &tight);
+    recorder.AppendUsageRecord("15/03/2010", 2, 61, 2);
+    ResultsModuleSink sink(&problems);
+    sink.SaveRaceResults(folder / "GP_20100315120000.INI", "1"); // no file: nothing to save, nothing told
+    setrlimit(RLIMIT_FSIZE, &old);
+    const auto told = problems.TakeAll();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("usage not saved: "), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("rental.dat"), std::string::npos) << told[0];
+    CloseUsageFile();
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

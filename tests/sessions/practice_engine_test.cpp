@@ -1,6 +1,7 @@
 #include "foundation/formats.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
+#include "sessions/file_problems.h"
 #include "sessions/practice_engine.h"
 #include "session_fakes.h"
 
@@ -259,6 +260,29 @@ TEST_F(PracticeTest, PauseFreezesRemainingTimeAndFinishRecordsRunningLanes)
     h.keys.PostKey(key::Escape, 0);
     EXPECT_FALSE(engine.Pass());
     EXPECT_FALSE(engine.Result());
+}
+
+TEST(PracticeFileProblems, AFileNotWrittenTakesTheMessageLineInRed)
+{
+    SessionHarness h;
+    FakePracticeView view;
+    FileProblems problems;
+    SessionPorts ports = h.Ports();
+    ports.fileProblems = &problems;
+    PracticeEngine engine{view, ports};
+    engine.Load();
+    engine.Enter();
+    engine.Pass();
+    const std::string hints = view.messages;
+    EXPECT_FALSE(view.alert);
+    problems.Add("usage not saved: rental.dat: cannot write: No space left on device");
+    engine.Pass();
+    EXPECT_EQ(view.messages, "USAGE NOT SAVED: RENTAL.DAT: CANNOT WRITE: NO SPACE LEFT ON DEVICE");
+    EXPECT_TRUE(view.alert);
+    problems.TakeAll();
+    engine.Pass();
+    EXPECT_EQ(view.messages, hints);
+    EXPECT_FALSE(view.alert);
 }
 
 TEST_F(PracticeTest, RunningStintsAreJournaledAtEveryChangeAndEveryTenSeconds)
