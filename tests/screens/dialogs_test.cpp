@@ -9,8 +9,9 @@
 
 #include "foundation/ini_store.h"
 
-#include <csignal>
-#include <sys/resource.h>
+#include "../support/full_disk.h"
+
+#include <memory>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -229,21 +230,15 @@ private slots:
         ChangePassword("1234", "77", "77"); // the stored form is now current
         QVERIFY(!ThePasswordChange().isVisible());
 
-        // A file-size limit stands for the full disk: the write fails.
-        struct rlimit old {};
-        getrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit tight = old;
-        tight.rlim_cur = 1000;
-        setrlimit(RLIMIT_FSIZE, &tight);
         QString shown;
+        auto full = std::make_unique<test::FullDisk>(1000);
         QTimer* guard = WhenModal([&](QWidget* w) {
             shown = TheMessageBox().Text()->text();
             Press(w, Qt::Key_Return);
         });
         ChangePassword("77", "55", "55");
         delete guard;
-        setrlimit(RLIMIT_FSIZE, &old);
+        full.reset();
         QVERIFY2(shown.contains("NOT STORED") && shown.contains("config.ini"), qPrintable(shown));
         QVERIFY(ThePasswordChange().isVisible());
         Press(&ThePasswordChange(), Qt::Key_Escape);

@@ -6,10 +6,10 @@
 #include "sessions/module_outputs.h"
 #include "sessions/pc_clock.h"
 
-#include <csignal>
+#include "../support/full_disk.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace quen {
@@ -82,17 +82,12 @@ TEST(UsageFileRecorder, ARecordTheDiskRefusesIsToldNotOnlyLogged)
     recorder.AppendUsageRecord("15/03/2010", 2, 60, 1);
     EXPECT_TRUE(problems.TakeAll().empty());
 
-    // A file-size limit stands for the full disk.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tight = old;
-    tight.rlim_cur = 24;
-    setrlimit(RLIMIT_FSIZE, &tight);
-    recorder.AppendUsageRecord("15/03/2010", 2, 61, 2);
-    ResultsModuleSink sink(&problems);
-    sink.SaveRaceResults(folder / "GP_20100315120000.INI", "1"); // no file: nothing to save, nothing told
-    setrlimit(RLIMIT_FSIZE, &old);
+    {
+        test::FullDisk full(24);
+        recorder.AppendUsageRecord("15/03/2010", 2, 61, 2);
+        ResultsModuleSink sink(&problems);
+        sink.SaveRaceResults(folder / "GP_20100315120000.INI", "1"); // no file: nothing to save, nothing told
+    }
     const auto told = problems.TakeAll();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("usage not saved: "), std::string::npos) << told[0];
