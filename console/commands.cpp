@@ -68,7 +68,6 @@ bool ConsolePing()
 
 void SendCommand(std::uint8_t command) { ConsoleExchange(command); }
 
-ConsoleReply ReadConsoleTime() { return ConsoleExchange(command::kReadTime); }
 
 ConsoleReply ReadSensorPasses() { return ConsoleExchange(command::kReadPasses); }
 

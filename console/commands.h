@@ -49,7 +49,6 @@ bool LaneSensorHit(const ConsoleReply& reply, int lane);      // via LaneSensor(
 bool ConsolePing();
 // Sends a command whose reply nobody reads.
 void SendCommand(std::uint8_t command);
-ConsoleReply ReadConsoleTime();    // 'T'
 ConsoleReply ReadSensorPasses();   // 'Y'
 
 // Relay commands. A relay (or a lane's relay) of 0 sends nothing.

@@ -91,7 +91,6 @@ int LaneTable::LaneSensor(int lane) const { return At(lane) ? At(lane)->sensor :
 int LaneTable::LaneRelay(int lane) const { return At(lane) ? At(lane)->relay : 0; }
 std::int32_t LaneTable::LaneColorValue(int lane) const { return At(lane) ? At(lane)->colorValue : -1; }
 std::string LaneTable::LaneColorName(int lane) const { return At(lane) ? At(lane)->colorName : std::string(); }
-std::string LaneTable::LaneColorIndex(int lane) const { return At(lane) ? At(lane)->colorIndex : std::string(); }
 int LaneTable::LaneKey(int lane) const { return At(lane) ? At(lane)->key : 0; }
 
 int LaneTable::LaneOfKey(int code) const

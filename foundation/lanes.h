@@ -29,7 +29,6 @@ public:
     int LaneRelay(int lane) const;
     std::int32_t LaneColorValue(int lane) const;
     std::string LaneColorName(int lane) const;
-    std::string LaneColorIndex(int lane) const;
     int LaneKey(int lane) const;
     int LaneOfKey(int code) const;
     int FirstActiveLane() const;

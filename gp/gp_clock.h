@@ -13,7 +13,6 @@
 namespace quen::gp {
 
 using TimePoint = std::chrono::system_clock::time_point;
-using Clock = std::function<TimePoint()>;
 
 TimePoint SystemNow();
 std::tm LocalTime(TimePoint when);

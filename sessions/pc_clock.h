@@ -1,10 +1,9 @@
 // The PC's own clock (time of day for the programmed end and dates of usage
-// records, a millisecond tick) and the random generator, as replaceable seams.
+// records, a millisecond tick), as a replaceable seam.
 // Session times never come from here: they come from the console.
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <string>
 
 namespace quen {
@@ -30,22 +29,6 @@ public:
     LocalTime Now() const override;
     std::uint32_t TickMs() const override;
     std::string ShortDate() const override; // the machine's short date format
-};
-
-class RandomSource {
-public:
-    virtual ~RandomSource() = default;
-    // A whole number 0 .. bound - 1 (bound >= 1).
-    virtual int Below(int bound) = 0;
-};
-
-class StdRandomSource final : public RandomSource {
-public:
-    explicit StdRandomSource(std::uint32_t seed) : engine_(seed) {}
-    int Below(int bound) override { return std::uniform_int_distribution<int>(0, bound - 1)(engine_); }
-
-private:
-    std::mt19937 engine_;
 };
 
 } // namespace quen

@@ -83,16 +83,6 @@ void SessionCore::Exit()
     LogEvent(names_.logName + " exit");
 }
 
-bool SessionCore::Run(const std::function<void()>& betweenPasses)
-{
-    Enter();
-    while (Pass())
-        if (betweenPasses)
-            betweenPasses();
-    Exit();
-    return result_;
-}
-
 bool SessionCore::Pass()
 {
     if (ended_)

@@ -17,7 +17,7 @@
 //   engine.Load();             // before the screen is shown
 //   screen.show();
 //   engine.Prepare();
-//   bool saved = engine.Run([&] { processEvents(); sleep 1 ms; });
+//   bool saved = RunSessionLoop(engine);   // sessions/screens/session_loop.h
 // Keys reach the engine only through the KeyMailbox of its ports. A box (a
 // question such as the abandon confirmation) does not hold the loop: the
 // passes go on counting laps while it is open, the keys wait for its answer,
@@ -92,7 +92,6 @@ public:
     // open box closes, then the session runs its own stop sequence (lanes
     // cut, 'X' after the sensor delay, usage records) and the loop ends.
     void RequestStop();
-    bool Run(const std::function<void()>& betweenPasses = {});
 
     int State() const { return state_; }
     bool Result() const { return result_; }

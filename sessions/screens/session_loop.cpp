@@ -9,12 +9,6 @@
 
 namespace quen {
 
-void BetweenPasses()
-{
-    QCoreApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 bool RunSessionLoop(SessionCore& engine, const std::function<void()>& afterPass, const std::function<bool()>& stop)
 {
     engine.Enter();

@@ -10,9 +10,6 @@ namespace quen {
 
 class SessionCore;
 
-// What runs between two passes: pending messages, then 1 ms of sleep.
-void BetweenPasses();
-
 // Enter, passes until the loop ends, Exit; returns the result flag.
 // afterPass, when given, runs after each pass's messages (measurements).
 // stop, when given and true between two passes, asks the session to stop
