@@ -18,17 +18,21 @@ ConsoleReply LoopConsole::ReadClock(std::uint8_t command)
             silentSince_ = pc_.TickMs();
         return {};
     }
-    Answered(answer.bytes);
-    return answer.bytes;
+    ConsoleReply reply = answer.bytes;
+    // Passes latched while the console was silent carry no time of their
+    // own: taken at this reply's time they would end a lap too late and
+    // start the next one too late, which would then be too short.
+    if (Answered(reply))
+        reply[0] = reply[1] = 0;
+    return reply;
 }
 
-void LoopConsole::Answered(const ConsoleReply& reply)
+bool LoopConsole::Answered(const ConsoleReply& reply)
 {
     const std::uint32_t tick = pc_.TickMs();
-    if (silentSince_) {
-        returned_ = returned_ || Silent();
-        silentSince_.reset();
-    }
+    const bool afterSilence = Silent();
+    returned_ = returned_ || afterSilence;
+    silentSince_.reset();
     // A console whose clock starts again (it lost power while unplugged)
     // would take the session back in time: the session time goes on from
     // where it was, by the time the PC saw pass since the last answer.
@@ -38,6 +42,7 @@ void LoopConsole::Answered(const ConsoleReply& reply)
     else
         timeline_.Extend(reply);
     lastAnswerTick_ = tick;
+    return afterSilence;
 }
 
 bool LoopConsole::Silent() const

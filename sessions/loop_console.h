@@ -47,7 +47,7 @@ public:
     void CutLanes(std::span<const int> lanes);   // relays off
 
 private:
-    void Answered(const ConsoleReply& reply);
+    bool Answered(const ConsoleReply& reply); // true when it ends a silence
 
     const PcClock& pc_;
     ConsoleTimeline timeline_;

@@ -48,8 +48,11 @@ def wait_for(what, condition, timeout=TIMEOUT, interval=0.02):
 class Rig:
     """Xvfb, the simulator and the program in a temporary program folder."""
 
-    def __init__(self, args, parameters, auto_laps):
+    def __init__(self, args, parameters, auto_laps, speed=None, verbose=False):
         self.args = args
+        self.speed = speed or SPEED
+        self.verbose = verbose  # the simulator logs every command it receives
+        self.sims = 0
         self.dir = tempfile.mkdtemp(prefix="quen-e2e-")
         self.folder = os.path.join(self.dir, "club")
         os.makedirs(self.folder)
@@ -90,10 +93,12 @@ class Rig:
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
     def start_sim(self, auto_laps):
-        self.sim_err = os.path.join(self.dir, "sim.err")
+        """A simulator on the console link (a new one replaces the link of the last)."""
+        self.sims += 1
+        self.sim_err = os.path.join(self.dir, "sim.err" if self.sims == 1 else f"sim{self.sims}.err")
         self.sim = subprocess.Popen(
             [self.args.sim, "--link", os.path.join(self.dir, "console"), "--auto-laps", auto_laps,
-             "--speed", str(SPEED), "--seed", "7"],
+             "--speed", str(self.speed), "--seed", str(6 + self.sims)] + (["--verbose"] if self.verbose else []),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(self.sim_err, "w"), text=True)
         self.procs.append(self.sim)
         if not self.sim.stdout.readline().strip():
@@ -479,15 +484,15 @@ SCENARIOS = {
 
 
 def run_scenarios(scenarios):
-    """Runs the scenario named on the command line: (function, parameters, auto-laps)."""
+    """Runs the scenario named on the command line: (function, parameters, auto-laps[, rig options])."""
     parser = argparse.ArgumentParser()
     parser.add_argument("scenario", choices=scenarios)
     parser.add_argument("--program", required=True)
     parser.add_argument("--sim", required=True)
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
-    scenario, parameters, auto_laps = scenarios[args.scenario]
-    rig = Rig(args, parameters, auto_laps)
+    scenario, parameters, auto_laps, *options = scenarios[args.scenario]
+    rig = Rig(args, parameters, auto_laps, **(options[0] if options else {}))
     try:
         scenario(rig)
     except Failure as failure:

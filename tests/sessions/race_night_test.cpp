@@ -141,6 +141,7 @@ TEST_F(RaceNightTest, ASilentConsoleIsShownUntilItAnswersAndTheLanesAreSetAgain)
     Step();
     EXPECT_EQ(view.messages, normal) << "one missing reply is no silence yet";
     const double silentAt = h.Seconds();
+    h.console.PassSensor(LaneSensor(6)); // latched while silent: its time is unknown
     RunUntil(h, engine, [&] { return view.alert; });
     EXPECT_EQ(view.messages, lost);
     EXPECT_NEAR(h.Seconds() - silentAt, 1.0, 0.05);
@@ -150,6 +151,7 @@ TEST_F(RaceNightTest, ASilentConsoleIsShownUntilItAnswersAndTheLanesAreSetAgain)
     EXPECT_NEAR(h.Seconds() - silentAt, 12.0, 0.05);
     const std::string commands = Commands(h.console.TakeCommandLog());
     EXPECT_NE(commands.find("WABCDEFGH"), std::string::npos) << commands;
+    EXPECT_EQ(engine.Timer(6).LastPass(), 0) << "the pass latched during the silence is not timed at the return";
 
     // Laps after the return are timed from console times.
     h.console.PassSensor(LaneSensor(5));
