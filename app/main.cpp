@@ -189,12 +189,16 @@ int main(int argc, char** argv)
                                       [](const std::filesystem::path& report, const std::string& gpName) {
                                           quen::ShowReportInViewer(report, gpName);
                                       },
-                                      services.consolePing, {}};
+                                      services.consolePing, {}, {}};
     gpServices.holdQualifyingRun = [&sessions](const std::filesystem::path& gpFile, const std::string& gpName,
                                                const quen::gp::QualifyingRun& run) {
         return sessions.RunQualifying({gpFile, gpName, run.run, run.nextIndex, run.byeIndex});
     };
+    gpServices.holdRaceSession = [&sessions](const quen::RaceTitle& race) {
+        return sessions.RunRace({race.gpFile, race.race, race.gpName, race.raceName});
+    };
     quen::GpScreens gpScreens(folder, std::move(gpServices));
+    sessions.SetResultsWindows(gpScreens.SessionResults());
     quen::PlugGpEntry(*screens.mainMenu, gpScreens);
     // A signal during a session ends its loop first (its lanes cut).
     onSignal = [&] { sessions.StopThen(services.shutdown); };

@@ -15,8 +15,15 @@ namespace {
 std::string Word(const char* key) { return LanguageText(key); }
 std::string Upper(const char* key) { return UpperCase(Word(key)); }
 
-ListScreenLayout Layout()
+ListScreenLayout Layout(bool race)
 {
+    if (race)
+        return {{{Upper("word_order"), 143, 147},
+                 {Upper("word_number"), 296, 147},
+                 {Upper("word_name"), 449, 247},
+                 {Upper("word_slot"), 702, 174}},
+                {143, 238, 733, 374},
+                {150, 150, 250, 150}};
     return {{{Upper("word_order"), 141, 147},
              {Upper("word_pilot"), 294, 147},
              {Upper("word_name"), 447, 247},
@@ -30,7 +37,7 @@ constexpr int kLaneColumn = 3;
 } // namespace
 
 GpOrderScreen::GpOrderScreen(gp::OrderId order, std::function<void()> showListing, QWidget* parent)
-    : ListScreen(Layout(), parent), order_(std::move(order)), showListing_(std::move(showListing)),
+    : ListScreen(Layout(!order.race.empty()), parent), order_(std::move(order)), showListing_(std::move(showListing)),
       editor_({409, 138, 16, 160, 190, 186, 0, 0},
               {{32, Upper("word_pilot"), FieldKind::WholeNumber, "", 0},
                {71, Upper("word_slot"), FieldKind::WholeNumberOrEmpty, "", 0}})
@@ -59,10 +66,13 @@ void GpOrderScreen::AddKeys(std::vector<ListKey> keys, const std::vector<HelpLin
     SetHelp(lines);
 }
 
-void GpOrderScreen::Open(const std::filesystem::path& gpFile, const std::string& gpName, const std::string& what)
+void GpOrderScreen::Open(const std::filesystem::path& gpFile, const std::string& titleA, const std::string& what,
+                         const std::string& race)
 {
     file_ = gpFile;
-    SetTitleA(gpName);
+    if (!order_.race.empty())
+        order_ = gp::OrderId::Race(race);
+    SetTitleA(titleA);
     SetTitleB(Word("word_order") + " " + what);
     Reload();
     ShowList();

@@ -23,8 +23,10 @@ public:
     // showListing shows printer.txt on the printer page.
     GpOrderScreen(gp::OrderId order, std::function<void()> showListing, QWidget* parent = nullptr);
 
-    // Title line B is word_order + " " + what (word_qualifying or the race name).
-    void Open(const std::filesystem::path& gpFile, const std::string& gpName, const std::string& what);
+    // Title line B is word_order + " " + what (word_qualifying or word_race);
+    // a race order screen is told which race it shows.
+    void Open(const std::filesystem::path& gpFile, const std::string& titleA, const std::string& what,
+              const std::string& race = {});
     void Reload();
     // Screen-specific keys and help lines, after the common ones.
     void AddKeys(std::vector<ListKey> keys, const std::vector<HelpLine>& help);

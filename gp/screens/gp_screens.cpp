@@ -8,6 +8,8 @@
 #include "gp/screens/gp_menu_page.h"
 #include "gp/screens/gp_order_screen.h"
 #include "gp/screens/gp_qualifying_menu.h"
+#include "gp/screens/gp_race_list_screen.h"
+#include "announce/announcer.h"
 #include "results/screens/session_results_page.h"
 #include "gp/screens/gp_settings_editor.h"
 #include "results/computation/results.h"
@@ -37,13 +39,17 @@ struct GpScreens::Parts {
           corrections(GpDriverValuesScreen::Kind::Corrections), zones(GpDriverValuesScreen::Kind::Zones),
           qualifyingOrder(gp::OrderId::Qualifying(), services.showListing),
           qualifyingMenu(qualifyingOrder, qualifyingResults,
-                         {services.consolePing, services.holdQualifyingRun, services.showListing})
+                         {services.consolePing, services.holdQualifyingRun, services.showListing}),
+          raceOrder(gp::OrderId::Race("1"), services.showListing),
+          raceMenu(raceOrder, raceResults, zones,
+                   {services.consolePing, services.holdRaceSession, services.showListing, [this] { raceList.Reload(); }}),
+          raceList(raceMenu)
     {
     }
     ~Parts()
     {
         // Pages leave the frame's list of shown pages only once hidden.
-        for (QWidget* page : std::initializer_list<QWidget*>{&qualifyingResults, &qualifyingOrder, &qualifyingMenu, &standings, &zones, &corrections, &drivers, &menu, &list})
+        for (QWidget* page : std::initializer_list<QWidget*>{&raceResults, &raceOrder, &raceMenu, &raceList, &qualifyingResults, &qualifyingOrder, &qualifyingMenu, &standings, &zones, &corrections, &drivers, &menu, &list})
             page->hide();
     }
 
@@ -57,6 +63,11 @@ struct GpScreens::Parts {
     QualifyingResultsPage qualifyingResults;
     GpOrderScreen qualifyingOrder;
     GpQualifyingMenu qualifyingMenu;
+    RaceResultsPage raceResults;
+    GpOrderScreen raceOrder;
+    GpRaceMenu raceMenu;
+    GpRaceListScreen raceList;
+    FramePage* sessionResults = nullptr; // the page shown over a session
 };
 
 GpScreens::GpScreens(const std::filesystem::path& folder, GpScreenServices services)
@@ -78,10 +89,13 @@ GpScreens::GpScreens(const std::filesystem::path& folder, GpScreenServices servi
         else
             TellFileMissing(parts_->menu.GpFile());
     });
-    GpOrderScreen& order = parts_->qualifyingOrder;
-    order.AddKeys({{key::F2, Needs::Nothing, [&order] { order.RunTool([&] { return gp::SequenceQualifyingOrder(order.File()); }); }},
-                   {key::F3, Needs::Nothing, [&order] { order.RunTool([&] { return gp::DrawQualifyingOrder(order.File()); }); }}},
-                  {{"F2", UpperCase(LanguageText("word_sequence"))}, {"F3", UpperCase(LanguageText("word_random"))}});
+    menu.SetOption(key::F4, [this] {
+        if (Exists(parts_->menu.GpFile()))
+            parts_->raceList.Open(parts_->menu.GpFile(), parts_->menu.GpName());
+        else
+            TellFileMissing(parts_->menu.GpFile());
+    });
+    PlugOrderTools();
     menu.SetOption(key::F5, [this] { ShowStandings(); });
     menu.SetOption(key::F6, [this] { PrintStandings(); });
     menu.SetOption(key::F7, [this] { WriteReport(); });
@@ -94,6 +108,70 @@ GpScreens::GpScreens(const std::filesystem::path& folder, GpScreenServices servi
 }
 
 GpScreens::~GpScreens() = default;
+
+void GpScreens::PlugOrderTools()
+{
+    auto upper = [](const char* key) { return UpperCase(LanguageText(key)); };
+    GpOrderScreen& q = parts_->qualifyingOrder;
+    q.AddKeys({{key::F2, Needs::Nothing, [&q] { q.RunTool([&] { return gp::SequenceQualifyingOrder(q.File()); }); }},
+               {key::F3, Needs::Nothing, [&q] { q.RunTool([&] { return gp::DrawQualifyingOrder(q.File()); }); }}},
+              {{"F2", upper("word_sequence")}, {"F3", upper("word_random")}});
+    GpOrderScreen& r = parts_->raceOrder;
+    r.AddKeys({{key::F7, Needs::Row,
+                [&r] { r.RunTool([&] { return gp::DrawRaceSlots(r.File(), r.Order().race); }); }},
+               {key::F8, Needs::Row,
+                [&r] { r.RunTool([&] { return gp::ClearRaceSlots(r.File(), r.Order().race); }); }},
+               {key::F9, Needs::Row,
+                [&r] { r.RunTool([&] { return gp::SetRaceSlotsInOrder(r.File(), r.Order().race); }); }},
+               {key::F10, Needs::Row,
+                [this, &r] {
+                    // The driver is called to choose his lane; the operator types it with Enter.
+                    if (FlagOn("enable_voice_common") && FlagOn("enable_voice_call_choice"))
+                        services_.announcer.SpeakNormal(
+                            GetParameter("voice_text_call_choice") + r.Grid().Text(r.Grid().Selected(), 2) + ".",
+                            false);
+                }}},
+              {{"F7", upper("word_random") + " " + upper("word_slots")},
+               {"F8", upper("word_clear") + " " + upper("word_slots")},
+               {"F9", upper("word_set") + " " + upper("word_slots")},
+               {"F10", upper("word_call")}});
+}
+
+ResultsWindows GpScreens::SessionResults()
+{
+    ResultsWindows windows;
+    windows.show = [this](const ResultsWindowRequest& request) {
+        Parts& p = *parts_;
+        const std::filesystem::path file = request.gpFile;
+        switch (request.kind) {
+        case ResultsWindowRequest::Kind::Qualifying:
+            p.qualifyingResults.Load(file, request.gpTitle);
+            p.sessionResults = &p.qualifyingResults;
+            break;
+        case ResultsWindowRequest::Kind::Race:
+            p.raceResults.Load(file, request.race, request.gpTitle, request.raceTitle);
+            p.sessionResults = &p.raceResults;
+            break;
+        case ResultsWindowRequest::Kind::Gp:
+            p.standings.Load(file, request.gpTitle);
+            p.sessionResults = &p.standings;
+            break;
+        }
+        // The session writes its countdown there.
+        p.sessionResults->HoldClock(true);
+        p.sessionResults->ShowPage();
+    };
+    windows.visible = [this] { return parts_->sessionResults && parts_->sessionResults->isVisible(); };
+    windows.hide = [this] {
+        if (parts_->sessionResults)
+            parts_->sessionResults->hide();
+    };
+    windows.setClock = [this](const std::string& text) {
+        if (parts_->sessionResults)
+            parts_->sessionResults->SetClockText(text);
+    };
+    return windows;
+}
 
 void GpScreens::OpenList() { parts_->list.Open(); }
 
@@ -150,6 +228,10 @@ GpResultsPage& GpScreens::Standings() { return parts_->standings; }
 GpQualifyingMenu& GpScreens::QualifyingMenu() { return parts_->qualifyingMenu; }
 GpOrderScreen& GpScreens::QualifyingOrder() { return parts_->qualifyingOrder; }
 QualifyingResultsPage& GpScreens::QualifyingResults() { return parts_->qualifyingResults; }
+GpRaceListScreen& GpScreens::RaceList() { return parts_->raceList; }
+GpRaceMenu& GpScreens::RaceMenu() { return parts_->raceMenu; }
+GpOrderScreen& GpScreens::RaceOrder() { return parts_->raceOrder; }
+RaceResultsPage& GpScreens::RaceResults() { return parts_->raceResults; }
 
 void PlugGpEntry(MenuPage& mainMenu, GpScreens& gp)
 {

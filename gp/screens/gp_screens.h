@@ -11,6 +11,8 @@
 #pragma once
 
 #include "gp/gp_qualifying.h"
+#include "gp/screens/gp_race_menu.h"
+#include "sessions/screens/results_windows.h"
 
 #include <filesystem>
 #include <functional>
@@ -26,6 +28,8 @@ class GpListScreen;
 class GpMenuPage;
 class GpOrderScreen;
 class GpQualifyingMenu;
+class GpRaceListScreen;
+class RaceResultsPage;
 class QualifyingResultsPage;
 class GpResultsPage;
 class GpSettingsEditor;
@@ -43,6 +47,8 @@ struct GpScreenServices {
     // normally, false when the operator left it.
     std::function<bool(const std::filesystem::path& gpFile, const std::string& gpName, const gp::QualifyingRun&)>
         holdQualifyingRun;
+    // Holds the race's next session in the race engine; true when it ended normally.
+    std::function<bool(const RaceTitle&)> holdRaceSession;
 };
 
 class GpScreens {
@@ -65,11 +71,19 @@ public:
     GpQualifyingMenu& QualifyingMenu();
     GpOrderScreen& QualifyingOrder();
     QualifyingResultsPage& QualifyingResults();
+    GpRaceListScreen& RaceList();
+    GpRaceMenu& RaceMenu();
+    GpOrderScreen& RaceOrder();
+    RaceResultsPage& RaceResults();
+
+    // The results pages over a waiting GP session (F5, F8 on its screen).
+    ResultsWindows SessionResults();
 
 private:
     void ShowStandings();
     void PrintStandings();
     void WriteReport();
+    void PlugOrderTools();
 
     struct Parts;
     std::unique_ptr<Parts> parts_;

@@ -106,7 +106,10 @@ void ScreenPrompts::ShowHelp(SessionMode)
 
 void ScreenPrompts::ShowResults(const ResultsWindowRequest& request)
 {
-    LogEvent("results window not available : " + request.gpFile);
+    if (results_)
+        results_.show(request);
+    else
+        LogEvent("results window not available : " + request.gpFile);
 }
 
 void ScreenPrompts::ToggleOverlay(Overlay overlay, SessionMode)

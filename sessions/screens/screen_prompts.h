@@ -4,6 +4,7 @@
 // overlays and bar charts (not modal).
 #pragma once
 
+#include "sessions/screens/results_windows.h"
 #include "sessions/session_prompts.h"
 
 #include <QMetaObject>
@@ -32,12 +33,21 @@ public:
     void CloseBox() override;
 
     void ShowHelp(SessionMode mode) override;
-    // The GP results windows are not part of the stand-alone sessions; a GP
-    // session asks for them and nothing is shown yet.
+    // The GP results pages, when the championship screens gave them; without
+    // them a GP session's request is logged.
+    void SetResultsWindows(ResultsWindows windows) { results_ = std::move(windows); }
     void ShowResults(const ResultsWindowRequest& request) override;
-    bool ResultsVisible() const override { return false; }
-    void HideResults() override {}
-    void SetResultsClock(const std::string&) override {}
+    bool ResultsVisible() const override { return results_ && results_.visible(); }
+    void HideResults() override
+    {
+        if (results_)
+            results_.hide();
+    }
+    void SetResultsClock(const std::string& text) override
+    {
+        if (results_)
+            results_.setClock(text);
+    }
 
     void ToggleOverlay(Overlay overlay, SessionMode mode) override;
     bool BarsVisible(GraphicBars bars) const override;
@@ -58,6 +68,7 @@ private:
     NamesWindow* names_;
     ZoneWindow* zone_;
     SessionOverlays& overlays_;
+    ResultsWindows results_;
 };
 
 } // namespace quen

@@ -119,6 +119,12 @@ void SessionScreens::OpenPractice()
     s.Prepare();
 }
 
+void SessionScreens::SetResultsWindows(const ResultsWindows& windows)
+{
+    parts_->qualifying.prompts.SetResultsWindows(windows);
+    parts_->race.prompts.SetResultsWindows(windows);
+}
+
 void SessionScreens::CloseQualifying() { parts_->qualifying.Close(); }
 void SessionScreens::CloseRace() { parts_->race.Close(); }
 void SessionScreens::ClosePractice() { parts_->practice.Close(); }

@@ -11,6 +11,7 @@
 #include "sessions/practice_engine.h"
 #include "sessions/qualifying_engine.h"
 #include "sessions/race_engine.h"
+#include "sessions/screens/results_windows.h"
 
 #include <functional>
 #include <memory>
@@ -70,6 +71,9 @@ public:
     // screen, then calls then(); with no loop running, calls it now.
     void StopThen(std::function<void()> then);
     bool Running() const { return running_; }
+
+    // The GP results pages the qualifying and race sessions show on F5 and F8.
+    void SetResultsWindows(const ResultsWindows& windows);
 
     // Runs after every pass of any session loop (measurements).
     void SetAfterPass(std::function<void()> afterPass) { afterPass_ = std::move(afterPass); }

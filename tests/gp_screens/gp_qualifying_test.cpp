@@ -121,7 +121,8 @@ private slots:
         listingsShown_ = 0;
         GpScreenServices services{voice_, [this] { ++listingsShown_; }, {}, [this] { return consoleAnswers_; },
                                   [this](const std::filesystem::path&, const std::string&,
-                                         const gp::QualifyingRun& run) { return Hold(run); }};
+                                         const gp::QualifyingRun& run) { return Hold(run); },
+                                  {}};
         gp_ = std::make_unique<GpScreens>(folder_, std::move(services));
     }
     void cleanup() { gp_.reset(); }

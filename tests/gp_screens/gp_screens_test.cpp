@@ -9,6 +9,7 @@
 #include "gp/screens/gp_list_screen.h"
 #include "gp/screens/gp_menu_page.h"
 #include "gp/screens/gp_qualifying_menu.h"
+#include "gp/screens/gp_race_list_screen.h"
 #include "gp/screens/gp_screens.h"
 #include "gp/screens/gp_settings_editor.h"
 #include "gp_screens_fixture.h"
@@ -114,7 +115,7 @@ private slots:
                                           reportsShown_.push_back(f);
                                           reportNames_.push_back(name);
                                       },
-                                      {}, {}});
+                                      {}, {}, {}});
     }
     void cleanup() { gp_.reset(); }
 
@@ -559,11 +560,11 @@ private slots:
         Press(&gp_->QualifyingMenu(), Qt::Key_Escape);
         QVERIFY(menu.isVisible() && !gp_->QualifyingMenu().isVisible());
 
-        QString shown;
-        ModalScript later({Message(&shown)});
         Press(&menu, Qt::Key_F4);
-        QVERIFY(later.Done());
-        QVERIFY(shown.contains(ToQt(UpperCase(Word("word_races")))));
+        QVERIFY(gp_->RaceList().isVisible());
+        QCOMPARE(gp_->RaceList().TitleA()->text(), QString("CUP"));
+        Press(&gp_->RaceList(), Qt::Key_Escape);
+        QVERIFY(menu.isVisible());
     }
 
     void standingsPageAndOrders()
