@@ -18,12 +18,6 @@ namespace quen {
 namespace {
 
 std::string Word(const char* key) { return LanguageText(key); }
-std::string Upper(const char* key) { return UpperCase(Word(key)); }
-
-std::string InvalidOrderMessage()
-{
-    return Upper("frase_invalid_data") + "\r" + Upper("frase_verify_order") + "\r[ENTER]";
-}
 
 } // namespace
 
@@ -123,10 +117,7 @@ void GpQualifyingMenu::PrintResults()
 {
     std::string error;
     if (!WriteQualifyingResultsListing(file_, &error)) {
-        if (error.empty())
-            TellFileMissing(file_);
-        else
-            ReportFileFailure(error);
+        ReportNotWritten(file_, error);
         return;
     }
     if (services_.showListing)

@@ -19,7 +19,6 @@ namespace quen {
 namespace {
 
 std::string Word(const char* key) { return LanguageText(key); }
-std::string Upper(const char* key) { return UpperCase(Word(key)); }
 
 } // namespace
 
@@ -90,7 +89,7 @@ void GpRaceMenu::RunRace()
     }
     const gp::TrackLanes lanes = gp::TrackLanes::From(Lanes());
     if (!gp::RaceOrderValid(gp, race_.race, lanes)) {
-        ShowMessageBox(Upper("frase_invalid_data") + "\r" + Upper("frase_verify_order") + "\r[ENTER]");
+        ShowMessageBox(InvalidOrderMessage());
         return;
     }
     if (!gp::PrepareRace(race_.gpFile, race_.race, lanes, &error)) {
@@ -125,10 +124,7 @@ void GpRaceMenu::PrintResults()
 {
     std::string error;
     if (!WriteRaceResultsListing(race_.gpFile, race_.race, &error)) {
-        if (error.empty())
-            TellFileMissing(race_.gpFile);
-        else
-            ReportFileFailure(error);
+        ReportNotWritten(race_.gpFile, error);
         return;
     }
     if (services_.showListing)

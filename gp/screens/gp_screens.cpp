@@ -19,6 +19,8 @@
 #include "screens/menu_pages.h"
 #include "screens/message_box.h"
 
+#include <functional>
+
 namespace quen {
 namespace {
 
@@ -75,36 +77,27 @@ GpScreens::GpScreens(const std::filesystem::path& folder, GpScreenServices servi
 {
     parts_ = std::make_unique<Parts>(folder, services_);
     GpMenuPage& menu = parts_->menu;
-    // The drivers and the corrections of a GP file that is gone would make a
-    // new file of their one section: the operator is told instead.
-    menu.SetOption(key::F2, [this] {
-        if (Exists(parts_->menu.GpFile()))
-            parts_->drivers.Open(parts_->menu.GpFile(), parts_->menu.GpName());
-        else
-            TellFileMissing(parts_->menu.GpFile());
-    });
-    menu.SetOption(key::F3, [this] {
-        if (Exists(parts_->menu.GpFile()))
-            parts_->qualifyingMenu.Open(parts_->menu.GpFile(), parts_->menu.GpName());
-        else
-            TellFileMissing(parts_->menu.GpFile());
-    });
-    menu.SetOption(key::F4, [this] {
-        if (Exists(parts_->menu.GpFile()))
-            parts_->raceList.Open(parts_->menu.GpFile(), parts_->menu.GpName());
-        else
-            TellFileMissing(parts_->menu.GpFile());
-    });
+    // The drivers, orders and corrections of a GP file that is gone would make
+    // a new file of their one section: the operator is told instead.
+    auto ifPresent = [this](std::function<void(const std::filesystem::path&, const std::string&)> open) {
+        return [this, open = std::move(open)] {
+            if (Exists(parts_->menu.GpFile()))
+                open(parts_->menu.GpFile(), parts_->menu.GpName());
+            else
+                TellFileMissing(parts_->menu.GpFile());
+        };
+    };
+    menu.SetOption(key::F2, ifPresent([this](const auto& file, const auto& name) { parts_->drivers.Open(file, name); }));
+    menu.SetOption(key::F3,
+                   ifPresent([this](const auto& file, const auto& name) { parts_->qualifyingMenu.Open(file, name); }));
+    menu.SetOption(key::F4, ifPresent([this](const auto& file, const auto& name) { parts_->raceList.Open(file, name); }));
     PlugOrderTools();
     menu.SetOption(key::F5, [this] { ShowStandings(); });
     menu.SetOption(key::F6, [this] { PrintStandings(); });
     menu.SetOption(key::F7, [this] { WriteReport(); });
-    menu.SetOption(key::F8, [this] {
-        if (Exists(parts_->menu.GpFile()))
-            parts_->corrections.OpenCorrections(parts_->menu.GpFile(), parts_->menu.GpName());
-        else
-            TellFileMissing(parts_->menu.GpFile());
-    });
+    menu.SetOption(key::F8, ifPresent([this](const auto& file, const auto& name) {
+        parts_->corrections.OpenCorrections(file, name);
+    }));
 }
 
 GpScreens::~GpScreens() = default;
@@ -193,10 +186,7 @@ void GpScreens::PrintStandings()
     const std::filesystem::path& file = parts_->menu.GpFile();
     std::string error;
     if (!WriteGpResultsListing(file, &error)) {
-        if (error.empty())
-            TellFileMissing(file);
-        else
-            ReportFileFailure(error);
+        ReportNotWritten(file, error);
         return;
     }
     if (services_.showListing)
@@ -208,10 +198,7 @@ void GpScreens::WriteReport()
     const std::filesystem::path& file = parts_->menu.GpFile();
     const GpReportOutcome outcome = WriteGpReport(file);
     if (!outcome.written) {
-        if (outcome.error.empty())
-            TellFileMissing(file);
-        else
-            ReportFileFailure(outcome.error);
+        ReportNotWritten(file, outcome.error);
         return;
     }
     if (services_.showReport)

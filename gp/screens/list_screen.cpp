@@ -83,6 +83,20 @@ void TellFileMissing(const std::filesystem::path& file)
                                     "\" [ENTER]"));
 }
 
+void ReportNotWritten(const std::filesystem::path& gpFile, const std::string& error)
+{
+    if (error.empty())
+        TellFileMissing(gpFile);
+    else
+        ReportFileFailure(error);
+}
+
+std::string InvalidOrderMessage()
+{
+    return UpperCase(LanguageText("frase_invalid_data")) + "\r" + UpperCase(LanguageText("frase_verify_order")) +
+           "\r[ENTER]";
+}
+
 void ReportFileFailure(const std::string& error)
 {
     LogEvent("gp : " + error);

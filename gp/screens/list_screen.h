@@ -100,5 +100,10 @@ void Inform(const std::string& text);
 void ReportFileFailure(const std::string& error);
 // A GP file gone since the list was read: file_not_found with its name.
 void TellFileMissing(const std::filesystem::path& file);
+// Why a listing or report of gpFile was not written: the file is gone when the
+// writer gave no reason, otherwise the reason, logged and shown.
+void ReportNotWritten(const std::filesystem::path& gpFile, const std::string& error);
+// The box of a qualifying or race order that the run refuses.
+std::string InvalidOrderMessage();
 
 } // namespace quen
