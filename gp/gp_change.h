@@ -2,7 +2,7 @@
 // work on the store, save it unless the change was refused.
 #pragma once
 
-#include "gp/gp_file.h"
+#include "gp/format/gp_file.h"
 #include "gp/gp_outcome.h"
 
 namespace quen::gp {

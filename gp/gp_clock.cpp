@@ -1,7 +1,7 @@
 #include "gp/gp_clock.h"
 
+#include "foundation/short_date.h"
 #include "foundation/text_codec.h"
-#include "rental/short_date.h"
 
 #include <algorithm>
 #include <cstdio>

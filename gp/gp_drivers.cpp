@@ -1,9 +1,9 @@
 #include "gp/gp_drivers.h"
 
 #include "foundation/text_codec.h"
+#include "gp/format/gp_names.h"
+#include "gp/format/gp_values.h"
 #include "gp/gp_change.h"
-#include "gp/gp_names.h"
-#include "gp/gp_values.h"
 
 namespace quen::gp {
 namespace {

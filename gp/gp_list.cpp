@@ -3,8 +3,8 @@
 #include "foundation/atomic_file.h"
 #include "foundation/configuration.h"
 #include "foundation/text_codec.h"
-#include "gp/gp_file.h"
-#include "gp/gp_names.h"
+#include "gp/format/gp_file.h"
+#include "gp/format/gp_names.h"
 
 #include <set>
 #include <system_error>

@@ -1,8 +1,8 @@
 #include "gp/gp_race_run.h"
 
-#include "gp/gp_file.h"
-#include "gp/gp_names.h"
-#include "gp/gp_values.h"
+#include "gp/format/gp_file.h"
+#include "gp/format/gp_names.h"
+#include "gp/format/gp_values.h"
 #include "results/computation/results.h"
 
 namespace quen::gp {

@@ -2,10 +2,10 @@
 
 #include "foundation/configuration.h"
 #include "foundation/text_codec.h"
+#include "gp/format/gp_check.h"
+#include "gp/format/gp_names.h"
+#include "gp/format/gp_values.h"
 #include "gp/gp_change.h"
-#include "gp/gp_check.h"
-#include "gp/gp_names.h"
-#include "gp/gp_values.h"
 
 namespace quen::gp {
 

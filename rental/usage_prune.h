@@ -3,7 +3,7 @@
 // over rental.dat, so a power cut at any moment leaves one whole file.
 #pragma once
 
-#include "rental/short_date.h"
+#include "foundation/short_date.h"
 
 #include <filesystem>
 #include <optional>

@@ -2,7 +2,7 @@
 // date range, kept in rental.ini and printed as a listing.
 #pragma once
 
-#include "rental/short_date.h"
+#include "foundation/short_date.h"
 #include "rental/usage_file.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "sessions/pc_clock.h"
 
-#include "rental/short_date.h"
+#include "foundation/short_date.h"
 
 #include <chrono>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "foundation/ini_store.h"
-#include "gp/gp_names.h"
+#include "gp/format/gp_names.h"
 #include "gp/gp_race_run.h"
 #include "gp/gp_timetable.h"
 

@@ -2,9 +2,9 @@
 
 #include "foundation/configuration.h"
 #include "foundation/text_codec.h"
+#include "gp/format/gp_file.h"
+#include "gp/format/gp_names.h"
 #include "gp/gp_drivers.h"
-#include "gp/gp_file.h"
-#include "gp/gp_names.h"
 
 namespace quen {
 namespace {

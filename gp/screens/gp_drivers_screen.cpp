@@ -3,9 +3,9 @@
 #include "announce/announcer.h"
 #include "foundation/configuration.h"
 #include "foundation/text_codec.h"
+#include "gp/format/gp_file.h"
+#include "gp/format/gp_names.h"
 #include "gp/gp_drivers.h"
-#include "gp/gp_file.h"
-#include "gp/gp_names.h"
 #include "results/listings/gp_listings.h"
 #include "screens/message_box.h"
 

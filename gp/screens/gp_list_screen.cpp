@@ -2,7 +2,7 @@
 
 #include "foundation/configuration.h"
 #include "foundation/text_codec.h"
-#include "gp/gp_file.h"
+#include "gp/format/gp_file.h"
 #include "gp/gp_list.h"
 #include "gp/screens/gp_menu_page.h"
 #include "gp/screens/gp_settings_editor.h"

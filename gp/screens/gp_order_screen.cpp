@@ -2,7 +2,7 @@
 
 #include "foundation/configuration.h"
 #include "foundation/text_codec.h"
-#include "gp/gp_file.h"
+#include "gp/format/gp_file.h"
 #include "gp/screens/lane_sample.h"
 #include "results/listings/gp_listings.h"
 #include "screens/message_box.h"

@@ -3,7 +3,7 @@
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/text_codec.h"
-#include "gp/gp_file.h"
+#include "gp/format/gp_file.h"
 #include "gp/gp_order.h"
 #include "gp/screens/gp_option_box.h"
 #include "gp/screens/gp_order_screen.h"

@@ -3,7 +3,7 @@
 #include "foundation/configuration.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
-#include "gp/gp_file.h"
+#include "gp/format/gp_file.h"
 #include "gp/gp_race_run.h"
 #include "gp/screens/gp_driver_values_screen.h"
 #include "gp/screens/gp_option_box.h"

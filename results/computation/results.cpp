@@ -2,9 +2,9 @@
 
 #include "foundation/formats.h"
 #include "foundation/text_codec.h"
-#include "gp/gp_file.h"
-#include "gp/gp_names.h"
-#include "gp/gp_values.h"
+#include "gp/format/gp_file.h"
+#include "gp/format/gp_names.h"
+#include "gp/format/gp_values.h"
 #include "results/computation/result_formats.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 #include "foundation/ini_store.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
-#include "gp/gp_file.h"
-#include "gp/gp_names.h"
-#include "gp/gp_values.h"
+#include "gp/format/gp_file.h"
+#include "gp/format/gp_names.h"
+#include "gp/format/gp_values.h"
 #include "results/computation/results.h"
 #include "results/listings/listing_writer.h"
 

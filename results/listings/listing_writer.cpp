@@ -1,10 +1,10 @@
-#include "results/listings/listing_writer.h"
 #include "foundation/atomic_file.h"
+#include "results/listings/listing_writer.h"
 
 #include "foundation/configuration.h"
+#include "foundation/short_date.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
-#include "rental/short_date.h"
 
 #include <cerrno>
 #include <cstring>

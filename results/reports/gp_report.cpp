@@ -4,9 +4,9 @@
 #include "foundation/formats.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
-#include "gp/gp_file.h"
-#include "gp/gp_names.h"
-#include "gp/gp_values.h"
+#include "gp/format/gp_file.h"
+#include "gp/format/gp_names.h"
+#include "gp/format/gp_values.h"
 #include "results/computation/results.h"
 #include "results/reports/html_page.h"
 

@@ -3,7 +3,7 @@
 // championship, with "/" and "\" turned into "-" so a name stays one file.
 #pragma once
 
-#include "rental/short_date.h"
+#include "foundation/short_date.h"
 
 #include <filesystem>
 #include <string>

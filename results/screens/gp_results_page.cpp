@@ -2,8 +2,8 @@
 
 #include "foundation/configuration.h"
 #include "foundation/text_codec.h"
-#include "gp/gp_file.h"
-#include "gp/gp_names.h"
+#include "gp/format/gp_file.h"
+#include "gp/format/gp_names.h"
 #include "results/computation/result_tables.h"
 
 namespace quen {

@@ -7,7 +7,7 @@
 #include "foundation/configuration.h"
 #include "foundation/machine_actions.h"
 #include "foundation/startup.h"
-#include "gp/gp_file.h"
+#include "gp/format/gp_file.h"
 #include "rental/usage_file.h"
 #include "rental/usage_prune.h"
 

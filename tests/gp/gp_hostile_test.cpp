@@ -1,9 +1,9 @@
 // Damaged or hostile championship files, as a copy in the folder or through
 // import/gp.dat: refused whole with the key named, or computed without
 // overflow, and always quickly.
-#include "gp/gp_check.h"
+#include "gp/format/gp_check.h"
+#include "gp/format/gp_file.h"
 #include "gp/gp_drivers.h"
-#include "gp/gp_file.h"
 #include "gp/gp_list.h"
 #include "gp/gp_qualifying.h"
 #include "gp/gp_race_run.h"

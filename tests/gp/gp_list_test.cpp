@@ -1,9 +1,9 @@
 #include "gp/gp_list.h"
 
 #include "foundation/configuration.h"
+#include "foundation/short_date.h"
 #include "foundation/text_codec.h"
 #include "gp_test_folder.h"
-#include "rental/short_date.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "gp/gp_qualifying.h"
 
-#include "gp/gp_names.h"
+#include "gp/format/gp_names.h"
 #include "gp_test_folder.h"
 
 namespace quen::gp::test {

@@ -3,7 +3,7 @@
 // held by a stand-in for the engine that writes what the engine writes at a
 // run's end), and the qualifying and race results pages.
 #include "foundation/text_codec.h"
-#include "gp/gp_names.h"
+#include "gp/format/gp_names.h"
 #include "gp/screens/gp_menu_page.h"
 #include "gp/screens/gp_order_screen.h"
 #include "gp/screens/gp_qualifying_menu.h"

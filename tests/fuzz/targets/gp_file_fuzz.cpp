@@ -3,11 +3,11 @@
 // memory: no crash, no overflow, no hang (libFuzzer's -timeout catches one).
 #include "foundation/configuration.h"
 #include "foundation/lanes.h"
-#include "gp/gp_check.h"
+#include "gp/format/gp_check.h"
+#include "gp/format/gp_values.h"
 #include "gp/gp_qualifying.h"
 #include "gp/gp_race_run.h"
 #include "gp/gp_timetable.h"
-#include "gp/gp_values.h"
 #include "results/computation/results.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "foundation/atomic_file.h"
 #include "foundation/configuration.h"
 #include "foundation/lanes.h"
+#include "foundation/short_date.h"
 #include "foundation/startup.h"
-#include "rental/short_date.h"
 #include "results/listings/listing_writer.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "rental/short_date.h"
+#include "foundation/short_date.h"
 
 #include "foundation/formats.h"
 

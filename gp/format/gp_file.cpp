@@ -1,7 +1,7 @@
-#include "gp/gp_file.h"
+#include "gp/format/gp_file.h"
 
 #include "foundation/event_log.h"
-#include "gp/gp_check.h"
+#include "gp/format/gp_check.h"
 
 namespace quen::gp {
 

@@ -1,9 +1,9 @@
-#include "gp/gp_check.h"
+#include "gp/format/gp_check.h"
 
 #include "foundation/formats.h"
 #include "foundation/text_codec.h"
-#include "gp/gp_names.h"
-#include "gp/gp_values.h"
+#include "gp/format/gp_names.h"
+#include "gp/format/gp_values.h"
 
 #include <optional>
 

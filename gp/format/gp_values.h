@@ -3,7 +3,7 @@
 
 #include "foundation/formats.h"
 #include "foundation/ini_store.h"
-#include "gp/gp_names.h"
+#include "gp/format/gp_names.h"
 
 #include <cstdint>
 #include <limits>
