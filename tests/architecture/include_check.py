@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""The include check: the code of a library includes only its own headers and
+those of the libraries its target_link_libraries line reaches (what it links,
+and what those link PUBLIC, on down), and no link line closes a cycle.
+
+The libraries, their sources and link lines come from the map CMake writes
+(library_map.cmake), so the rule is the build's own. A file belongs to the
+library that lists it, or lists a source of the same name beside it, or else
+to the one library with sources in its folder (or the nearest folder above).
+The includes of a header count as those of the library it belongs to,
+whoever includes it.
+
+Usage: include_check.py --map library_map.json --root SOURCE_DIR [--skip FOLDER]...
+Targets under a skipped folder (tests, benchmarks) own files but are not
+checked. Exit status 1, with one line per problem, when anything is wrong.
+"""
+
+import argparse
+import json
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SOURCE_EXTENSIONS = (".cpp", ".cc", ".cxx", ".c")
+LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY", "OBJECT_LIBRARY", "INTERFACE_LIBRARY"}
+
+
+class Tree:
+    def __init__(self, targets, root):
+        self.targets = targets
+        self.root = os.path.realpath(root)
+        self.sources = {}  # target -> set of real paths
+        self.owner_of_source = {}
+        for name, target in targets.items():
+            paths = set()
+            for item in target["SOURCES"]:
+                if "$<" in item:
+                    continue
+                path = os.path.realpath(os.path.join(target["folder"], item))
+                if self.inside(path):
+                    paths.add(path)
+                    self.owner_of_source.setdefault(path, []).append(name)
+            self.sources[name] = paths
+        self.folders = {}  # folder -> targets with sources in it
+        for name, paths in self.sources.items():
+            for path in paths:
+                self.folders.setdefault(os.path.dirname(path), set()).add(name)
+        self.owners = {}
+
+    def inside(self, path):
+        return path == self.root or path.startswith(self.root + os.sep)
+
+    def relative(self, path):
+        return os.path.relpath(path, self.root)
+
+    def prefer_libraries(self, names):
+        libraries = {n for n in names if self.targets[n]["type"] in LIBRARY_TYPES}
+        return libraries or set(names)
+
+    def owner(self, path):
+        """(target or None, problem or None)"""
+        if path not in self.owners:
+            self.owners[path] = self.find_owner(path)
+        return self.owners[path]
+
+    def find_owner(self, path):
+        listed = self.owner_of_source.get(path)
+        if not listed:
+            stem = os.path.splitext(path)[0]
+            listed = [n for ext in SOURCE_EXTENSIONS for n in self.owner_of_source.get(stem + ext, [])]
+        if not listed:
+            folder = os.path.dirname(path)
+            while self.inside(folder) and folder not in self.folders:
+                folder = os.path.dirname(folder)
+            listed = self.folders.get(folder, [])
+        candidates = self.prefer_libraries(set(listed))
+        if not candidates:
+            return None, None
+        if len(candidates) > 1:
+            return None, "%s: belongs to no single library (%s share its folder); list it in its library's sources" % (
+                self.relative(path), ", ".join(sorted(candidates)))
+        return next(iter(candidates)), None
+
+
+def link_items(items, targets, public_only):
+    """Project targets named in a link property; $<LINK_ONLY:x> is a private
+    link of a static library, which gives no headers to its users."""
+    names = []
+    for item in items:
+        if item.startswith("::@"):  # CMake's marker of a link made from another folder
+            continue
+        if item.startswith("$<LINK_ONLY:") and item.endswith(">"):
+            if public_only:
+                continue
+            item = item[len("$<LINK_ONLY:"):-1]
+        if item in targets:
+            names.append(item)
+    return names
+
+
+def allowed_libraries(name, targets):
+    reached = set()
+    pending = link_items(targets[name]["LINK_LIBRARIES"], targets, public_only=False)
+    while pending:
+        library = pending.pop()
+        if library in reached:
+            continue
+        reached.add(library)
+        pending.extend(link_items(targets[library]["INTERFACE_LINK_LIBRARIES"], targets, public_only=True))
+    return reached
+
+
+def link_cycles(targets):
+    edges = {n: sorted(set(link_items(t["LINK_LIBRARIES"], targets, public_only=False))) for n, t in targets.items()}
+    cycles, state, stack = [], {}, []
+
+    def visit(node):
+        state[node] = "open"
+        stack.append(node)
+        for nxt in edges[node]:
+            if state.get(nxt) == "open":
+                cycles.append(stack[stack.index(nxt):] + [nxt])
+            elif nxt not in state:
+                visit(nxt)
+        stack.pop()
+        state[node] = "done"
+
+    for node in sorted(edges):
+        if node not in state:
+            visit(node)
+    return ["link cycle: " + " -> ".join(cycle) for cycle in cycles]
+
+
+def resolve(include, including_file, tree):
+    for base in (tree.root, os.path.dirname(including_file)):
+        path = os.path.realpath(os.path.join(base, include))
+        if os.path.isfile(path) and tree.inside(path):
+            return path
+    return None  # a generated or system header
+
+
+def check(map_file, root, skipped_folders):
+    with open(map_file, encoding="utf-8") as f:
+        targets = json.load(f)
+    tree = Tree(targets, root)
+    skipped = [os.path.join(tree.root, folder) for folder in skipped_folders]
+
+    def is_skipped(name):
+        folder = os.path.realpath(targets[name]["folder"])
+        return any(folder == s or folder.startswith(s + os.sep) for s in skipped)
+
+    checked = sorted(n for n in targets if not is_skipped(n))
+    allowed = {n: allowed_libraries(n, targets) for n in checked}
+    problems = link_cycles(targets)
+    pending = sorted(p for n in checked for p in tree.sources[n])
+    # Headers beside the sources, also those only the tests include.
+    for folder in {os.path.dirname(p) for p in pending}:
+        pending.extend(os.path.join(folder, f) for f in sorted(os.listdir(folder)) if f.endswith((".h", ".hpp")))
+    seen = set(pending)
+    while pending:
+        path = pending.pop()
+        owner, problem = tree.owner(path)
+        if problem:
+            problems.append(problem)
+        if owner not in allowed:
+            continue
+        with open(path, encoding="latin-1") as f:
+            lines = f.read().splitlines()
+        for number, line in enumerate(lines, 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            target_path = resolve(match.group(1), path, tree)
+            if target_path is None:
+                continue
+            if target_path not in seen:
+                seen.add(target_path)
+                pending.append(target_path)
+            included_owner, problem = tree.owner(target_path)
+            if problem:
+                problems.append(problem)
+            if included_owner is None or included_owner == owner or included_owner in allowed[owner]:
+                continue
+            links = sorted(link_items(targets[owner]["LINK_LIBRARIES"], targets, public_only=False))
+            problems.append('%s:%d: includes "%s" of %s, which %s does not reach through its links (%s)' % (
+                tree.relative(path), number, match.group(1), included_owner, owner, ", ".join(links) or "none"))
+    problems = sorted(set(problems))
+    return problems, len(checked), len(seen)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--map", required=True)
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--skip", action="append", default=[])
+    args = parser.parse_args()
+    problems, libraries, files = check(args.map, args.root, args.skip)
+    for problem in problems:
+        print(problem)
+    if problems:
+        print("include check: %d problem(s)" % len(problems))
+        return 1
+    print("include check: %d files of %d targets, every include allowed by the link lines" % (files, libraries))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

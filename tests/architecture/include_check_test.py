@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""The include check on the fixture tree: CMake writes the fixture's map as it
+does the project's, and the checker must report exactly the planted faults
+and pass everything the link lines allow."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import include_check  # noqa: E402
+
+EXPECTED = [
+    'base/base.cpp:3: includes "middle/middle.h" of middle, which base does not reach through its links (none)',
+    'base/base_tools.h:4: includes "top/top.h" of top, which base does not reach through its links (none)',
+    "link cycle: loop_a -> loop_b -> loop_a",
+    # middle links base privately: its users get no base headers.
+    'top/top.cpp:3: includes "base/base.h" of base, which top does not reach through its links (middle)',
+]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cmake", required=True)
+    parser.add_argument("--fixture", required=True)
+    parser.add_argument("--build", required=True)
+    args = parser.parse_args()
+    shutil.rmtree(args.build, ignore_errors=True)
+    configure = subprocess.run([args.cmake, "-S", args.fixture, "-B", args.build],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if configure.returncode != 0:
+        print(configure.stdout)
+        print("the fixture tree did not configure")
+        return 1
+    problems, targets, files = include_check.check(os.path.join(args.build, "library_map.json"), args.fixture, [])
+    print("\n".join(problems))
+    if problems != EXPECTED:
+        print("expected:\n" + "\n".join(EXPECTED))
+        return 1
+    if targets != 6 or files != 10:
+        print("checked %d targets and %d files; expected 6 targets and every file of the fixture" % (targets, files))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,52 @@
+# The project's targets with their folders, sources and link lines, written
+# as JSON for the include check. The allowed includes are read from the same
+# target_link_libraries lines the build uses, so the two cannot drift apart.
+
+function(quen_targets_below dir out)
+    get_property(found DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    foreach(sub IN LISTS subdirs)
+        quen_targets_below("${sub}" below)
+        list(APPEND found ${below})
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# A list property as a JSON array of strings.
+function(quen_json_list target property out)
+    get_target_property(values ${target} ${property})
+    set(json "[]")
+    if(values)
+        set(i 0)
+        foreach(value IN LISTS values)
+            string(REPLACE "\\" "\\\\" value "${value}")
+            string(REPLACE "\"" "\\\"" value "${value}")
+            string(JSON json SET "${json}" ${i} "\"${value}\"")
+            math(EXPR i "${i} + 1")
+        endforeach()
+    endif()
+    set(${out} "${json}" PARENT_SCOPE)
+endfunction()
+
+# Every library and program declared under root, once all folders are read:
+# call it deferred to the end of the top folder.
+function(quen_write_library_map root output)
+    quen_targets_below("${root}" targets)
+    set(map "{}")
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
+            continue()
+        endif()
+        get_target_property(folder ${target} SOURCE_DIR)
+        set(entry "{}")
+        string(JSON entry SET "${entry}" type "\"${type}\"")
+        string(JSON entry SET "${entry}" folder "\"${folder}\"")
+        foreach(property SOURCES LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+            quen_json_list(${target} ${property} values)
+            string(JSON entry SET "${entry}" ${property} "${values}")
+        endforeach()
+        string(JSON map SET "${map}" ${target} "${entry}")
+    endforeach()
+    file(WRITE "${output}" "${map}\n")
+endfunction()
