@@ -189,7 +189,10 @@ void GpRunTest::qualifyingRunsEveryRun()
         run = runs.empty() ? 0 : runs.back();
         if (state == 11 && run == 1 && lastState != 11)
             Press(&page, Qt::Key_F2);
-        if (state == 13 && engine.Now() - lastCross >= 2000) {
+        // A crossing every 600 ms: with the minimal-lap switch off the
+        // qualifying counts no lap shorter than 0.5 s, whatever the GP's
+        // minimal lap, so a faster rhythm would count one lap in three.
+        if (state == 13 && engine.Now() - lastCross >= 6000) {
             lastCross = engine.Now();
             f.console.PassSensor(LaneSensor(4));
             ++crossings[run];
@@ -202,8 +205,8 @@ void GpRunTest::qualifyingRunsEveryRun()
     const IniStore saved = Load(file);
     for (int n = 1; n <= 2; ++n) {
         QCOMPARE(ToQt(saved.Read("qualifying_" + std::to_string(n), "run")), QString("1"));
-        const int laps = std::stoi(saved.Read("qualifying_" + std::to_string(n), "laps", "0"));
-        QVERIFY(laps >= 1 && laps <= crossings[n] - 1);
+        QVERIFY(crossings[n] >= 3);
+        QCOMPARE(ToQt(saved.Read("qualifying_" + std::to_string(n), "laps")), QString::number(crossings[n] - 1));
     }
     QCOMPARE(saved.SectionPairs("qualifying_result_pilots").size(), std::size_t(2));
     QVERIFY(gp.QualifyingResults().isVisible());
