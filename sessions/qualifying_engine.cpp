@@ -264,7 +264,11 @@ void QualifyingEngine::SaveGpRun(SessionTime best)
     if (!LoadGpForSave(identity_.gpFile, gp, "qualifying"))
         return;
     const std::string section = "qualifying_" + std::to_string(identity_.run);
-    gp.Write("config", "qualifying_session_run", std::to_string(identity_.run + 1));
+    // The next run to hold only moves on: a bye run finishes run n, which was
+    // counted when its first part ended, so it leaves the count where it is.
+    const long long next = WholeSetting(gp.Read("config", "qualifying_session_run", "0"));
+    if (next < identity_.run + 1)
+        gp.Write("config", "qualifying_session_run", std::to_string(identity_.run + 1));
     gp.Write(section, "laps", std::to_string(timer_.Laps()));
     gp.Write(section, "best", std::to_string(best));
     gp.Write(section, "zone", "0");

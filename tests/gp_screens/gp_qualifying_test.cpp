@@ -57,11 +57,13 @@ class GpQualifyingTest : public QObject {
         gp.Write(section, "run", "1");
         gp.Write(section, "laps", std::to_string(10 + run.run));
         gp.Write(section, "best", std::to_string(50000 + 100 * run.run));
-        if (run.bye)
-            gp.Write(section, "run_by", "1");
-        else if (run.run == byeAskedIn_)
-            gp.Write(section, "ask_by", "1");
-        gp.Write("config", "qualifying_session_run", std::to_string(run.run + 1));
+        if (run.bye) {
+            gp.Write(section, "run_by", "1"); // the next run to hold stays where it is
+        } else {
+            if (run.run == byeAskedIn_)
+                gp.Write(section, "ask_by", "1");
+            gp.Write("config", "qualifying_session_run", std::to_string(run.run + 1));
+        }
         gp.Save(file_, nullptr);
         return true;
     }

@@ -188,8 +188,12 @@ TEST_F(QualifyingTest, GpByeThenByeRunKeepsTheEarlierBest)
     EXPECT_THAT(h.results.calls, ElementsAre("compute-qualifying", "compute-qualifying", "save-qualifying",
                                              "qualifying-report"));
 
-    // The bye run: as long as what was owed, no F4, the earlier best kept.
+    // The bye run, after run 2 was held: as long as what was owed, no F4,
+    // the earlier best kept, and the next run to hold stays 3.
     engine.Exit();
+    gp.Write("qualifying_2", "run", "1");
+    gp.Write("config", "qualifying_session_run", "3");
+    ASSERT_TRUE(gp.Save(gpFile, nullptr));
     Start(1);
     EXPECT_TRUE(engine.ByeRun());
     Key(key::F2);
@@ -203,6 +207,7 @@ TEST_F(QualifyingTest, GpByeThenByeRunKeepsTheEarlierBest)
     EXPECT_EQ(gp.Read("qualifying_1", "best", ""), "40000");
     EXPECT_EQ(gp.Read("qualifying_1", "laps", ""), "1");
     EXPECT_EQ(gp.Read("qualifying_1", "run_by", ""), "1");
+    EXPECT_EQ(gp.Read("config", "qualifying_session_run", ""), "3");
 }
 
 TEST_F(QualifyingTest, ByeRefusedAndARunWithoutLapsStoresTheRunLength)
