@@ -183,6 +183,62 @@ private slots:
         QCOMPARE(gp_->RaceList().Grid().RowTotal(), 1);
         QVERIFY(test::Load(file_).SectionPairs("race_2_order").empty());
     }
+
+    // Insert on a race order: the driver must be a whole number and the slot
+    // empty or one (else Enter keeps the focus in that field and ESC writes
+    // nothing); a driver outside [pilots] and a slot that is no active lane
+    // (a waiting place) are taken as typed: the run's order check judges them.
+    void raceOrderEditorTakesWholeNumbers_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("row"); // what the grid shows, empty when refused
+        QTest::addColumn<int>("keptIn");  // the field that kept the focus, -1 when taken
+        QTest::newRow("a driver on lane 2") << "3" << "2" << "1/3/D3/2" << -1;
+        QTest::newRow("no slot yet") << "3" << "" << "1/3/D3/" << -1;
+        QTest::newRow("a waiting place") << "3" << "6" << "1/3/D3/6" << -1;
+        QTest::newRow("a driver outside the championship") << "9" << "1" << "1/9//1" << -1;
+        QTest::newRow("a driver that is no number") << "x" << "" << "" << 0;
+        QTest::newRow("a slot that is no number") << "3" << "x" << "" << 1;
+        QTest::newRow("a slot with decimals") << "3" << "1.5" << "" << 1;
+    }
+    void raceOrderEditorTakesWholeNumbers()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, slot);
+        QFETCH(QString, row);
+        QFETCH(int, keptIn);
+        WriteGp("[config]\r\nname=CUP\r\n" + Drivers(4) + "[races]\r\n1=RACE A\r\n");
+        OpenList();
+        Press(&gp_->RaceList(), Qt::Key_F11);
+        Press(&gp_->RaceMenu(), Qt::Key_F2);
+        GpOrderScreen& order = gp_->RaceOrder();
+        ListEditor& editor = order.Editor();
+        int focused = -1;
+        ModalScript script({[&](QWidget* w) {
+            Type(w, driver);
+            Press(w, Qt::Key_Return);
+            if (editor.Field(0)->hasFocus()) {
+                focused = 0;
+            } else {
+                Type(w, slot);
+                Press(w, Qt::Key_Return);
+                if (editor.isVisible() && editor.Field(1)->hasFocus())
+                    focused = 1;
+            }
+            if (editor.isVisible())
+                Press(w, Qt::Key_Escape);
+        }});
+        Press(&order, Qt::Key_Insert);
+        QVERIFY(script.Done());
+        QCOMPARE(focused, keptIn);
+        ListGrid& grid = order.Grid();
+        QCOMPARE(ToQt(grid.Text(0, 0) + "/" + grid.Text(0, 1) + "/" + grid.Text(0, 2) + "/" + grid.Text(0, 3)),
+                 row.isEmpty() ? QString("///") : row);
+        QCOMPARE(test::Load(file_).SectionPairs("race_1_order").size(), std::size_t(row.isEmpty() ? 0 : 1));
+        Press(&order, Qt::Key_Escape);
+        Press(&gp_->RaceMenu(), Qt::Key_Escape);
+    }
 };
 
 QTEST_MAIN(GpRacesTest)
