@@ -63,40 +63,40 @@ GpSettings ReadGpSettings(const IniStore& gp, const std::string& today)
     GpSettings preset = NewGpSettings(today);
     auto read = [&gp](std::string_view key, const std::string& fallback) { return gp.Read(kConfig, key, fallback); };
     GpSettings s;
-    s.name = read("name", "");
-    s.date = read("date", preset.date);
-    s.warmup = read("time_qualifying_warmup", preset.warmup);
-    s.qualifyingTime = read("time_qualifying_session", preset.qualifyingTime);
-    s.raceTime = read("time_race_session", preset.raceTime);
-    s.intervalTime = read("time_interval", preset.intervalTime);
-    s.lapTime = read("time_lap", preset.lapTime);
-    s.delayTime = read("time_delay", preset.delayTime);
-    s.qualifyingLaps = read("qualifying_laps", "0");
-    s.raceLaps = read("race_laps", "0");
-    s.qualifyingPause = read("qualifying_pause", "0");
-    s.qualifyingRestart = read("qualifying_restart", "0");
-    s.racePause = read("race_pause", "0");
-    s.raceRestart = read("race_restart", "0");
+    s.name = read(kName, "");
+    s.date = read(kDate, preset.date);
+    s.warmup = read(kTimeQualifyingWarmup, preset.warmup);
+    s.qualifyingTime = read(kTimeQualifyingSession, preset.qualifyingTime);
+    s.raceTime = read(kTimeRaceSession, preset.raceTime);
+    s.intervalTime = read(kTimeInterval, preset.intervalTime);
+    s.lapTime = read(kTimeLap, preset.lapTime);
+    s.delayTime = read(kTimeDelay, preset.delayTime);
+    s.qualifyingLaps = read(kQualifyingLaps, "0");
+    s.raceLaps = read(kRaceLaps, "0");
+    s.qualifyingPause = read(kQualifyingPause, "0");
+    s.qualifyingRestart = read(kQualifyingRestart, "0");
+    s.racePause = read(kRacePause, "0");
+    s.raceRestart = read(kRaceRestart, "0");
     return s;
 }
 
 void WriteGpSettings(IniStore& gp, const GpSettings& s)
 {
-    gp.Write(kConfig, "name", s.name);
-    gp.Write(kConfig, "date", s.date);
-    gp.Write(kConfig, "time_qualifying_warmup", s.warmup);
-    gp.Write(kConfig, "time_qualifying_session", s.qualifyingTime);
-    gp.Write(kConfig, "time_race_warmup", s.warmup);
-    gp.Write(kConfig, "time_race_session", s.raceTime);
-    gp.Write(kConfig, "time_interval", s.intervalTime);
-    gp.Write(kConfig, "time_lap", s.lapTime);
-    gp.Write(kConfig, "time_delay", s.delayTime);
-    gp.Write(kConfig, "qualifying_laps", s.qualifyingLaps);
-    gp.Write(kConfig, "race_laps", s.raceLaps);
-    gp.Write(kConfig, "qualifying_pause", s.qualifyingPause);
-    gp.Write(kConfig, "qualifying_restart", s.qualifyingRestart);
-    gp.Write(kConfig, "race_pause", s.racePause);
-    gp.Write(kConfig, "race_restart", s.raceRestart);
+    gp.Write(kConfig, kName, s.name);
+    gp.Write(kConfig, kDate, s.date);
+    gp.Write(kConfig, kTimeQualifyingWarmup, s.warmup);
+    gp.Write(kConfig, kTimeQualifyingSession, s.qualifyingTime);
+    gp.Write(kConfig, kTimeRaceWarmup, s.warmup);
+    gp.Write(kConfig, kTimeRaceSession, s.raceTime);
+    gp.Write(kConfig, kTimeInterval, s.intervalTime);
+    gp.Write(kConfig, kTimeLap, s.lapTime);
+    gp.Write(kConfig, kTimeDelay, s.delayTime);
+    gp.Write(kConfig, kQualifyingLaps, s.qualifyingLaps);
+    gp.Write(kConfig, kRaceLaps, s.raceLaps);
+    gp.Write(kConfig, kQualifyingPause, s.qualifyingPause);
+    gp.Write(kConfig, kQualifyingRestart, s.qualifyingRestart);
+    gp.Write(kConfig, kRacePause, s.racePause);
+    gp.Write(kConfig, kRaceRestart, s.raceRestart);
 }
 
 bool SaveGpSettings(const fs::path& file, const GpSettings& settings, std::string* error)
@@ -146,7 +146,7 @@ std::vector<GpListEntry> LoadGpList(const fs::path& folder)
     for (auto& file : ListGpFiles(folder)) {
         IniStore gp;
         OpenGp(folder / file, gp);
-        list.push_back({file, gp.Read(kConfig, "date"), gp.Read(kConfig, "name")});
+        list.push_back({file, gp.Read(kConfig, kDate), gp.Read(kConfig, kName)});
     }
     return list;
 }

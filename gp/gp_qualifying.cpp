@@ -28,14 +28,14 @@ int RunCount(const IniStore& gp)
 
 bool ToHold(const IniStore& gp, int n)
 {
-    return gp.Read(QualifyingSection(n), "run", "0") == "0";
+    return gp.Read(QualifyingSection(n), kRun, "0") == "0";
 }
 
 bool ByeOwed(const IniStore& gp, int n)
 {
     const std::string section = QualifyingSection(n);
-    return gp.Read(section, "run", "0") == "1" && gp.Read(section, "ask_by", "0") == "1" &&
-           gp.Read(section, "run_by", "0") == "0";
+    return gp.Read(section, kRun, "0") == "1" && gp.Read(section, kByeOwed, "0") == "1" &&
+           gp.Read(section, kByeRun, "0") == "0";
 }
 
 std::vector<int> RunsWhere(const IniStore& gp, int from, bool (*test)(const IniStore&, int))
@@ -80,11 +80,11 @@ bool PrepareQualifying(const std::filesystem::path& file, std::string* error)
     for (std::size_t i = 0; i < order.size(); ++i) {
         const std::string section = QualifyingSection(static_cast<int>(i + 1));
         const std::string& pilot = order[i].second;
-        gp.Write(section, "run", "0");
-        gp.Write(section, "slot_number", i < slots.size() ? slots[i].second : std::string());
-        gp.Write(section, "pilot_number", pilot);
-        gp.Write(section, "pilot_name", gp.Read(kPilots, pilot));
-        for (const char* key : {"laps", "penaltys", "best", "zone", "ask_by", "time_by", "run_by"})
+        gp.Write(section, kRun, "0");
+        gp.Write(section, kRunSlot, i < slots.size() ? slots[i].second : std::string());
+        gp.Write(section, kRunPilotNumber, pilot);
+        gp.Write(section, kRunPilotName, gp.Read(kPilots, pilot));
+        for (std::string_view key : {kRunLaps, kRunPenaltys, kRunBest, kRunZone, kByeOwed, kByeTime, kByeRun})
             gp.Write(section, key, "0");
     }
     return SaveGp(file, gp, error);

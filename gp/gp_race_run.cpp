@@ -47,7 +47,7 @@ void WriteTimetable(IniStore& gp, std::string_view race, const std::vector<Timet
     gp.Write(kConfig, RaceRunKey(race), "1");
     for (std::size_t s = 0; s < sessions.size(); ++s) {
         const std::string section = RaceSessionSection(race, static_cast<int>(s + 1));
-        gp.Write(section, "run", "0");
+        gp.Write(section, kRun, "0");
         for (const auto& record : sessions[s]) {
             const int lane = record.lane;
             gp.Write(section, SlotKey(lane, kPilotNumber), record.pilot);

@@ -82,7 +82,7 @@ AssistantResult RunRaceAssistant(const std::filesystem::path& file, std::string_
         drivers = DrawOrder(gp.Keys(kPilots), random);
         break;
     case AssistantSource::Qualifying:
-        drivers = gp.Keys(QualifyingResultSection("pilots"));
+        drivers = gp.Keys(QualifyingResultSection(kResultPilots));
         break;
     case AssistantSource::NoDrivers:
         break;

@@ -6,6 +6,7 @@
 #include "foundation/ini_store.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
+#include "gp/format/gp_names.h"
 
 #include <algorithm>
 
@@ -27,23 +28,23 @@ void QualifyingEngine::Load()
     if (isGp_) {
         IniStore gp;
         gp.Load(identity_.gpFile, nullptr);
-        ReplaceFromGp(gp, "time_qualifying_warmup", settings_.warmup, kTimeUnitsPerSecond);
-        ReplaceFromGp(gp, "time_qualifying_session", settings_.duration, kTimeUnitsPerSecond);
-        ReplaceFromGp(gp, "time_interval", settings_.interval, kTimeUnitsPerSecond);
-        ReplaceFromGp(gp, "time_lap", settings_.minimalLap, kTimeUnitsPerMs);
-        ReplaceFromGp(gp, "time_delay", settings_.sensorDelay, kTimeUnitsPerMs);
-        ReplaceFromGp(gp, "qualifying_pause", settings_.autoPausePeriod, kTimeUnitsPerSecond);
-        ReplaceFromGp(gp, "qualifying_restart", settings_.autoRestartDelay, kTimeUnitsPerSecond);
-        settings_.lapLimit = IntSetting(gp.Read("config", "qualifying_laps", "0"));
-        gpName_ = gp.Read("config", "name", identity_.gpTitle);
-        runCount_ = IntSetting(gp.Read("config", "qualifying_session_count", "0"));
-        const std::string section = "qualifying_" + std::to_string(identity_.run);
-        lane_ = IntSetting(gp.Read(section, "slot_number", std::to_string(lane_)));
-        number_ = std::to_string(WholeSetting(gp.Read(section, "pilot_number", "0")));
-        loadedBest_ = WholeSetting(gp.Read(section, "best", "0"));
-        byeRun_ = gp.Read(section, "ask_by", "0") == "1";
-        byeRunDuration_ = TimeSetting(gp.Read(section, "time_by", "0"), 1);
-        name_ = gp.Read("pilots", number_, "");
+        ReplaceFromGp(gp, gp::kTimeQualifyingWarmup, settings_.warmup, kTimeUnitsPerSecond);
+        ReplaceFromGp(gp, gp::kTimeQualifyingSession, settings_.duration, kTimeUnitsPerSecond);
+        ReplaceFromGp(gp, gp::kTimeInterval, settings_.interval, kTimeUnitsPerSecond);
+        ReplaceFromGp(gp, gp::kTimeLap, settings_.minimalLap, kTimeUnitsPerMs);
+        ReplaceFromGp(gp, gp::kTimeDelay, settings_.sensorDelay, kTimeUnitsPerMs);
+        ReplaceFromGp(gp, gp::kQualifyingPause, settings_.autoPausePeriod, kTimeUnitsPerSecond);
+        ReplaceFromGp(gp, gp::kQualifyingRestart, settings_.autoRestartDelay, kTimeUnitsPerSecond);
+        settings_.lapLimit = IntSetting(gp.Read(gp::kConfig, gp::kQualifyingLaps, "0"));
+        gpName_ = gp.Read(gp::kConfig, gp::kName, identity_.gpTitle);
+        runCount_ = IntSetting(gp.Read(gp::kConfig, gp::kQualifyingCount, "0"));
+        const std::string section = gp::QualifyingSection(identity_.run);
+        lane_ = IntSetting(gp.Read(section, gp::kRunSlot, std::to_string(lane_)));
+        number_ = std::to_string(WholeSetting(gp.Read(section, gp::kRunPilotNumber, "0")));
+        loadedBest_ = WholeSetting(gp.Read(section, gp::kRunBest, "0"));
+        byeRun_ = gp.Read(section, gp::kByeOwed, "0") == "1";
+        byeRunDuration_ = TimeSetting(gp.Read(section, gp::kByeTime, "0"), 1);
+        name_ = gp.Read(gp::kPilots, number_, "");
     } else {
         gpName_.clear();
         runCount_ = 0;
@@ -104,15 +105,16 @@ std::vector<NextPanelRow> QualifyingEngine::NextRows() const
     IniStore gp;
     gp.Load(identity_.gpFile, nullptr);
     auto add = [&](int n) {
-        const std::string section = "qualifying_" + std::to_string(n);
-        int lane = IntSetting(gp.Read(section, "slot_number", "0"));
-        rows.push_back({std::to_string(n), gp.Read(section, "pilot_name", ""), UpperCase(LaneColorName(lane)), lane});
+        const std::string section = gp::QualifyingSection(n);
+        int lane = IntSetting(gp.Read(section, gp::kRunSlot, "0"));
+        rows.push_back(
+            {std::to_string(n), gp.Read(section, gp::kRunPilotName, ""), UpperCase(LaneColorName(lane)), lane});
     };
     for (int n = std::max(identity_.nextIndex, 1); n <= runCount_ && rows.size() < 8; ++n)
-        if (gp.Read("qualifying_" + std::to_string(n), "run", "0") == "0")
+        if (gp.Read(gp::QualifyingSection(n), gp::kRun, "0") == "0")
             add(n);
     for (int n = std::max(identity_.byeIndex, 1); n <= runCount_ && rows.size() < 8; ++n)
-        if (gp.Read("qualifying_" + std::to_string(n), "ask_by", "0") == "1")
+        if (gp.Read(gp::QualifyingSection(n), gp::kByeOwed, "0") == "1")
             add(n);
     return rows;
 }
@@ -263,23 +265,23 @@ void QualifyingEngine::SaveGpRun(SessionTime best)
     IniStore gp;
     if (!LoadGpForSave(identity_.gpFile, gp, "qualifying"))
         return;
-    const std::string section = "qualifying_" + std::to_string(identity_.run);
+    const std::string section = gp::QualifyingSection(identity_.run);
     // The next run to hold only moves on: a bye run finishes run n, which was
     // counted when its first part ended, so it leaves the count where it is.
-    const long long next = WholeSetting(gp.Read("config", "qualifying_session_run", "0"));
+    const long long next = WholeSetting(gp.Read(gp::kConfig, gp::kQualifyingRun, "0"));
     if (next < identity_.run + 1)
-        gp.Write("config", "qualifying_session_run", std::to_string(identity_.run + 1));
-    gp.Write(section, "laps", std::to_string(timer_.Laps()));
-    gp.Write(section, "best", std::to_string(best));
-    gp.Write(section, "zone", "0");
-    gp.Write(section, "run", "1");
-    gp.Write(section, "penaltys", std::to_string(timer_.Penalties()));
+        gp.Write(gp::kConfig, gp::kQualifyingRun, std::to_string(identity_.run + 1));
+    gp.Write(section, gp::kRunLaps, std::to_string(timer_.Laps()));
+    gp.Write(section, gp::kRunBest, std::to_string(best));
+    gp.Write(section, gp::kRunZone, "0");
+    gp.Write(section, gp::kRun, "1");
+    gp.Write(section, gp::kRunPenaltys, std::to_string(timer_.Penalties()));
     if (byeRequested_) {
-        gp.Write(section, "ask_by", "1");
-        gp.Write(section, "time_by", std::to_string(clock_.sessionEnd - Now() - byeTime_));
+        gp.Write(section, gp::kByeOwed, "1");
+        gp.Write(section, gp::kByeTime, std::to_string(clock_.sessionEnd - Now() - byeTime_));
     }
     if (byeRun_)
-        gp.Write(section, "run_by", "1");
+        gp.Write(section, gp::kByeRun, "1");
     std::string error;
     if (!gp.Save(identity_.gpFile, &error))
         LogEvent("qualifying save failed: " + error);

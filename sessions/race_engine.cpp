@@ -7,6 +7,7 @@
 #include "foundation/ini_store.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
+#include "gp/format/gp_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,32 +61,31 @@ void RaceEngine::LoadGp()
 {
     IniStore gp;
     gp.Load(identity_.gpFile, nullptr);
-    ReplaceFromGp(gp, "time_lap", settings_.minimalLap, kTimeUnitsPerMs);
-    ReplaceFromGp(gp, "time_delay", settings_.sensorDelay, kTimeUnitsPerMs);
-    ReplaceFromGp(gp, "time_interval", settings_.interval, kTimeUnitsPerSecond);
-    ReplaceFromGp(gp, "time_race_warmup", settings_.warmup, kTimeUnitsPerSecond);
-    ReplaceFromGp(gp, "time_race_session", settings_.duration, kTimeUnitsPerSecond);
-    ReplaceFromGp(gp, "race_pause", settings_.autoPausePeriod, kTimeUnitsPerSecond);
-    ReplaceFromGp(gp, "race_restart", settings_.autoRestartDelay, kTimeUnitsPerSecond);
-    settings_.lapLimit = IntSetting(gp.Read("config", "race_laps", "0"));
-    gpName_ = gp.Read("config", "name", identity_.gpTitle);
+    ReplaceFromGp(gp, gp::kTimeLap, settings_.minimalLap, kTimeUnitsPerMs);
+    ReplaceFromGp(gp, gp::kTimeDelay, settings_.sensorDelay, kTimeUnitsPerMs);
+    ReplaceFromGp(gp, gp::kTimeInterval, settings_.interval, kTimeUnitsPerSecond);
+    ReplaceFromGp(gp, gp::kTimeRaceWarmup, settings_.warmup, kTimeUnitsPerSecond);
+    ReplaceFromGp(gp, gp::kTimeRaceSession, settings_.duration, kTimeUnitsPerSecond);
+    ReplaceFromGp(gp, gp::kRacePause, settings_.autoPausePeriod, kTimeUnitsPerSecond);
+    ReplaceFromGp(gp, gp::kRaceRestart, settings_.autoRestartDelay, kTimeUnitsPerSecond);
+    settings_.lapLimit = IntSetting(gp.Read(gp::kConfig, gp::kRaceLaps, "0"));
+    gpName_ = gp.Read(gp::kConfig, gp::kName, identity_.gpTitle);
     const std::string& r = identity_.race;
-    sessionCount_ = IntSetting(gp.Read("config", "race_" + r + "_session_count", "0"));
-    session_ = IntSetting(gp.Read("config", "race_" + r + "_session_run", "0"));
-    const std::string section = "race_" + r + "_" + std::to_string(session_);
+    sessionCount_ = IntSetting(gp.Read(gp::kConfig, gp::RaceCountKey(r), "0"));
+    session_ = IntSetting(gp.Read(gp::kConfig, gp::RaceRunKey(r), "0"));
+    const std::string section = gp::RaceSessionSection(r, session_);
     for (int l = 1; l <= 8; ++l) {
         Lane& lane = lanes_[l - 1];
-        const std::string slot = "slot_" + std::to_string(l);
-        lane.number = std::to_string(WholeSetting(gp.Read(section, slot + "_pilot_number", "0")));
-        lane.name = gp.Read(section, slot + "_pilot_name", "");
-        lane.next = IntSetting(gp.Read(section, slot + "_next", "0"));
+        lane.number = std::to_string(WholeSetting(gp.Read(section, gp::SlotKey(l, gp::kPilotNumber), "0")));
+        lane.name = gp.Read(section, gp::SlotKey(l, gp::kPilotName), "");
+        lane.next = IntSetting(gp.Read(section, gp::SlotKey(l, gp::kNext), "0"));
         if (session_ >= 2) {
-            lane.carried = TimeSetting(gp.Read("race_" + r + "_times", lane.number, "0"), 1);
+            lane.carried = TimeSetting(gp.Read(gp::RaceSection(r, gp::kTimes), lane.number, "0"), 1);
             if (lane.carried < 0)
                 lane.carried = settings_.minimalLap;
         }
-        lane.passFlag = gp.Read("race_" + r + "_pass", lane.number, "0") == "1";
-        lane.loadedZone = gp.Read("race_" + r + "_zones", lane.number, "0");
+        lane.passFlag = gp.Read(gp::RaceSection(r, gp::kPass), lane.number, "0") == "1";
+        lane.loadedZone = gp.Read(gp::RaceSection(r, gp::kZones), lane.number, "0");
     }
 }
 
@@ -122,18 +122,18 @@ std::vector<NextPanelRow> RaceEngine::NextRows() const
         return rows;
     IniStore gp;
     gp.Load(identity_.gpFile, nullptr);
-    const std::string section = "race_" + identity_.race + "_" + std::to_string(session_ + 1);
+    const std::string section = gp::RaceSessionSection(identity_.race, session_ + 1);
     for (int l = 1; l <= 8; ++l) {
         if (!LaneActive(l))
             continue;
         NextPanelRow row;
         row.number = std::to_string(l);
         row.lane = l;
-        row.driver = gp.Read(section, "slot_" + std::to_string(l) + "_pilot_name", "");
+        row.driver = gp.Read(section, gp::SlotKey(l, gp::kPilotName), "");
         row.colorName = UpperCase(LaneColorName(l));
         if (l == 1) {
-            std::string pilot = gp.Read(section, "slot_1_pilot_number", "0");
-            std::string zone = gp.Read("race_" + identity_.race + "_zones", pilot, "0");
+            std::string pilot = gp.Read(section, gp::SlotKey(1, gp::kPilotNumber), "0");
+            std::string zone = gp.Read(gp::RaceSection(identity_.race, gp::kZones), pilot, "0");
             if (!zone.empty() && zone != "0")
                 row.colorName += "/" + zone;
         }
@@ -512,24 +512,23 @@ void RaceEngine::SaveGpSession()
     if (!LoadGpForSave(identity_.gpFile, gp, "race"))
         return;
     const std::string& r = identity_.race;
-    const std::string section = "race_" + r + "_" + std::to_string(session_);
-    gp.Write("config", "race_" + r + "_session_run", std::to_string(session_ + 1));
-    gp.Write(section, "run", "1");
+    const std::string section = gp::RaceSessionSection(r, session_);
+    gp.Write(gp::kConfig, gp::RaceRunKey(r), std::to_string(session_ + 1));
+    gp.Write(section, gp::kRun, "1");
     for (int l = 1; l <= 8; ++l) {
         if (!Counts(l))
             continue;
         Lane& lane = lanes_[l - 1];
         const LaneLapTimer& t = timers_[l - 1];
         if (lane.zoneTyped)
-            gp.Write("race_" + r + "_zones", lane.number, std::to_string(lane.zone));
-        const std::string slot = "slot_" + std::to_string(l);
-        gp.Write(section, slot + "_laps", std::to_string(t.Laps()));
-        gp.Write(section, slot + "_best", std::to_string(t.BestLap()));
-        gp.Write(section, slot + "_mean", std::to_string(t.Mean()));
-        gp.Write(section, slot + "_zone", std::to_string(lane.zone));
-        gp.Write(section, slot + "_penaltys", std::to_string(t.Penalties()));
-        gp.Write("race_" + r + "_times", lane.number, std::to_string(Now() - t.LapStart()));
-        gp.Write("race_" + r + "_pass", lane.number, t.PassFlag() ? "1" : "0");
+            gp.Write(gp::RaceSection(r, gp::kZones), lane.number, std::to_string(lane.zone));
+        gp.Write(section, gp::SlotKey(l, gp::kLaps), std::to_string(t.Laps()));
+        gp.Write(section, gp::SlotKey(l, gp::kBest), std::to_string(t.BestLap()));
+        gp.Write(section, gp::SlotKey(l, gp::kMean), std::to_string(t.Mean()));
+        gp.Write(section, gp::SlotKey(l, gp::kZone), std::to_string(lane.zone));
+        gp.Write(section, gp::SlotKey(l, gp::kPenaltys), std::to_string(t.Penalties()));
+        gp.Write(gp::RaceSection(r, gp::kTimes), lane.number, std::to_string(Now() - t.LapStart()));
+        gp.Write(gp::RaceSection(r, gp::kPass), lane.number, t.PassFlag() ? "1" : "0");
     }
     std::string error;
     if (!gp.Save(identity_.gpFile, &error))

@@ -2,6 +2,7 @@
 
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
+#include "gp/format/gp_names.h"
 
 #include <algorithm>
 #include <limits>
@@ -33,10 +34,10 @@ double FractionSetting(const std::string& text)
     return std::clamp(TextToNumber(text), -kMostFraction, kMostFraction);
 }
 
-void ReplaceFromGp(const IniStore& gp, const std::string& key, SessionTime& setting, SessionTime unit)
+void ReplaceFromGp(const IniStore& gp, std::string_view key, SessionTime& setting, SessionTime unit)
 {
-    if (gp.HasKey("config", key))
-        setting = TimeSetting(gp.Read("config", key, "0"), unit);
+    if (gp.HasKey(gp::kConfig, key))
+        setting = TimeSetting(gp.Read(gp::kConfig, key, "0"), unit);
 }
 
 bool LoadGpForSave(const std::filesystem::path& file, IniStore& gp, const std::string& what)

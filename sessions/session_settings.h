@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace quen {
 
@@ -46,7 +47,7 @@ double FractionSetting(const std::string& text);
 
 // A GP file's config key, when present, replaces a setting (unit: time
 // units per stored unit).
-void ReplaceFromGp(const IniStore& gp, const std::string& key, SessionTime& setting, SessionTime unit);
+void ReplaceFromGp(const IniStore& gp, std::string_view key, SessionTime& setting, SessionTime unit);
 
 // Opens the GP file a session's results go into. A file gone since the
 // session began is not made anew from this one session: false, and the log

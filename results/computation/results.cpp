@@ -82,7 +82,7 @@ SessionValues ReadSession(const IniStore& gp, std::string_view section)
     SessionValues session;
     auto& lanes = session.lanes;
     gp.ForEachPair(section, [&](const std::string& key, const std::string& value) {
-        if (!session.run && EqualsNoCase(key, "run"))
+        if (!session.run && EqualsNoCase(key, gp::kRun))
             session.run = &value;
         if (key.size() < 8 || !EqualsNoCase(std::string_view(key).substr(0, 5), "slot_") || key[6] != '_' ||
             key[5] < '1' || key[5] > '8')
@@ -178,10 +178,11 @@ void SaveStandings(const std::vector<StandingRow>& rows, IniStore& gp,
 {
     for (auto what : gp::kStandingResultSuffixes)
         gp.EraseSection(sectionOf(what));
-    const std::string pilots = sectionOf("pilots"), laps = sectionOf("laps"), penaltys = sectionOf("penaltys"),
-                      zone = sectionOf("zone"), gap = sectionOf("gap"), sessions = sectionOf("sessions"),
-                      means = sectionOf("means"), bestTimes = sectionOf("best_times"),
-                      bestSlots = sectionOf("best_slots");
+    const std::string pilots = sectionOf(gp::kResultPilots), laps = sectionOf(gp::kResultLaps),
+                      penaltys = sectionOf(gp::kResultPenaltys), zone = sectionOf(gp::kResultZone),
+                      gap = sectionOf(gp::kResultGap), sessions = sectionOf(gp::kResultSessions),
+                      means = sectionOf(gp::kResultMeans), bestTimes = sectionOf(gp::kResultBestTimes),
+                      bestSlots = sectionOf(gp::kResultBestSlots);
     for (const auto& row : rows) {
         gp.Write(pilots, row.pilot, row.name);
         gp.Write(laps, row.pilot, std::to_string(row.laps));
@@ -225,16 +226,16 @@ void ComputeQualifyingFrom(const IniStore& gp, ResultTables& tables)
     const std::int64_t count = WholeNumber(gp.Read(gp::kConfig, gp::kQualifyingCount, "0"));
     for (std::int64_t n = 1; n <= count; ++n) {
         const std::string section = gp::QualifyingSection(static_cast<int>(n));
-        const std::string bestText = gp.Read(section, "best", "0");
+        const std::string bestText = gp.Read(section, gp::kRunBest, "0");
         if (bestText == "0")
             continue;
         QualifyingRow row;
-        row.pilot = gp.Read(section, "pilot_number", "0");
-        row.name = gp.Read(section, "pilot_name");
+        row.pilot = gp.Read(section, gp::kRunPilotNumber, "0");
+        row.name = gp.Read(section, gp::kRunPilotName);
         row.best = WholeNumber(bestText);
-        row.laps = WholeNumber(gp.Read(section, "laps", "0"));
-        row.zone = WholeNumber(gp.Read(section, "zone", "0"));
-        row.penalties = WholeNumber(gp.Read(section, "penaltys", "0"));
+        row.laps = WholeNumber(gp.Read(section, gp::kRunLaps, "0"));
+        row.zone = WholeNumber(gp.Read(section, gp::kRunZone, "0"));
+        row.penalties = WholeNumber(gp.Read(section, gp::kRunPenaltys, "0"));
         // A driver entered twice keeps his better run: one row, one key per section.
         auto [it, added] = byPilot.try_emplace(row.pilot, rows.size());
         if (added)
@@ -266,10 +267,12 @@ void SaveQualifyingInto(const ResultTables& tables, IniStore& gp)
 {
     for (auto what : gp::kQualifyingResultSuffixes)
         gp.EraseSection(gp::QualifyingResultSection(what));
-    const std::string pilots = gp::QualifyingResultSection("pilots"), time = gp::QualifyingResultSection("time"),
-                      gap = gp::QualifyingResultSection("gap"), laps = gp::QualifyingResultSection("laps"),
-                      zone = gp::QualifyingResultSection("zone"),
-                      penaltys = gp::QualifyingResultSection("penaltys");
+    const std::string pilots = gp::QualifyingResultSection(gp::kResultPilots),
+                      time = gp::QualifyingResultSection(gp::kResultTime),
+                      gap = gp::QualifyingResultSection(gp::kResultGap),
+                      laps = gp::QualifyingResultSection(gp::kResultLaps),
+                      zone = gp::QualifyingResultSection(gp::kResultZone),
+                      penaltys = gp::QualifyingResultSection(gp::kResultPenaltys);
     for (const auto& row : tables.qualifying) {
         gp.Write(pilots, row.pilot, row.name);
         gp.Write(time, row.pilot, std::to_string(row.best));

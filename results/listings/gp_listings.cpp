@@ -91,16 +91,16 @@ bool StandingListing(const IniStore& gp, const std::string& title,
                   {62, 7, "word_best"},
                   {70, 10, "word_slot"}});
     int position = 0;
-    for (const auto& [number, name] : gp.SectionPairs(section("pilots"))) {
+    for (const auto& [number, name] : gp.SectionPairs(section(gp::kResultPilots))) {
         ListingPut(1, std::to_string(++position), 7);
         ListingPut(5, UpperCase(number + "-" + name), 20);
-        ListingPut(26, gp.Read(section("laps"), number), 6);
-        ListingPut(33, "+" + gp.Read(section("gap"), number), 9);
-        ListingPut(43, gp.Read(section("zone"), number), 4);
-        ListingPut(48, gp.Read(section("means"), number), 5);
-        ListingPut(54, gp.Read(section("sessions"), number), 7);
-        ListingPut(62, LapText(gp.Read(section("best_times"), number)), 7);
-        ListingPut(70, LaneName(gp.Read(section("best_slots"), number)), 10);
+        ListingPut(26, gp.Read(section(gp::kResultLaps), number), 6);
+        ListingPut(33, "+" + gp.Read(section(gp::kResultGap), number), 9);
+        ListingPut(43, gp.Read(section(gp::kResultZone), number), 4);
+        ListingPut(48, gp.Read(section(gp::kResultMeans), number), 5);
+        ListingPut(54, gp.Read(section(gp::kResultSessions), number), 7);
+        ListingPut(62, LapText(gp.Read(section(gp::kResultBestTimes), number)), 7);
+        ListingPut(70, LaneName(gp.Read(section(gp::kResultBestSlots), number)), 10);
         Listing().EndDataLine();
     }
     return Finish(error);
@@ -138,7 +138,7 @@ bool OrderListing(const IniStore& gp, const std::string& title, std::string_view
     return Finish(error);
 }
 
-std::string GpName(const IniStore& gp) { return gp.Read(gp::kConfig, "name"); }
+std::string GpName(const IniStore& gp) { return gp.Read(gp::kConfig, gp::kName); }
 
 } // namespace
 
@@ -160,13 +160,13 @@ bool WriteQualifyingResultsListing(const std::filesystem::path& gpFile, std::str
                   {48, 6, "word_laps"},
                   {56, 4, "word_zone"}});
     int position = 0;
-    for (const auto& [number, name] : gp.SectionPairs(section("pilots"))) {
+    for (const auto& [number, name] : gp.SectionPairs(section(gp::kResultPilots))) {
         ListingPut(1, std::to_string(++position), 7);
         ListingPut(6, UpperCase(number + "-" + name), 20);
-        ListingPut(28, LapText(gp.Read(section("time"), number)), 7);
-        ListingPut(37, "+" + LapText(gp.Read(section("gap"), number)), 9);
-        ListingPut(48, gp.Read(section("laps"), number), 6);
-        ListingPut(56, gp.Read(section("zone"), number), 4);
+        ListingPut(28, LapText(gp.Read(section(gp::kResultTime), number)), 7);
+        ListingPut(37, "+" + LapText(gp.Read(section(gp::kResultGap), number)), 9);
+        ListingPut(48, gp.Read(section(gp::kResultLaps), number), 6);
+        ListingPut(56, gp.Read(section(gp::kResultZone), number), 4);
         Listing().EndDataLine();
     }
     return Finish(error);

@@ -65,10 +65,11 @@ void QualifyingTable(HtmlPage& page, const IniStore& gp)
     TitleRow(page, {"word_position", "word_number", "word_name", "word_time", "word_gap", "word_laps", "word_zone",
                     "word_penaltys"});
     int position = 0;
-    for (const auto& [number, name] : gp.SectionPairs(section("pilots")))
-        DataRow(page, {std::to_string(++position), number, name, LapText(gp.Read(section("time"), number)),
-                       "+" + LapText(gp.Read(section("gap"), number)), gp.Read(section("laps"), number),
-                       gp.Read(section("zone"), number), gp.Read(section("penaltys"), number)});
+    for (const auto& [number, name] : gp.SectionPairs(section(gp::kResultPilots)))
+        DataRow(page, {std::to_string(++position), number, name, LapText(gp.Read(section(gp::kResultTime), number)),
+                       "+" + LapText(gp.Read(section(gp::kResultGap), number)),
+                       gp.Read(section(gp::kResultLaps), number), gp.Read(section(gp::kResultZone), number),
+                       gp.Read(section(gp::kResultPenaltys), number)});
     page.EndTable();
     page.Rule();
 }
@@ -82,12 +83,13 @@ void StandingTable(HtmlPage& page, const IniStore& gp, SectionName section)
     TitleRow(page, {"word_position", "word_number", "word_name", "word_laps", "word_gap", "word_mean", "word_zone",
                     "word_sessions", "word_best", "word_slot", "word_penaltys"});
     int position = 0;
-    for (const auto& [number, name] : gp.SectionPairs(section("pilots")))
-        DataRow(page, {std::to_string(++position), number, name, gp.Read(section("laps"), number),
-                       "+" + gp.Read(section("gap"), number), gp.Read(section("means"), number),
-                       gp.Read(section("zone"), number), gp.Read(section("sessions"), number),
-                       LapText(gp.Read(section("best_times"), number)),
-                       LaneColorCell(gp.Read(section("best_slots"), number)), gp.Read(section("penaltys"), number)});
+    for (const auto& [number, name] : gp.SectionPairs(section(gp::kResultPilots)))
+        DataRow(page, {std::to_string(++position), number, name, gp.Read(section(gp::kResultLaps), number),
+                       "+" + gp.Read(section(gp::kResultGap), number), gp.Read(section(gp::kResultMeans), number),
+                       gp.Read(section(gp::kResultZone), number), gp.Read(section(gp::kResultSessions), number),
+                       LapText(gp.Read(section(gp::kResultBestTimes), number)),
+                       LaneColorCell(gp.Read(section(gp::kResultBestSlots), number)),
+                       gp.Read(section(gp::kResultPenaltys), number)});
     page.EndTable();
 }
 
@@ -95,8 +97,8 @@ void BestLapBlock(HtmlPage& page, const IniStore& gp)
 {
     std::string bestNumber, bestName;
     std::int64_t best = 0;
-    for (const auto& [number, name] : gp.SectionPairs(gp::GpResultSection("pilots"))) {
-        std::int64_t t = WholeNumber(gp.Read(gp::GpResultSection("best_times"), number));
+    for (const auto& [number, name] : gp.SectionPairs(gp::GpResultSection(gp::kResultPilots))) {
+        std::int64_t t = WholeNumber(gp.Read(gp::GpResultSection(gp::kResultBestTimes), number));
         if (t > 0 && (best == 0 || t < best)) {
             best = t;
             bestNumber = number;
@@ -109,7 +111,7 @@ void BestLapBlock(HtmlPage& page, const IniStore& gp)
     page.BeginTable();
     TitleRow(page, {"word_number", "word_name", "word_best", "word_slot"});
     DataRow(page, {bestNumber, bestName, LapText(std::to_string(best)),
-                   LaneColorCell(gp.Read(gp::GpResultSection("best_slots"), bestNumber))});
+                   LaneColorCell(gp.Read(gp::GpResultSection(gp::kResultBestSlots), bestNumber))});
     page.EndTable();
     page.Rule();
 }
@@ -149,7 +151,7 @@ std::string GpReportPage(const IniStore& gp)
 {
     HtmlPage page;
     page.Element("h2", GetParameter("text_owner"));
-    page.Element("h2", gp.Read(gp::kConfig, "date") + " - " + UpperCase(gp.Read(gp::kConfig, "name")));
+    page.Element("h2", gp.Read(gp::kConfig, gp::kDate) + " - " + UpperCase(gp.Read(gp::kConfig, gp::kName)));
     page.Rule();
     SettingLine(page, gp, Word("word_qualifying") + " " + Word("word_time"), "time_qualifying_session", "word_seconds");
     SettingLine(page, gp, Word("word_race") + " " + Word("word_time"), "time_race_session", "word_seconds");
@@ -194,9 +196,9 @@ GpReportOutcome WriteGpReport(const std::filesystem::path& gpFile)
     if (!gp::OpenGp(gpFile, gp, &outcome.error))
         return outcome;
 
-    outcome.gpName = gp.Read(gp::kConfig, "name");
+    outcome.gpName = gp.Read(gp::kConfig, gp::kName);
     ReportOutcome written = WriteReportFile(
-        "gp", GpReportName(gp.Read(gp::kConfig, "date"), outcome.gpName), GpReportPage(gp));
+        "gp", GpReportName(gp.Read(gp::kConfig, gp::kDate), outcome.gpName), GpReportPage(gp));
     static_cast<ReportOutcome&>(outcome) = written;
     if (outcome.error.empty())
         outcome.error = saveError;

@@ -20,7 +20,8 @@ std::vector<ResultsColumn> Columns()
             {903, 113, Upper("word_sessions")}};
 }
 
-const char* const kSectionsShown[] = {"laps", "zone", "gap", "sessions", "means"};
+const std::string_view kSectionsShown[] = {gp::kResultLaps, gp::kResultZone, gp::kResultGap, gp::kResultSessions,
+                                           gp::kResultMeans};
 
 } // namespace
 
@@ -40,9 +41,9 @@ void GpResultsPage::Load(const std::filesystem::path& gpFile, const std::string&
     meanOrder_ = false;
     IniStore gp;
     gp::OpenGp(gpFile, gp);
-    pilots_ = gp.SectionPairs(gp::GpResultSection("pilots"));
+    pilots_ = gp.SectionPairs(gp::GpResultSection(gp::kResultPilots));
     sections_.Clear();
-    for (const char* what : kSectionsShown)
+    for (std::string_view what : kSectionsShown)
         for (const auto& [pilot, value] : gp.SectionPairs(gp::GpResultSection(what)))
             sections_.Write(what, pilot, value);
     SetTitleA(gpName);
@@ -77,11 +78,11 @@ std::vector<std::string> GpResultsPage::RowCells(int k) const
             name = value;
     return {std::to_string(k + 1),
             name,
-            sections_.Read("laps", pilot),
-            "+" + sections_.Read("gap", pilot),
-            sections_.Read("zone", pilot),
-            sections_.Read("means", pilot),
-            sections_.Read("sessions", pilot)};
+            sections_.Read(gp::kResultLaps, pilot),
+            "+" + sections_.Read(gp::kResultGap, pilot),
+            sections_.Read(gp::kResultZone, pilot),
+            sections_.Read(gp::kResultMeans, pilot),
+            sections_.Read(gp::kResultSessions, pilot)};
 }
 
 bool GpResultsPage::KeyDown(const KeyPress& key)

@@ -89,9 +89,9 @@ QualifyingResultsPage::QualifyingResultsPage(QWidget* parent)
 void QualifyingResultsPage::Load(const std::filesystem::path& gpFile, const std::string& gpName)
 {
     std::vector<std::string> sections;
-    for (const char* what : {"time", "gap", "laps", "zone"})
+    for (std::string_view what : {gp::kResultTime, gp::kResultGap, gp::kResultLaps, gp::kResultZone})
         sections.push_back(gp::QualifyingResultSection(what));
-    LoadSections(gpFile, gp::QualifyingResultSection("pilots"), sections, gp::kQualifyingCount,
+    LoadSections(gpFile, gp::QualifyingResultSection(gp::kResultPilots), sections, gp::kQualifyingCount,
                  gp::kQualifyingRun, gpName + " - " + LanguageText("word_qualifying"));
 }
 
@@ -126,9 +126,10 @@ void RaceResultsPage::Load(const std::filesystem::path& gpFile, const std::strin
                            const std::string& raceName)
 {
     std::vector<std::string> sections;
-    for (const char* what : {"laps", "gap", "zone", "means", "sessions"})
+    for (std::string_view what :
+         {gp::kResultLaps, gp::kResultGap, gp::kResultZone, gp::kResultMeans, gp::kResultSessions})
         sections.push_back(gp::RaceResultSection(race, what));
-    LoadSections(gpFile, gp::RaceResultSection(race, "pilots"), sections, gp::RaceCountKey(race),
+    LoadSections(gpFile, gp::RaceResultSection(race, gp::kResultPilots), sections, gp::RaceCountKey(race),
                  gp::RaceRunKey(race), gpName + " - " + raceName);
 }
 
