@@ -1,9 +1,13 @@
 // The pattern of every changing operation: open the GP file, let the change
-// work on the store, save it unless the change was refused.
+// work on the store, save it unless the change was refused; and adding an
+// entry to a numbered list, the one change the drivers and races share.
 #pragma once
 
 #include "gp/format/gp_file.h"
+#include "gp/format/gp_values.h"
 #include "gp/gp_outcome.h"
+
+#include <string_view>
 
 namespace quen::gp {
 
@@ -20,6 +24,25 @@ Outcome ChangeGp(const std::filesystem::path& file, Change change)
     if (!SaveGp(file, store, &error))
         return Outcome::Fail(error);
     return outcome;
+}
+
+// Adds value under the next number of a numbered list ([pilots], [races]);
+// returns that number, empty when the file could not be read or written.
+inline std::string AddNumbered(const std::filesystem::path& file, std::string_view section, std::string_view value,
+                               std::string* error)
+{
+    std::string number;
+    Outcome outcome = ChangeGp(file, [&](IniStore& gp) {
+        number = std::to_string(NextListNumber(gp, section));
+        gp.Write(section, number, value);
+        return Outcome::Ok();
+    });
+    if (!outcome.Done()) {
+        if (error)
+            *error = outcome.error;
+        return {};
+    }
+    return number;
 }
 
 } // namespace quen::gp

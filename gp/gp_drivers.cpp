@@ -44,18 +44,7 @@ std::string NextDriverNumber(const IniStore& gp)
 
 std::string AddDriver(const std::filesystem::path& file, std::string_view name, std::string* error)
 {
-    std::string number;
-    Outcome outcome = ChangeGp(file, [&](IniStore& gp) {
-        number = NextDriverNumber(gp);
-        gp.Write(kPilots, number, name);
-        return Outcome::Ok();
-    });
-    if (!outcome.Done()) {
-        if (error)
-            *error = outcome.error;
-        return {};
-    }
-    return number;
+    return AddNumbered(file, kPilots, name, error);
 }
 
 Outcome RenameDriver(const std::filesystem::path& file, std::string_view number, std::string_view name)

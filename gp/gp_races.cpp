@@ -11,18 +11,7 @@ namespace quen::gp {
 
 std::string AddRace(const std::filesystem::path& file, std::string_view name, std::string* error)
 {
-    std::string number;
-    Outcome outcome = ChangeGp(file, [&](IniStore& gp) {
-        number = std::to_string(NextListNumber(gp, kRaces));
-        gp.Write(kRaces, number, name);
-        return Outcome::Ok();
-    });
-    if (!outcome.Done()) {
-        if (error)
-            *error = outcome.error;
-        return {};
-    }
-    return number;
+    return AddNumbered(file, kRaces, name, error);
 }
 
 Outcome RenameRace(const std::filesystem::path& file, std::string_view race, std::string_view name)

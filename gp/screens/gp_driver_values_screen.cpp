@@ -71,9 +71,7 @@ void GpDriverValuesScreen::OpenZones(const std::string& race, const std::filesys
 void GpDriverValuesScreen::Reload()
 {
     IniStore gp;
-    std::string error;
-    if (!gp::OpenGp(file_, gp, &error))
-        ReportFileFailure(error);
+    OpenGpTold(file_, gp); // what could be read is shown all the same
     ListGrid::Rows rows;
     const auto entries = kind_ == Kind::Corrections ? gp::CorrectionRows(gp) : gp::ZoneRows(gp, race_);
     for (const gp::DriverValueRow& row : entries)

@@ -3,7 +3,6 @@
 #include "announce/announcer.h"
 #include "foundation/configuration.h"
 #include "foundation/text_codec.h"
-#include "gp/format/gp_file.h"
 #include "gp/format/gp_names.h"
 #include "gp/gp_drivers.h"
 #include "results/listings/gp_listings.h"
@@ -15,26 +14,11 @@ namespace {
 std::string Word(const char* key) { return LanguageText(key); }
 std::string Upper(const char* key) { return UpperCase(Word(key)); }
 
-ListScreenLayout Layout()
-{
-    return {{{Upper("word_number"), 224, 150}, {Upper("word_name"), 380, 421}}, {224, 238, 577, 374}, {150, 400}};
-}
-
-// The outcome of a change, told to the operator when it did not go through.
-bool Reported(const gp::Outcome& outcome)
-{
-    if (outcome.Refused())
-        ShowMessageBox(gp::RefusalMessage(outcome));
-    else if (!outcome.Done())
-        ReportFileFailure(outcome.error);
-    return outcome.Done();
-}
-
 } // namespace
 
 GpDriversScreen::GpDriversScreen(Announcer& announcer, std::function<void()> showListing, QWidget* parent)
-    : ListScreen(Layout(), parent), announcer_(announcer), showListing_(std::move(showListing)),
-      editor_({553, 97, 32, 153, 191, 330}, {{31, Upper("word_name"), FieldKind::Upper, "", 0}})
+    : NumberedListScreen({gp::kPilots, gp::AddDriver, gp::RenameDriver}, {553, 97, 32, 153, 191, 330}, 31, parent),
+      announcer_(announcer), showListing_(std::move(showListing))
 {
     setWindowTitle(QStringLiteral("Quenvarith - drivers"));
     SetTitleB(Word("word_list") + " " + Word("word_pilots"));
@@ -53,68 +37,12 @@ GpDriversScreen::GpDriversScreen(Announcer& announcer, std::function<void()> sho
              {"F10", Upper("word_pronouce")}});
 }
 
-void GpDriversScreen::Open(const std::filesystem::path& gpFile, const std::string& gpName)
-{
-    file_ = gpFile;
-    SetTitleA(gpName);
-    Reload();
-    ShowList();
-}
-
-void GpDriversScreen::Reload()
-{
-    IniStore gp;
-    std::string error;
-    if (!gp::OpenGp(file_, gp, &error))
-        ReportFileFailure(error);
-    ListGrid::Rows rows;
-    for (const auto& [number, name] : gp.SectionPairs(gp::kPilots))
-        rows.push_back({number, name});
-    Grid().Fill(rows);
-}
-
-void GpDriversScreen::Add()
-{
-    editor_.SetValue(0, Word("word_name"));
-    if (!editor_.Ask())
-        return;
-    const std::string name = editor_.Value(0);
-    std::string error;
-    const std::string number = gp::AddDriver(file_, name, &error);
-    if (number.empty()) {
-        ReportFileFailure(error);
-        return;
-    }
-    Grid().SetRow(Grid().AddRow(), {number, name});
-}
-
-void GpDriversScreen::Rename()
-{
-    const int row = Grid().Selected();
-    const std::string number = Grid().Text(row, 0);
-    IniStore gp;
-    std::string error;
-    if (!gp::OpenGp(file_, gp, &error)) {
-        ReportFileFailure(error);
-        return;
-    }
-    editor_.SetValue(0, gp.Read(gp::kPilots, number));
-    if (!editor_.Ask())
-        return;
-    const std::string name = editor_.Value(0);
-    if (Reported(gp::RenameDriver(file_, number, name)))
-        Grid().SetText(row, 1, name);
-}
-
 void GpDriversScreen::Delete()
 {
     const int row = Grid().Selected();
     IniStore gp;
-    std::string error;
-    if (!gp::OpenGp(file_, gp, &error)) {
-        ReportFileFailure(error);
+    if (!OpenGpTold(File(), gp))
         return;
-    }
     // The rule is told before the question, as the driver cannot go anyway.
     if (gp::DriversFrozen(gp)) {
         ShowMessageBox(gp::RefusalMessage(gp::Outcome::Refuse("frase_delete_deny")));
@@ -122,14 +50,14 @@ void GpDriversScreen::Delete()
     }
     if (!Confirm("frase_delete"))
         return;
-    if (Reported(gp::DeleteDriver(file_, Grid().Text(row, 0))))
+    if (TellOutcome(gp::DeleteDriver(File(), Grid().Text(row, 0))))
         Grid().RemoveRow(row);
 }
 
 void GpDriversScreen::Print()
 {
     std::string error;
-    if (!WriteDriversListing(file_, &error)) {
+    if (!WriteDriversListing(File(), &error)) {
         if (!error.empty())
             ReportFileFailure(error);
         return;

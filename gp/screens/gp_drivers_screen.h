@@ -4,8 +4,7 @@
 // exact name, F10 speaks the selected name, F6 prints the list.
 #pragma once
 
-#include "gp/screens/list_editor.h"
-#include "gp/screens/list_screen.h"
+#include "gp/screens/numbered_list_screen.h"
 
 #include <filesystem>
 #include <functional>
@@ -15,18 +14,12 @@ namespace quen {
 
 class Announcer;
 
-class GpDriversScreen final : public ListScreen {
+class GpDriversScreen final : public NumberedListScreen {
 public:
     // showListing shows printer.txt on the printer page.
     GpDriversScreen(Announcer& announcer, std::function<void()> showListing, QWidget* parent = nullptr);
 
-    void Open(const std::filesystem::path& gpFile, const std::string& gpName);
-    void Reload();
-    ListEditor& Editor() { return editor_; }
-
 private:
-    void Add();
-    void Rename();
     void Delete();
     void Print();
     void Pronounce();
@@ -34,8 +27,6 @@ private:
 
     Announcer& announcer_;
     std::function<void()> showListing_;
-    ListEditor editor_;
-    std::filesystem::path file_;
 };
 
 } // namespace quen

@@ -2,7 +2,6 @@
 
 #include "foundation/configuration.h"
 #include "foundation/text_codec.h"
-#include "gp/format/gp_file.h"
 #include "gp/screens/lane_sample.h"
 #include "results/listings/gp_listings.h"
 #include "screens/message_box.h"
@@ -81,22 +80,11 @@ void GpOrderScreen::Open(const std::filesystem::path& gpFile, const std::string&
 void GpOrderScreen::Reload()
 {
     IniStore gp;
-    std::string error;
-    if (!gp::OpenGp(file_, gp, &error))
-        ReportFileFailure(error);
+    OpenGpTold(file_, gp); // what could be read is shown all the same
     ListGrid::Rows rows;
     for (const gp::OrderRow& row : gp::ReadOrder(gp, order_))
         rows.push_back({row.position, row.pilot, row.name, row.slot});
     Grid().Fill(rows);
-}
-
-bool GpOrderScreen::TellOutcome(const gp::Outcome& outcome)
-{
-    if (outcome.Refused())
-        ShowMessageBox(gp::RefusalMessage(outcome));
-    else if (!outcome.Done())
-        ReportFileFailure(outcome.error);
-    return outcome.Done();
 }
 
 void GpOrderScreen::RunTool(const std::function<gp::Outcome()>& tool)
@@ -110,11 +98,8 @@ void GpOrderScreen::RunTool(const std::function<gp::Outcome()>& tool)
 void GpOrderScreen::Add()
 {
     IniStore gp;
-    std::string error;
-    if (!gp::OpenGp(file_, gp, &error)) {
-        ReportFileFailure(error);
+    if (!OpenGpTold(file_, gp))
         return;
-    }
     if (gp::OrderStarted(gp, order_)) {
         TellOutcome(gp::InsertOrderEntry(file_, order_, "", ""));
         return;
@@ -133,11 +118,8 @@ void GpOrderScreen::Remove()
 {
     const int row = Grid().Selected();
     IniStore gp;
-    std::string error;
-    if (!gp::OpenGp(file_, gp, &error)) {
-        ReportFileFailure(error);
+    if (!OpenGpTold(file_, gp))
         return;
-    }
     if (gp::OrderStarted(gp, order_)) {
         TellOutcome(gp::DeleteOrderEntry(file_, order_, row));
         return;
@@ -152,11 +134,8 @@ void GpOrderScreen::ChangeLane()
 {
     const int row = Grid().Selected();
     IniStore gp;
-    std::string error;
-    if (!gp::OpenGp(file_, gp, &error)) {
-        ReportFileFailure(error);
+    if (!OpenGpTold(file_, gp))
         return;
-    }
     if (gp::OrderStarted(gp, order_)) {
         TellOutcome(gp::SetOrderSlot(file_, order_, row, ""));
         return;
@@ -178,15 +157,7 @@ void GpOrderScreen::Print()
     std::string error;
     const bool written = order_.race.empty() ? WriteQualifyingOrderListing(file_, &error)
                                              : WriteRaceOrderListing(file_, order_.race, &error);
-    if (!written) {
-        if (error.empty())
-            TellFileMissing(file_);
-        else
-            ReportFileFailure(error);
-        return;
-    }
-    if (showListing_)
-        showListing_();
+    ShowListingOrTell(written, file_, error, showListing_);
 }
 
 } // namespace quen

@@ -42,7 +42,6 @@ private:
     void Remove();
     void ChangeLane();
     void Print();
-    bool TellOutcome(const gp::Outcome& outcome);
 
     gp::OrderId order_;
     std::function<void()> showListing_;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "gp/gp_qualifying.h"
-#include "screens/frame_page.h"
+#include "gp/screens/gp_run_menu.h"
 
 #include <filesystem>
 #include <functional>
@@ -25,7 +25,7 @@ struct QualifyingMenuServices {
     std::function<void()> showListing;
 };
 
-class GpQualifyingMenu final : public FramePage {
+class GpQualifyingMenu final : public GpRunMenu {
 public:
     GpQualifyingMenu(GpOrderScreen& order, QualifyingResultsPage& results, QualifyingMenuServices services,
                      QWidget* parent = nullptr);
@@ -36,9 +36,6 @@ public:
     void ShowResults();
     void PrintResults();
     void Cancel();
-
-protected:
-    bool KeyDown(const KeyPress& key) override;
 
 private:
     void OpenResultsPage();

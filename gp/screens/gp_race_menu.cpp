@@ -3,16 +3,13 @@
 #include "foundation/configuration.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
-#include "gp/format/gp_file.h"
 #include "gp/gp_race_run.h"
 #include "gp/screens/gp_driver_values_screen.h"
-#include "gp/screens/gp_option_box.h"
 #include "gp/screens/gp_order_screen.h"
 #include "gp/screens/list_screen.h"
 #include "results/computation/results.h"
 #include "results/listings/gp_listings.h"
 #include "results/screens/session_results_page.h"
-#include "screens/menu_pages.h"
 #include "screens/message_box.h"
 
 namespace quen {
@@ -24,19 +21,20 @@ std::string Word(const char* key) { return LanguageText(key); }
 
 GpRaceMenu::GpRaceMenu(GpOrderScreen& order, RaceResultsPage& results, GpDriverValuesScreen& zones,
                        RaceMenuServices services, QWidget* parent)
-    : FramePage(parent), order_(order), results_(results), zones_(zones), services_(std::move(services))
+    : GpRunMenu("word_race", parent), order_(order), results_(results), zones_(zones), services_(std::move(services))
 {
     setWindowTitle(QStringLiteral("Quenvarith - gp race"));
-    SetTitleA(GetParameter("text_owner"));
-    SetTitleB(Word("word_options") + " " + Word("word_race"));
-    SetMessages("[ESC] " + Word("word_close"));
-    BuildKeyedOptionBox(this, 280,
-                        {{"F2", Word("word_order")},
-                         {"F3", Word("word_run")},
-                         {"F5", Word("word_view") + " " + Word("word_results")},
-                         {"F6", Word("word_print") + " " + Word("word_results")},
-                         {"F9", Word("word_corrections") + " " + Word("word_zones")},
-                         {"F10", Word("word_cancel")}});
+    SetOptions(280,
+               {{key::F2, "F2", Word("word_order"),
+                 [this] {
+                     order_.Open(race_.gpFile, race_.gpName + " - " + race_.raceName, Word("word_race"), race_.race);
+                 }},
+                {key::F3, "F3", Word("word_run"), [this] { RunRace(); }},
+                {key::F5, "F5", Word("word_view") + " " + Word("word_results"), [this] { ShowResults(); }},
+                {key::F6, "F6", Word("word_print") + " " + Word("word_results"), [this] { PrintResults(); }},
+                {key::F9, "F9", Word("word_corrections") + " " + Word("word_zones"),
+                 [this] { zones_.OpenZones(race_.race, race_.gpFile, race_.gpName, race_.raceName); }},
+                {key::F10, "F10", Word("word_cancel"), [this] { Cancel(); }}});
 }
 
 void GpRaceMenu::Open(const RaceTitle& race)
@@ -46,56 +44,13 @@ void GpRaceMenu::Open(const RaceTitle& race)
     ShowPage();
 }
 
-bool GpRaceMenu::KeyDown(const KeyPress& key)
-{
-    switch (key.key) {
-    case key::Escape:
-        hide();
-        return true;
-    case key::F2:
-        order_.Open(race_.gpFile, race_.gpName + " - " + race_.raceName, Word("word_race"), race_.race);
-        return true;
-    case key::F3:
-        RunRace();
-        return true;
-    case key::F5:
-        ShowResults();
-        return true;
-    case key::F6:
-        PrintResults();
-        return true;
-    case key::F9:
-        zones_.OpenZones(race_.race, race_.gpFile, race_.gpName, race_.raceName);
-        return true;
-    case key::F10:
-        Cancel();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void GpRaceMenu::RunRace()
 {
-    if (!services_.consolePing || !services_.consolePing()) {
-        RefuseInactiveConsole("gp race");
-        return;
-    }
-    IniStore gp;
-    std::string error;
-    if (!gp::OpenGp(race_.gpFile, gp, &error)) {
-        ReportFileFailure(error);
-        return;
-    }
     const gp::TrackLanes lanes = gp::TrackLanes::From(Lanes());
-    if (!gp::RaceOrderValid(gp, race_.race, lanes)) {
-        ShowMessageBox(InvalidOrderMessage());
+    if (!ReadyToRun({services_.consolePing, "gp race", race_.gpFile,
+                     [&](const IniStore& gp) { return gp::RaceOrderValid(gp, race_.race, lanes); },
+                     [&](std::string* error) { return gp::PrepareRace(race_.gpFile, race_.race, lanes, error); }}))
         return;
-    }
-    if (!gp::PrepareRace(race_.gpFile, race_.race, lanes, &error)) {
-        ReportFileFailure(error);
-        return;
-    }
     const gp::RaceRunResult result =
         gp::RunRaceSessions(race_.gpFile, race_.race, [this] { return services_.holdSession(race_); });
     if (result == gp::RaceRunResult::AlreadyFinished)
@@ -123,17 +78,13 @@ void GpRaceMenu::ShowResults()
 void GpRaceMenu::PrintResults()
 {
     std::string error;
-    if (!WriteRaceResultsListing(race_.gpFile, race_.race, &error)) {
-        ReportNotWritten(race_.gpFile, error);
-        return;
-    }
-    if (services_.showListing)
-        services_.showListing();
+    ShowListingOrTell(WriteRaceResultsListing(race_.gpFile, race_.race, &error), race_.gpFile, error,
+                      services_.showListing);
 }
 
 void GpRaceMenu::Cancel()
 {
-    if (!Confirm("frase_cancel") || !Confirm("frase_shure"))
+    if (!ConfirmCancel())
         return;
     std::string error;
     if (!gp::CancelRace(race_.gpFile, race_.race, &error)) {

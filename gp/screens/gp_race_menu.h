@@ -5,7 +5,7 @@
 // results, F9 the zones of its drivers, F10 cancels the race.
 #pragma once
 
-#include "screens/frame_page.h"
+#include "gp/screens/gp_run_menu.h"
 
 #include <filesystem>
 #include <functional>
@@ -34,7 +34,7 @@ struct RaceMenuServices {
     std::function<void()> cancelled;
 };
 
-class GpRaceMenu final : public FramePage {
+class GpRaceMenu final : public GpRunMenu {
 public:
     GpRaceMenu(GpOrderScreen& order, RaceResultsPage& results, GpDriverValuesScreen& zones,
                RaceMenuServices services, QWidget* parent = nullptr);
@@ -42,9 +42,6 @@ public:
     void Open(const RaceTitle& race);
     void RunRace();
     void ShowResults();
-
-protected:
-    bool KeyDown(const KeyPress& key) override;
 
 private:
     void OpenResultsPage();

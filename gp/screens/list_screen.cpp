@@ -3,6 +3,7 @@
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/text_codec.h"
+#include "gp/format/gp_file.h"
 #include "screens/message_box.h"
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
@@ -91,6 +92,17 @@ void ReportNotWritten(const std::filesystem::path& gpFile, const std::string& er
         ReportFileFailure(error);
 }
 
+void ShowListingOrTell(bool written, const std::filesystem::path& gpFile, const std::string& error,
+                       const std::function<void()>& showListing)
+{
+    if (!written)
+        ReportNotWritten(gpFile, error);
+    else if (showListing)
+        showListing();
+}
+
+bool ConfirmCancel() { return Confirm("frase_cancel") && Confirm("frase_shure"); }
+
 std::string InvalidOrderMessage()
 {
     return UpperCase(LanguageText("frase_invalid_data")) + "\r" + UpperCase(LanguageText("frase_verify_order")) +
@@ -101,6 +113,24 @@ void ReportFileFailure(const std::string& error)
 {
     LogEvent("gp : " + error);
     ShowMessageBox("\r" + UpperCase(error) + " ! [ENTER]");
+}
+
+bool OpenGpTold(const std::filesystem::path& file, IniStore& gp)
+{
+    std::string error;
+    if (gp::OpenGp(file, gp, &error))
+        return true;
+    ReportFileFailure(error);
+    return false;
+}
+
+bool TellOutcome(const gp::Outcome& outcome)
+{
+    if (outcome.Refused())
+        ShowMessageBox(gp::RefusalMessage(outcome));
+    else if (!outcome.Done())
+        ReportFileFailure(outcome.error);
+    return outcome.Done();
 }
 
 } // namespace quen

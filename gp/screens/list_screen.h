@@ -26,9 +26,12 @@
 // Messages use the message box of the screen frame: Confirm asks a frase_
 // question (true on yes), Inform shows a text ending in " [ENTER]",
 // ReportFileFailure tells the operator and the log that a file could not be
-// read or written, TellFileMissing that a GP file is gone.
+// read or written, TellFileMissing that a GP file is gone, TellOutcome why a
+// change of the GP file did not go through.
 #pragma once
 
+#include "foundation/ini_store.h"
+#include "gp/gp_outcome.h"
 #include "gp/screens/list_grid.h"
 #include "screens/frame_page.h"
 #include "screens/help_window.h"
@@ -103,7 +106,17 @@ void TellFileMissing(const std::filesystem::path& file);
 // Why a listing or report of gpFile was not written: the file is gone when the
 // writer gave no reason, otherwise the reason, logged and shown.
 void ReportNotWritten(const std::filesystem::path& gpFile, const std::string& error);
+// A listing of gpFile written: showListing shows it on the printer page;
+// otherwise why it was not (ReportNotWritten).
+void ShowListingOrTell(bool written, const std::filesystem::path& gpFile, const std::string& error,
+                       const std::function<void()>& showListing);
+// frase_cancel, then frase_shure: true on two yes answers.
+bool ConfirmCancel();
 // The box of a qualifying or race order that the run refuses.
 std::string InvalidOrderMessage();
+// Opens the GP file into gp; a file that cannot be read is reported (false).
+bool OpenGpTold(const std::filesystem::path& file, IniStore& gp);
+// Tells a refused change (its deny message) or a failed one; true when done.
+bool TellOutcome(const gp::Outcome& outcome);
 
 } // namespace quen
