@@ -56,7 +56,7 @@ std::string JsonString(std::string_view cp1252)
 std::string SnapshotJson(const LiveSnapshot& s, std::uint64_t seq)
 {
     std::string out = "{\"seq\":" + std::to_string(seq) + ",\"mode\":\"" + ModeName(s.mode) +
-                      "\",\"state\":" + std::to_string(s.state) + ",\"title\":" + JsonString(s.title) +
+                      "\",\"state\":" + std::to_string(StateNumber(s.state)) + ",\"title\":" + JsonString(s.title) +
                       ",\"status\":" + JsonString(s.status) + ",\"clock\":" + JsonString(s.clock) + ",\"lanes\":[";
     const int leaderLaps = s.lanes.empty() ? 0 : s.lanes.front().laps;
     int position = 0;

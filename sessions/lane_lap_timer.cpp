@@ -29,7 +29,7 @@ void LaneLapTimer::Reset(SessionTime start, SessionTime carried)
     }
 }
 
-PassResult LaneLapTimer::Pass(SessionTime now, int state)
+PassResult LaneLapTimer::Pass(SessionTime now, PassPhase phase)
 {
     PassResult result;
     lastPass_ = now;
@@ -54,7 +54,7 @@ PassResult LaneLapTimer::Pass(SessionTime now, int state)
         }
     }
     result.bestChanged = UpdateBest();
-    if (state == 15 || state == 19)
+    if (phase == PassPhase::SensorDelay)
         passFlag_ = true;
     return result;
 }

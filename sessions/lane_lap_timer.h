@@ -14,6 +14,11 @@ namespace quen {
 
 enum class TimerKind { Race, Qualifying, Practice };
 
+// When a pass is seen: while the lanes are powered, or after a pause or stop
+// cut them and the sensor delay still runs (the pass counts as well, and sets
+// the pass flag).
+enum class PassPhase { Running, SensorDelay };
+
 struct PassResult {
     bool lapCounted = false;
     bool bestChanged = false;
@@ -37,8 +42,8 @@ public:
 
     // At the session start. The lap start reference becomes start - carried.
     void Reset(SessionTime start, SessionTime carried);
-    // One sensor pass seen at console time now while the session is in state.
-    PassResult Pass(SessionTime now, int state);
+    // One sensor pass seen at console time now.
+    PassResult Pass(SessionTime now, PassPhase phase = PassPhase::Running);
     // At a continue: the pause length d is taken out of the running lap.
     void ShiftForPause(SessionTime d);
     // Practice: laps, best, last lap and the four last laps to 0.

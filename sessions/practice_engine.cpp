@@ -30,11 +30,23 @@ char OperationOf(const KeyPress& key)
     }
 }
 
+// The practice runs as it opens, without a warm-up and without a countdown
+// before or after the session: in state 21 it waits for ESC alone.
+std::span<const SessionCore::PassStep> PracticeOrder()
+{
+    using enum SessionState;
+    static const std::vector<SessionCore::PassStep> order =
+        SessionCore::OrderWithout(SessionCore::StandardOrder(),
+                                  StateSet::Range(WarmupReady, WarmupEnded) | StateSet{WaitingForStart, AfterSession});
+    return order;
+}
+
 } // namespace
 
 PracticeEngine::PracticeEngine(PracticeView& view, SessionPorts ports)
     : SessionCore(SessionMode::Practice, view, std::move(ports)), view_(view)
 {
+    SetOrder(PracticeOrder());
     names_.logName = "practice";
     names_.soundLapMinimal = "enable_sound_lap_minimal_practice";
     names_.voiceLapMinimal = "enable_voice_lap_minimal_practice";
@@ -63,7 +75,7 @@ void PracticeEngine::Load()
     waitingSelection_.reset();
     running_ = false;
     view_.SetTitleA(GetParameter("text_owner"));
-    view_.SetTitleB(TitleB(0));
+    view_.SetTitleB(TitleB(State()));
     view_.SetMessages("[ESC] " + LanguageText("word_close") + "  [F1] " + LanguageText("word_help"));
     std::vector<PracticeRow> rows;
     for (int l = 1; l <= 8; ++l)
@@ -86,30 +98,19 @@ std::vector<int> PracticeEngine::LanesWithTime() const
 
 // --- blocks ---
 
-void PracticeEngine::RunBlocks()
+void PracticeEngine::PreparationBlock(SessionState)
 {
-    if (state_ == 10) {
-        ReadTime();
-        state_ = 12;
-    }
-    if (state_ == 12) StartBlock();
-    if (state_ == 13 || state_ == 15 || state_ == 19) RunningPass();
-    if (state_ == 14) PauseRequestBlock(false);
-    if (state_ == 15) PauseWaitBlock(false);
-    if (state_ == 16) PausedBlock(false);
-    if (state_ == 17) ContinueBlock(false);
-    if (state_ == 18) StopRequestBlock(false);
-    if (state_ == 19) StopWaitBlock(false);
-    if (state_ == 20) FinishBlock();
+    ReadTime();
+    EnterState(SessionState::Starting);
 }
 
-void PracticeEngine::StartBlock()
+void PracticeEngine::StartBlock(SessionState)
 {
     ReadTime();
     clock_.sessionStart = Now();
     StartTimers(Now());
     console_.Send('W');
-    state_ = 13;
+    EnterState(SessionState::Running);
 }
 
 void PracticeEngine::StartTimers(SessionTime start)
@@ -136,10 +137,10 @@ void PracticeEngine::ShiftTimers(SessionTime d)
     }
 }
 
-void PracticeEngine::RunningPass()
+void PracticeEngine::LapCountingBlock(SessionState)
 {
     running_ = true;
-    if (state_ == 13 && !locked_ && waitingSelection_) {
+    if (State() == SessionState::Running && !locked_ && waitingSelection_) {
         ApplyOperation(pending_, *waitingSelection_);
         pending_ = 0;
         waitingSelection_.reset();
@@ -164,7 +165,7 @@ void PracticeEngine::FeedLanes(const ConsoleReply& reply)
         Lane& lane = lanes_[l - 1];
         if (!LaneActive(l) || lane.timeLimit <= 0 || !LoopConsole::LaneSensorHit(reply, l))
             continue;
-        PassResult r = timers_[l - 1].Pass(Now(), state_);
+        PassResult r = timers_[l - 1].Pass(Now(), Phase());
         FeedPass(l, UpperCase(LaneColorName(l)), timers_[l - 1], r);
         if (r.penalty) {
             Sound(names_.soundLapMinimal, &Announcer::AlertBeep);
@@ -216,7 +217,7 @@ void PracticeEngine::EndTimes()
     }
 }
 
-void PracticeEngine::FinishBlock()
+void PracticeEngine::EndBlock(SessionState)
 {
     ReadTime();
     Sound("enable_sound_stop_practice", &Announcer::StopSignal);
@@ -232,7 +233,7 @@ void PracticeEngine::FinishBlock()
     }
     ports_.results.WritePracticeReport(report);
     FeedSessionEnd();
-    state_ = 21;
+    EnterState(SessionState::AfterSession);
 }
 
 std::vector<LiveLane> PracticeEngine::LiveLanes() const
@@ -275,13 +276,15 @@ void PracticeEngine::Refresh()
 
 void PracticeEngine::HandleKey(const KeyPress& key)
 {
+    using enum SessionState;
+    const SessionState state = State();
     const bool alt = (key.shift & shift::Alt) != 0;
     if (alt && key.key == 'L') {
         ToggleLock();
         return;
     }
     if (!alt && key.key == key::F1) {
-        if (state_ == 13)
+        if (state == Running)
             ports_.prompts.ShowHelp(mode_);
         return;
     }
@@ -296,7 +299,7 @@ void PracticeEngine::HandleKey(const KeyPress& key)
         case 'C': ports_.prompts.ToggleOverlay(Overlay::VideoTop, mode_); break;
         case 'D': ports_.prompts.ToggleOverlay(Overlay::VideoBottom, mode_); break;
         case 'P':
-            if (state_ == 13)
+            if (state == Running)
                 ProgrammedEnd();
             break;
         default: break;
@@ -305,19 +308,19 @@ void PracticeEngine::HandleKey(const KeyPress& key)
     }
     switch (key.key) {
     case key::Escape:
-        if (state_ == 13 || state_ == 16)
-            AskAbandon([](int state) { return state >= 13 && state <= 17; }, [](int) { return 18; });
-        else if (state_ == 21) {
+        if (state == Running || state == Paused)
+            AskAbandon(StateSet::Range(Running, Continuing), StopRequested);
+        else if (state == AfterSession) {
             ports_.announcer.StopSpeech();
             EndLoop();
         }
         break;
     case key::Space:
-        if (state_ == 13) {
+        if (state == Running) {
             clock_.manualPause = true;
-            state_ = 14;
-        } else if (state_ == 16) {
-            state_ = 17;
+            EnterState(PauseRequested);
+        } else if (state == Paused) {
+            EnterState(Continuing);
         }
         break;
     default:
@@ -350,7 +353,7 @@ bool PracticeEngine::OperationKey(const KeyPress& key)
         if (l >= 1 && LaneActive(l))
             lanes.push_back(l);
     }
-    if (state_ == 13) {
+    if (State() == SessionState::Running) {
         ApplyOperation(pending_, lanes);
         pending_ = 0;
     } else {
@@ -414,7 +417,7 @@ void PracticeEngine::AddBlock(int l, int kind)
 void PracticeEngine::ProgrammedEnd()
 {
     const BoxRequest request = BoxRequest::Input(UpperCase(LanguageText("word_hour")) + " (HH:MM)");
-    Ask(request, [](int state) { return state == 13; }, [this](const BoxAnswer& answer) {
+    Ask(request, {SessionState::Running}, [this](const BoxAnswer& answer) {
         if (answer.accepted)
             ApplyProgrammedEnd(answer.text);
     });
@@ -457,30 +460,30 @@ void PracticeEngine::ToggleLock()
 {
     if (!locked_) {
         locked_ = true;
-        view_.SetTitleB(TitleB(0));
+        view_.SetTitleB(TitleB(State()));
         return;
     }
-    Ask(BoxRequest::Password(), [](int) { return true; }, [this](const BoxAnswer& answer) {
+    Ask(BoxRequest::Password(), StateSet::All(), [this](const BoxAnswer& answer) {
         if (answer.accepted)
             locked_ = false;
-        view_.SetTitleB(TitleB(0));
+        view_.SetTitleB(TitleB(State()));
     });
 }
 
 // --- frame texts ---
 
-std::string PracticeEngine::MessageLine(int state) const
+std::string PracticeEngine::MessageLine(SessionState state) const
 {
     auto w = [](const char* key) { return LanguageText(key); };
-    if (state == 21)
+    if (state == SessionState::AfterSession)
         return "[ESC] " + w("word_close");
     if (!running_)
         return "[ESC] " + w("word_close") + "  [F1] " + w("word_help");
-    return "[ESC] " + w("word_abandon") + "  [SPACE] " + w(state == 16 ? "word_continue" : "word_pause") + "  [F1] " +
-           w("word_help");
+    return "[ESC] " + w("word_abandon") + "  [SPACE] " +
+           w(state == SessionState::Paused ? "word_continue" : "word_pause") + "  [F1] " + w("word_help");
 }
 
-std::string PracticeEngine::TitleB(int) const
+std::string PracticeEngine::TitleB(SessionState) const
 {
     std::string text = LanguageText("word_practice");
     if (locked_)

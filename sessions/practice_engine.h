@@ -35,7 +35,10 @@ public:
 
 protected:
     void HandleKey(const KeyPress& key) override;
-    void RunBlocks() override;
+    void PreparationBlock(SessionState) override;
+    void StartBlock(SessionState) override;
+    void LapCountingBlock(SessionState) override;
+    void EndBlock(SessionState) override;
     std::vector<int> PowerLanes() const override { return LanesWithTime(); }
     std::vector<int> PauseLanes() const override { return LanesWithTime(); }
     std::vector<int> StopLanes() const override { return {1, 2, 3, 4, 5, 6, 7, 8}; }
@@ -45,9 +48,9 @@ protected:
     void StartTimers(SessionTime start) override;
     void ShiftTimers(SessionTime d) override;
     void FeedLanes(const ConsoleReply& reply) override;
-    std::string MessageLine(int state) const override;
+    std::string MessageLine(SessionState state) const override;
     int TextVariant() const override { return (running_ ? 1 : 0) | (locked_ ? 2 : 0); }
-    std::string TitleB(int) const override;
+    std::string TitleB(SessionState) const override;
     std::vector<LiveLane> LiveLanes() const override;
 
 private:
@@ -57,10 +60,7 @@ private:
     };
 
     std::vector<int> LanesWithTime() const;
-    void StartBlock();
-    void RunningPass();
     void EndTimes();
-    void FinishBlock();
     void Refresh();
     bool OperationKey(const KeyPress& key);
     void ApplyOperation(char op, const std::vector<int>& lanes);

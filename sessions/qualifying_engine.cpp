@@ -150,7 +150,7 @@ void QualifyingEngine::FeedLanes(const ConsoleReply& reply)
 {
     if (!LaneActive(lane_) || !LoopConsole::LaneSensorHit(reply, lane_))
         return;
-    PassResult r = timer_.Pass(Now(), state_);
+    PassResult r = timer_.Pass(Now(), Phase());
     FeedPass(lane_, name_, timer_, r);
     if (r.penalty) {
         Sound(names_.soundLapMinimal, &Announcer::AlertBeep);
@@ -175,11 +175,11 @@ bool QualifyingEngine::EngineKey(const KeyPress& key)
 {
     const bool alt = (key.shift & shift::Alt) != 0;
     if (alt && key.key == 'N') {
-        if (state_ == 11) {
+        if (State() == SessionState::WaitingForStart) {
             BoxRequest request = BoxRequest::Names({});
             if (LaneActive(lane_))
                 request.names.push_back({lane_, name_});
-            Ask(request, [](int state) { return state == 11; }, [this](const BoxAnswer& answer) {
+            Ask(request, {SessionState::WaitingForStart}, [this](const BoxAnswer& answer) {
                 if (!answer.accepted)
                     return;
                 if (LaneActive(lane_) && !answer.names.empty())
@@ -192,17 +192,17 @@ bool QualifyingEngine::EngineKey(const KeyPress& key)
     if (alt)
         return false;
     if (key.key == key::F5) {
-        if (state_ == 11 && isGp_)
+        if (State() == SessionState::WaitingForStart && isGp_)
             ports_.prompts.ShowResults(
                 {ResultsWindowRequest::Kind::Qualifying, identity_.gpFile.string(), "", gpName_, ""});
         return true;
     }
     if (key.key == key::F4) {
-        if ((state_ == 13 || state_ == 16) && isGp_ && !byeRun_ && byeTime_ > 0 &&
-            clock_.sessionEnd - Now() > byeTime_) {
+        if ((State() == SessionState::Running || State() == SessionState::Paused) && isGp_ && !byeRun_ &&
+            byeTime_ > 0 && clock_.sessionEnd - Now() > byeTime_) {
             result_ = true;
             byeRequested_ = true;
-            state_ = 18;
+            EnterState(SessionState::StopRequested);
         }
         return true;
     }
@@ -289,36 +289,38 @@ void QualifyingEngine::SaveGpRun(SessionTime best)
 
 // --- frame texts ---
 
-std::string QualifyingEngine::MessageLine(int state) const
+std::string QualifyingEngine::MessageLine(SessionState state) const
 {
+    using enum SessionState;
     auto w = [](const char* key) { return LanguageText(key); };
     const std::string running = "[ESC] " + w("word_abandon") + "  [SPACE] ";
     const std::string tail = "  [F9] " + w("word_finalize");
     const std::string bye = isGp_ ? " [F4] " + w("word_by") : std::string();
     switch (state) {
-    case 0:
+    case WarmupReady:
         return "[ESC] " + w("word_close") + "  [F2] " + w("word_start") + "  [F11] " + w("word_race") + " [F10] " +
                w("word_call") + " [F1] " + w("word_help");
-    case 11:
+    case WaitingForStart:
         return "[ESC] " + w("word_close") + "  [F2] " + w("word_start") + "  [F11] " + w("word_warmup") +
                (isGp_ ? " [F5] " + w("word_results") : std::string()) + " [F10] " + w("word_call") + " [F1] " +
                w("word_help");
-    case 2: case 4: case 8:
+    case WarmupRunning: case WarmupPauseDelay: case WarmupStopDelay:
         return running + w("word_pause") + tail + " [F1] " + w("word_help");
-    case 5:
+    case WarmupPaused:
         return running + w("word_continue") + tail + " [F1] " + w("word_help");
-    case 16:
+    case Paused:
         return running + w("word_continue") + tail + bye + " [F1] " + w("word_help");
-    case 21:
+    case AfterSession:
         return "[ESC] " + w("word_close") + (isGp_ ? std::string() : " [R] " + w("word_restart"));
     default:
         return running + w("word_pause") + tail + bye + " [F1] " + w("word_help");
     }
 }
 
-std::string QualifyingEngine::TitleB(int state) const
+std::string QualifyingEngine::TitleB(SessionState state) const
 {
-    std::string text = LanguageText("word_qualifying") + " - " + LanguageText(state == 0 ? "word_warmup" : "word_session");
+    std::string text = LanguageText("word_qualifying") + " - " +
+                       LanguageText(state == SessionState::WarmupReady ? "word_warmup" : "word_session");
     if (isGp_)
         text += " - " + std::to_string(identity_.run) + "/" + std::to_string(runCount_);
     return text;

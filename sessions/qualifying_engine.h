@@ -56,8 +56,8 @@ protected:
     void CallDrivers() override;
     bool CanRestart() const override { return !isGp_; }
     void Restart() override;
-    std::string MessageLine(int state) const override;
-    std::string TitleB(int state) const override;
+    std::string MessageLine(SessionState state) const override;
+    std::string TitleB(SessionState state) const override;
     bool WaitsForF2() const override { return isGp_ && identity_.run == 1; }
     SessionTime RunDuration() const override { return byeRun_ ? byeRunDuration_ : settings_.duration; }
     std::string ResultsClockText(const std::string&) const override;

@@ -280,7 +280,7 @@ void RaceEngine::FeedLanes(const ConsoleReply& reply)
             continue;
         passed_ = true;
         LaneLapTimer& t = timers_[l - 1];
-        PassResult r = t.Pass(Now(), state_);
+        PassResult r = t.Pass(Now(), Phase());
         FeedPass(l, lanes_[l - 1].name, t, r);
         if (r.penalty) {
             Sound(names_.soundLapMinimal, &Announcer::AlertBeep);
@@ -341,7 +341,7 @@ bool RaceEngine::EngineKey(const KeyPress& key)
 {
     const bool alt = (key.shift & shift::Alt) != 0;
     if (alt && key.key == 'N') {
-        if (state_ == 11)
+        if (State() == SessionState::WaitingForStart)
             EditNames();
         return true;
     }
@@ -350,7 +350,7 @@ bool RaceEngine::EngineKey(const KeyPress& key)
         return true;
     }
     if (!alt && (key.key == key::F5 || key.key == key::F8)) {
-        if (state_ == 11 && isGp_) {
+        if (State() == SessionState::WaitingForStart && isGp_) {
             ResultsWindowRequest request{ResultsWindowRequest::Kind::Race, identity_.gpFile.string(), identity_.race,
                                          gpName_, identity_.raceTitle};
             if (key.key == key::F8) {
@@ -372,7 +372,7 @@ void RaceEngine::EditNames()
             request.names.push_back({l, lanes_[l - 1].name});
     // The countdown goes on under the window; when it starts the session
     // first, the window closes and the names stay as they were.
-    Ask(request, [](int state) { return state == 11; }, [this](const BoxAnswer& answer) {
+    Ask(request, {SessionState::WaitingForStart}, [this](const BoxAnswer& answer) {
         if (!answer.accepted)
             return;
         for (const NameEntry& e : answer.names)
@@ -389,9 +389,9 @@ void RaceEngine::ToggleBars(GraphicBars bars)
         ports_.prompts.HideBars(bars);
         return;
     }
-    if (state_ == 13)
+    if (State() == SessionState::Running)
         ports_.prompts.ShowBars(bars, LapCounts(), BarScale());
-    else if (state_ == 11)
+    else if (State() == SessionState::WaitingForStart)
         ports_.prompts.ShowBars(bars, std::nullopt, 0);
 }
 
@@ -462,7 +462,7 @@ void RaceEngine::AskZones()
     zonesToAsk_.erase(zonesToAsk_.begin());
     const BoxRequest request = BoxRequest::Zone(UpperCase(lanes_[l - 1].name), l);
     Ask(
-        request, [](int state) { return state == 20; },
+        request, {SessionState::Ended},
         [this, l](const BoxAnswer& answer) {
             if (answer.accepted && answer.zone) {
                 lanes_[l - 1].zone = *answer.zone;
@@ -537,21 +537,22 @@ void RaceEngine::SaveGpSession()
 
 // --- frame texts ---
 
-std::string RaceEngine::MessageLine(int state) const
+std::string RaceEngine::MessageLine(SessionState state) const
 {
+    using enum SessionState;
     auto w = [](const char* key) { return LanguageText(key); };
     switch (state) {
-    case 0:
+    case WarmupReady:
         return "[ESC] " + w("word_close") + "  [F2] " + w("word_start") + "  [F11] " + w("word_race") + " [F10] " +
                w("word_call") + "  [F1] " + w("word_help");
-    case 11:
+    case WaitingForStart:
         return "[ESC] " + w("word_close") + "  [F2] " + w("word_start") + "  [F11] " + w("word_warmup") +
                (isGp_ ? " [F5] " + w("word_partial") + " [F8] " + w("word_general") : std::string()) + " [F10] " +
                w("word_call") + "  [F1] " + w("word_help");
-    case 5: case 16:
+    case WarmupPaused: case Paused:
         return "[ESC] " + w("word_abandon") + "  [SPACE] " + w("word_continue") + "  [F9] " + w("word_finalize") +
                "  [F1] " + w("word_help");
-    case 21:
+    case AfterSession:
         return "[ESC] " + w("word_close") + (isGp_ ? std::string() : " [R] " + w("word_restart"));
     default:
         return "[ESC] " + w("word_abandon") + "  [SPACE] " + w("word_pause") + "  [F9] " + w("word_finalize") +
@@ -559,9 +560,9 @@ std::string RaceEngine::MessageLine(int state) const
     }
 }
 
-std::string RaceEngine::TitleB(int state) const
+std::string RaceEngine::TitleB(SessionState state) const
 {
-    const std::string part = LanguageText(state == 0 ? "word_warmup" : "word_session");
+    const std::string part = LanguageText(state == SessionState::WarmupReady ? "word_warmup" : "word_session");
     if (isGp_)
         return identity_.raceTitle + " - " + part + " - " + std::to_string(session_) + "/" +
                std::to_string(sessionCount_);

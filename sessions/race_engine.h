@@ -61,8 +61,8 @@ protected:
     void CallDrivers() override;
     bool CanRestart() const override { return !isGp_; }
     void Restart() override;
-    std::string MessageLine(int state) const override;
-    std::string TitleB(int state) const override;
+    std::string MessageLine(SessionState state) const override;
+    std::string TitleB(SessionState state) const override;
     bool WaitsForF2() const override { return isGp_ && session_ == 1; }
     void LiveLanesInto(std::vector<LiveLane>& lanes) const override;
 

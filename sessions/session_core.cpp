@@ -16,8 +16,6 @@ namespace quen {
 
 namespace {
 
-
-
 std::string Seconds(SessionTime lead) { return std::to_string(lead / kTimeUnitsPerSecond); }
 
 bool IsAlt(const KeyPress& key) { return (key.shift & shift::Alt) != 0; }
@@ -66,7 +64,7 @@ void SessionCore::Enter()
         frame_.SetWallClockRunning(false);
         console_.SendTimedEntry();
     }
-    state_ = 10;
+    EnterState(SessionState::Preparation);
     message_ = liveTitle_ = liveStatus_ = {};
     LogEvent(names_.logName + " enter");
 }
@@ -109,7 +107,7 @@ bool SessionCore::Pass()
     RunBlocks();
     JournalUsage();
     PublishLive();
-    if (box_ && !box_->applies(state_))
+    if (box_ && !box_->applies.Has(state_))
         DropBox();
     if (console_.TakeReturn())
         RestoreConsole();
@@ -126,7 +124,7 @@ bool SessionCore::Pass()
         else
             frame_.SetMessages(message_.For(state_, TextVariant(), [&] { return MessageLine(state_); }));
         frame_.SetMessagesAlert(silent || !problem.empty());
-        if (state_ == 0 || state_ == 11)
+        if (state_ == SessionState::WarmupReady || state_ == SessionState::WaitingForStart)
             frame_.SetTitleB(TitleB(state_));
     }
     return !ended_;
@@ -134,10 +132,12 @@ bool SessionCore::Pass()
 
 ClockColor SessionCore::ColorOfState() const
 {
+    using enum SessionState;
     switch (state_) {
-    case 2: case 6: case 13: case 17:
+    case WarmupRunning: case WarmupContinuing: case Running: case Continuing:
         return ClockColor::Green;
-    case 3: case 4: case 5: case 14: case 15: case 16:
+    case WarmupPauseRequested: case WarmupPauseDelay: case WarmupPaused:
+    case PauseRequested: case PauseDelay: case Paused:
         return ClockColor::Yellow;
     default:
         return ClockColor::Red;
@@ -165,16 +165,17 @@ void SessionCore::RequestStop()
 // run on; where nothing runs the loop ends.
 void SessionCore::StopStep()
 {
+    using enum SessionState;
     switch (state_) {
-    case 2: case 3: case 4: case 5: case 6:
+    case WarmupRunning: case WarmupPauseRequested: case WarmupPauseDelay: case WarmupPaused: case WarmupContinuing:
         result_ = false;
-        state_ = 7;
+        EnterState(WarmupStopRequested);
         break;
-    case 13: case 14: case 15: case 16: case 17:
+    case Running: case PauseRequested: case PauseDelay: case Paused: case Continuing:
         result_ = false;
-        state_ = 18;
+        EnterState(StopRequested);
         break;
-    case 0: case 10: case 11: case 21:
+    case WarmupReady: case Preparation: case WaitingForStart: case AfterSession:
         EndLoop();
         break;
     default:
@@ -184,11 +185,11 @@ void SessionCore::StopStep()
 
 // --- boxes ---
 
-void SessionCore::Ask(const BoxRequest& request, std::function<bool(int)> applies,
-                      std::function<void(const BoxAnswer&)> then, std::function<void()> dropped)
+void SessionCore::Ask(const BoxRequest& request, StateSet applies, std::function<void(const BoxAnswer&)> then,
+                      std::function<void()> dropped)
 {
     DropBox();
-    box_ = WaitingBox{std::move(applies), std::move(then), std::move(dropped)};
+    box_ = WaitingBox{applies, std::move(then), std::move(dropped)};
     ports_.prompts.OpenBox(request);
 }
 
@@ -200,7 +201,7 @@ bool SessionCore::TakeBoxAnswer()
     WaitingBox box = std::move(*box_);
     box_.reset();
     // Answered after the state moved on (between two passes): too late.
-    if (!box.applies(state_)) {
+    if (!box.applies.Has(state_)) {
         if (box.dropped)
             box.dropped();
         return true;
@@ -220,19 +221,20 @@ void SessionCore::DropBox()
         box.dropped();
 }
 
-void SessionCore::AskAbandon(std::function<bool(int)> applies, std::function<int(int)> stopState)
+void SessionCore::AskAbandon(StateSet applies, SessionState stopState)
 {
-    Ask(BoxRequest::Confirm(ConfirmationText("frase_abandon")), std::move(applies), [this, stopState = std::move(stopState)](const BoxAnswer& answer) {
+    Ask(BoxRequest::Confirm(ConfirmationText("frase_abandon")), applies, [this, stopState](const BoxAnswer& answer) {
         if (!answer.accepted)
             return;
         result_ = false;
-        state_ = stopState(state_);
+        EnterState(stopState);
     });
 }
 
 bool SessionCore::CommonKey(const KeyPress& key)
 {
-    const int s = state_;
+    using enum SessionState;
+    const SessionState s = state_;
     if (IsAlt(key)) {
         switch (key.key) {
         case 'A': ports_.prompts.ToggleOverlay(Overlay::ImageTop, mode_); return true;
@@ -244,63 +246,63 @@ bool SessionCore::CommonKey(const KeyPress& key)
     }
     switch (key.key) {
     case key::Escape:
-        if (s == 0 || s == 11) {
+        if (s == WarmupReady || s == WaitingForStart) {
             result_ = false;
             ports_.announcer.StopSpeech();
             EndLoop();
-        } else if (s == 2) {
-            AskAbandon([](int state) { return state == 2; }, [](int) { return 7; });
-        } else if (s == 13 || s == 16) {
+        } else if (s == WarmupRunning) {
+            AskAbandon({WarmupRunning}, WarmupStopRequested);
+        } else if (s == Running || s == Paused) {
             // Still a question while the session pauses or continues by itself.
-            AskAbandon([](int state) { return state >= 13 && state <= 17; }, [](int) { return 18; });
-        } else if (s == 5) {
+            AskAbandon(StateSet::Range(Running, Continuing), StopRequested);
+        } else if (s == WarmupPaused) {
             result_ = false;
-            state_ = 7;
-        } else if (s == 21) {
+            EnterState(WarmupStopRequested);
+        } else if (s == AfterSession) {
             ports_.announcer.StopSpeech();
             EndLoop();
         }
         return true;
     case key::Space:
-        if (s == 2 || s == 13) {
+        if (s == WarmupRunning || s == Running) {
             if (clock_.sessionEnd - Now() > settings_.pauseMinimum) {
                 clock_.manualPause = true;
-                state_ = s == 2 ? 3 : 14;
+                EnterState(s == WarmupRunning ? WarmupPauseRequested : PauseRequested);
             }
-        } else if (s == 5 || s == 16) {
-            state_ = s == 5 ? 6 : 17;
+        } else if (s == WarmupPaused || s == Paused) {
+            EnterState(s == WarmupPaused ? WarmupContinuing : Continuing);
         }
         return true;
     case key::F1:
         ports_.prompts.ShowHelp(mode_);
         return true;
     case key::F2:
-        if (s == 0 || s == 11) {
+        if (s == WarmupReady || s == WaitingForStart) {
             ports_.announcer.StopSpeech();
-            state_ = s == 0 ? 1 : 12;
+            EnterState(s == WarmupReady ? WarmupStarting : Starting);
         }
         return true;
     case key::F11:
-        if (s == 0)
-            state_ = 10;
-        else if (s == 11)
-            state_ = 0;
+        if (s == WarmupReady)
+            EnterState(Preparation);
+        else if (s == WaitingForStart)
+            EnterState(WarmupReady);
         return true;
     case key::F9:
-        if (s == 2 || s == 5 || s == 13 || s == 16) {
+        if (s == WarmupRunning || s == WarmupPaused || s == Running || s == Paused) {
             ports_.announcer.StopSpeech();
             result_ = true;
-            state_ = (s == 2 || s == 5) ? 7 : 18;
+            EnterState(IsWarmup(s) ? WarmupStopRequested : StopRequested);
         }
         return true;
     case key::F10:
-        if (s == 0 || s == 11)
+        if (s == WarmupReady || s == WaitingForStart)
             CallDrivers();
         return true;
     case 'R':
-        if (s == 21 && CanRestart()) {
+        if (s == AfterSession && CanRestart()) {
             Restart();
-            state_ = 10;
+            EnterState(Preparation);
         }
         return true;
     default:
@@ -324,33 +326,55 @@ void SessionCore::Voice(const std::string& voiceSwitch, const std::string& text,
 
 // --- blocks ---
 
-void SessionCore::RunBlocks()
+std::span<const SessionCore::PassStep> SessionCore::StandardOrder()
 {
-    if (state_ == 10) Block10();
-    if (state_ == 11) Block11();
-    if (state_ == 12) Block12();
-    if (state_ == 13 || state_ == 15 || state_ == 19) RunningBlock();
-    if (state_ == 14) PauseRequestBlock(false);
-    if (state_ == 15) PauseWaitBlock(false);
-    if (state_ == 16) PausedBlock(false);
-    if (state_ == 17) ContinueBlock(false);
-    if (state_ == 18) StopRequestBlock(false);
-    if (state_ == 19) StopWaitBlock(false);
-    if (state_ == 20) Block20();
-    if (state_ == 21) Block21();
-    if (state_ == 0) Block0();
-    if (state_ == 1) Block1();
-    if (state_ == 2 || state_ == 4 || state_ == 8) WarmupDisplayBlock();
-    if (state_ == 3) PauseRequestBlock(true);
-    if (state_ == 4) PauseWaitBlock(true);
-    if (state_ == 5) PausedBlock(true);
-    if (state_ == 6) ContinueBlock(true);
-    if (state_ == 7) StopRequestBlock(true);
-    if (state_ == 8) StopWaitBlock(true);
-    if (state_ == 9) Block9();
+    using enum SessionState;
+    static constexpr PassStep kOrder[] = {
+        {"preparation", {Preparation}, &SessionCore::PreparationBlock},
+        {"countdown", {WaitingForStart}, &SessionCore::CountdownBlock},
+        {"start", {Starting}, &SessionCore::StartBlock},
+        {"lap counting", {Running, PauseDelay, StopDelay}, &SessionCore::LapCountingBlock},
+        {"pause request", {PauseRequested}, &SessionCore::PauseRequestBlock},
+        {"pause delay", {PauseDelay}, &SessionCore::PauseDelayBlock},
+        {"paused", {Paused}, &SessionCore::PausedBlock},
+        {"continue", {Continuing}, &SessionCore::ContinueBlock},
+        {"stop request", {StopRequested}, &SessionCore::StopRequestBlock},
+        {"stop delay", {StopDelay}, &SessionCore::StopDelayBlock},
+        {"end", {Ended}, &SessionCore::EndBlock},
+        {"after the session", {AfterSession}, &SessionCore::AfterSessionBlock},
+        {"warm-up ready", {WarmupReady}, &SessionCore::WarmupReadyBlock},
+        {"warm-up start", {WarmupStarting}, &SessionCore::WarmupStartBlock},
+        {"warm-up display", {WarmupRunning, WarmupPauseDelay, WarmupStopDelay}, &SessionCore::WarmupDisplayBlock},
+        {"warm-up pause request", {WarmupPauseRequested}, &SessionCore::PauseRequestBlock},
+        {"warm-up pause delay", {WarmupPauseDelay}, &SessionCore::PauseDelayBlock},
+        {"warm-up paused", {WarmupPaused}, &SessionCore::PausedBlock},
+        {"warm-up continue", {WarmupContinuing}, &SessionCore::ContinueBlock},
+        {"warm-up stop request", {WarmupStopRequested}, &SessionCore::StopRequestBlock},
+        {"warm-up stop delay", {WarmupStopDelay}, &SessionCore::StopDelayBlock},
+        {"warm-up end", {WarmupEnded}, &SessionCore::WarmupEndBlock},
+    };
+    return kOrder;
 }
 
-void SessionCore::Block10()
+std::vector<SessionCore::PassStep> SessionCore::OrderWithout(std::span<const PassStep> order, StateSet states)
+{
+    std::vector<PassStep> kept;
+    for (PassStep step : order) {
+        step.states = step.states.Without(states);
+        if (!step.states.Empty())
+            kept.push_back(step);
+    }
+    return kept;
+}
+
+void SessionCore::RunBlocks()
+{
+    for (const PassStep& step : order_)
+        if (step.states.Has(state_))
+            (this->*step.block)(state_);
+}
+
+void SessionCore::PreparationBlock(SessionState)
 {
     ReadTime();
     const SessionTime now = Now();
@@ -365,7 +389,7 @@ void SessionCore::Block10()
     clock_.autoRestartEnabled = settings_.autoRestartDelay >= 1;
     clock_.manualPause = false;
     PrepareSession();
-    state_ = 11;
+    EnterState(SessionState::WaitingForStart);
 }
 
 void SessionCore::StartAlerts()
@@ -386,7 +410,7 @@ void SessionCore::StartAlerts()
     }
 }
 
-void SessionCore::Block11()
+void SessionCore::CountdownBlock(SessionState)
 {
     ReadTime();
     if (clock_.countdownActive)
@@ -397,10 +421,10 @@ void SessionCore::Block11()
     else
         frame_.SetClockText(text);
     if (clock_.countdownActive && Now() >= clock_.countdownTarget)
-        state_ = 12;
+        EnterState(SessionState::Starting);
 }
 
-void SessionCore::Block12()
+void SessionCore::StartBlock(SessionState)
 {
     if (ports_.prompts.ResultsVisible())
         ports_.prompts.HideResults();
@@ -421,7 +445,7 @@ void SessionCore::Block12()
     usageOpen_ = !UsageLanes().empty();
     auto lanes = PowerLanes();
     console_.PowerLanes(lanes);
-    state_ = 13;
+    EnterState(SessionState::Running);
 }
 
 void SessionCore::ShowRemaining()
@@ -440,7 +464,7 @@ void SessionCore::StopAlert(const std::string& soundSwitch, const std::string& v
     if (!clock_.stopAlertPending || Now() < clock_.stopAlertTime)
         return;
     Sound(soundSwitch, &Announcer::AlertBeep);
-    SessionTime lead = state_ <= 9 ? settings_.alertStopWarmup : settings_.alertStop;
+    SessionTime lead = IsWarmup(state_) ? settings_.alertStopWarmup : settings_.alertStop;
     Voice(voiceSwitch,
           switches_.Text("voice_text_alert_stop") + " " + Seconds(lead) + " " + LanguageText("word_seconds"), false);
     clock_.stopAlertPending = false;
@@ -459,7 +483,7 @@ void SessionCore::LapsAlert()
     clock_.lapsAlertPending = false;
 }
 
-void SessionCore::RunningBlock()
+void SessionCore::LapCountingBlock(SessionState)
 {
     ConsoleReply reply = ReadPasses();
     FeedLanes(reply);
@@ -467,22 +491,25 @@ void SessionCore::RunningBlock()
     ShowRemaining();
     StopAlert(names_.soundAlertStop, names_.voiceAlertStop);
     LapsAlert();
-    if (state_ != 13)
+    if (state_ != SessionState::Running)
         return;
     if (Now() >= clock_.sessionEnd) {
         result_ = true;
-        state_ = 18;
+        EnterState(SessionState::StopRequested);
     } else if (LapLimitReached()) {
         result_ = true;
-        state_ = 18;
+        EnterState(SessionState::StopRequested);
     } else if (clock_.autoPauseEnabled && Now() >= clock_.autoPauseTime) {
         clock_.manualPause = false;
-        state_ = 14;
+        EnterState(SessionState::PauseRequested);
     }
 }
 
-void SessionCore::PauseRequestBlock(bool warmup)
+// The pause, continue and stop blocks serve the warm-up and the session,
+// told apart by the state they run for.
+void SessionCore::PauseRequestBlock(SessionState state)
 {
+    const bool warmup = IsWarmup(state);
     ReadTime();
     SetSensorDeadline();
     auto lanes = PauseLanes();
@@ -496,11 +523,12 @@ void SessionCore::PauseRequestBlock(bool warmup)
         Sound(names_.soundAutopause, &Announcer::PauseBeep);
         Voice(names_.voiceAutopause, switches_.Text("voice_text_autopause"), false);
     }
-    state_ = warmup ? 4 : 15;
+    EnterState(warmup ? SessionState::WarmupPauseDelay : SessionState::PauseDelay);
 }
 
-void SessionCore::PauseWaitBlock(bool warmup)
+void SessionCore::PauseDelayBlock(SessionState state)
 {
+    const bool warmup = IsWarmup(state);
     ReadTime();
     if (!warmup)
         ShowRemaining();
@@ -511,21 +539,22 @@ void SessionCore::PauseWaitBlock(bool warmup)
     console_.Send('X');
     if (!warmup && clock_.autoRestartEnabled)
         clock_.autoRestartTime = Now() + settings_.autoRestartDelay;
-    state_ = warmup ? 5 : 16;
+    EnterState(warmup ? SessionState::WarmupPaused : SessionState::Paused);
 }
 
-void SessionCore::PausedBlock(bool warmup)
+void SessionCore::PausedBlock(SessionState state)
 {
     ReadTime();
-    if (warmup || !clock_.autoRestartEnabled)
+    if (IsWarmup(state) || !clock_.autoRestartEnabled)
         return;
     frame_.SetClockText(ClockText(clock_.autoRestartTime - Now()));
     if (Now() >= clock_.autoRestartTime)
-        state_ = 17;
+        EnterState(SessionState::Continuing);
 }
 
-void SessionCore::ContinueBlock(bool warmup)
+void SessionCore::ContinueBlock(SessionState state)
 {
+    const bool warmup = IsWarmup(state);
     Voice("enable_voice_continue", switches_.Text("voice_text_continue"), true);
     Sound("enable_sound_continue", &Announcer::StartSignal);
     ReadTime();
@@ -538,25 +567,25 @@ void SessionCore::ContinueBlock(bool warmup)
     console_.PowerLanes(lanes);
     if (!warmup && clock_.autoPauseEnabled)
         clock_.autoPauseTime += d + settings_.autoPausePeriod;
-    state_ = warmup ? 2 : 13;
+    EnterState(warmup ? SessionState::WarmupRunning : SessionState::Running);
 }
 
-void SessionCore::StopRequestBlock(bool warmup)
+void SessionCore::StopRequestBlock(SessionState state)
 {
     ReadTime();
     SetSensorDeadline();
     auto lanes = StopLanes();
     console_.CutLanes(lanes);
-    state_ = warmup ? 8 : 19;
+    EnterState(IsWarmup(state) ? SessionState::WarmupStopDelay : SessionState::StopDelay);
 }
 
-void SessionCore::StopWaitBlock(bool warmup)
+void SessionCore::StopDelayBlock(SessionState state)
 {
     ReadTime();
     if (!SensorDelayPassed())
         return;
     console_.Send('X');
-    state_ = warmup ? 9 : 20;
+    EnterState(IsWarmup(state) ? SessionState::WarmupEnded : SessionState::Ended);
 }
 
 // The sensor delay runs on the console's clock; while the console does not
@@ -580,7 +609,8 @@ bool SessionCore::SensorDelayPassed() const
 // the lanes are set again as the state wants them.
 void SessionCore::RestoreConsole()
 {
-    const bool running = state_ == 2 || state_ == 13;
+    using enum SessionState;
+    const bool running = state_ == WarmupRunning || state_ == Running;
     std::vector<int> on = running ? PowerLanes() : std::vector<int>{};
     std::vector<int> off;
     for (int l = 1; l <= 8; ++l)
@@ -589,7 +619,7 @@ void SessionCore::RestoreConsole()
     console_.CutLanes(off);
     if (running)
         console_.PowerLanes(on);
-    else if (state_ == 5 || state_ == 16 || state_ >= 20)
+    else if (state_ == WarmupPaused || state_ == Paused || state_ >= Ended)
         console_.Send('X');
     LogEvent(names_.logName + " lanes set again after the console's silence");
 }
@@ -627,7 +657,7 @@ void SessionCore::JournalUsage()
     ports_.usage.JournalStints(ports_.clock.ShortDate(), stints);
 }
 
-void SessionCore::Block20()
+void SessionCore::EndBlock(SessionState)
 {
     if (!endWorkStarted_) {
         endWorkStarted_ = true;
@@ -646,10 +676,10 @@ void SessionCore::Block20()
     if (box_)
         return;
     endWorkStarted_ = false;
-    state_ = 21;
+    EnterState(SessionState::AfterSession);
 }
 
-void SessionCore::Block21()
+void SessionCore::AfterSessionBlock(SessionState)
 {
     ReadTime();
     frame_.SetClockText(ClockText(clock_.postSessionEnd - Now()));
@@ -657,9 +687,9 @@ void SessionCore::Block21()
         EndLoop();
 }
 
-void SessionCore::Block0() { frame_.SetClockText(ClockText(settings_.warmup)); }
+void SessionCore::WarmupReadyBlock(SessionState) { frame_.SetClockText(ClockText(settings_.warmup)); }
 
-void SessionCore::Block1()
+void SessionCore::WarmupStartBlock(SessionState)
 {
     Voice("enable_voice_start_warmup", switches_.Text("voice_text_start_warmup"), true);
     Sound("enable_sound_start_warmup", &Announcer::StartSignal);
@@ -673,26 +703,26 @@ void SessionCore::Block1()
     usageOpen_ = !UsageLanes().empty();
     auto lanes = PowerLanes();
     console_.PowerLanes(lanes);
-    state_ = 2;
+    EnterState(SessionState::WarmupRunning);
 }
 
-void SessionCore::WarmupDisplayBlock()
+void SessionCore::WarmupDisplayBlock(SessionState)
 {
     ReadPasses(); // no laps are counted in the warm-up
     ShowRemaining();
     StopAlert("enable_sound_alert_stop_warmup", "enable_voice_alert_stop_warmup");
-    if (state_ == 2 && Now() >= clock_.sessionEnd) {
+    if (state_ == SessionState::WarmupRunning && Now() >= clock_.sessionEnd) {
         result_ = true;
-        state_ = 7;
+        EnterState(SessionState::WarmupStopRequested);
     }
 }
 
-void SessionCore::Block9()
+void SessionCore::WarmupEndBlock(SessionState)
 {
     Sound("enable_sound_stop_warmup", &Announcer::StopSignal);
     Voice("enable_voice_stop_warmup", switches_.Text("voice_text_stop_warmup"), true);
     WriteUsageRecords();
-    state_ = 0;
+    EnterState(SessionState::WarmupReady);
 }
 
 } // namespace quen

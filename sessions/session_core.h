@@ -1,15 +1,9 @@
 // The session loop shared by the race, qualifying and practice engines: the
-// session clock, the states 0..21 with their blocks run in a fixed order,
-// the common keys, alerts, pause/continue/stop sequences with the sensor
-// delay and the lane-usage records. One call of Pass() is one pass of the
-// loop; the screen's event loop calls it until it returns false.
-//
-// States: 0 warm-up ready, 1 warm-up starting, 2 warm-up running, 3..5
-// warm-up pause (requested, sensor delay, paused), 6 warm-up continuing,
-// 7..8 warm-up stop (requested, sensor delay), 9 warm-up ended,
-// 10 preparation, 11 waiting for the start, 12 starting, 13 running,
-// 14..16 pause (requested, sensor delay, paused), 17 continuing,
-// 18..19 stop (requested, sensor delay), 20 ended, 21 after the session.
+// session clock, the states (sessions/session_state.h) with their blocks run
+// in a fixed order, the common keys, alerts, pause/continue/stop sequences
+// with the sensor delay and the lane-usage records. One call of Pass() is
+// one pass of the loop; the screen's event loop calls it until it returns
+// false.
 //
 // Driving a session from a screen (the engines are RaceEngine,
 // QualifyingEngine and PracticeEngine):
@@ -25,14 +19,17 @@
 #pragma once
 
 #include "sessions/announcement_switches.h"
+#include "sessions/lane_lap_timer.h"
 #include "sessions/loop_console.h"
 #include "sessions/session_ports.h"
 #include "sessions/session_settings.h"
+#include "sessions/session_state.h"
 #include "sessions/session_view.h"
 
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,11 +37,12 @@ namespace quen {
 
 // A frame text kept with the state and variant it was built for.
 struct StateText {
-    int state = -1, variant = 0;
+    std::optional<SessionState> state;
+    int variant = 0;
     std::string text;
 
     template <typename Build>
-    const std::string& For(int s, int v, Build build)
+    const std::string& For(SessionState s, int v, Build build)
     {
         if (s != state || v != variant) {
             text = build();
@@ -54,9 +52,6 @@ struct StateText {
         return text;
     }
 };
-
-class LaneLapTimer;
-struct PassResult;
 
 // The session clock: every field a session time unless noted.
 struct SessionClock {
@@ -93,13 +88,28 @@ public:
     // cut, 'X' after the sensor delay, usage records) and the loop ends.
     void RequestStop();
 
-    int State() const { return state_; }
+    SessionState State() const { return state_; }
     bool Result() const { return result_; }
     bool Ended() const { return ended_; }
     SessionTime Now() const { return console_.Now(); }
     const SessionClock& Clock() const { return clock_; }
     const SessionSettings& Settings() const { return settings_; }
     SessionMode Mode() const { return mode_; }
+
+    // One step of a pass: a block, run when the state at its turn is one of
+    // its states. A block that changes the state lets every later step of the
+    // same pass see the new state, so 10 -> 11 or 12 -> 13 run in one pass.
+    struct PassStep {
+        const char* name;
+        StateSet states;
+        void (SessionCore::*block)(SessionState);
+    };
+    // The race's and the qualifying's order of the blocks; the practice
+    // runs it without the steps of the states it does not use.
+    static std::span<const PassStep> StandardOrder();
+    // The order without the steps of `states`.
+    static std::vector<PassStep> OrderWithout(std::span<const PassStep> order, StateSet states);
+    std::span<const PassStep> Order() const { return order_; }
 
 protected:
     // --- what each engine adds ---
@@ -133,8 +143,8 @@ protected:
     virtual void Restart() {}
     // Texts of the frame per state. A running pass builds them again only
     // when the state or the engine's TextVariant() (what else they show) changed.
-    virtual std::string MessageLine(int state) const = 0;
-    virtual std::string TitleB(int state) const = 0;
+    virtual std::string MessageLine(SessionState state) const = 0;
+    virtual std::string TitleB(SessionState state) const = 0;
     virtual int TextVariant() const { return 0; }
     // Whether this session is the first of a GP race or qualifying (it then
     // waits for F2 in state 11).
@@ -148,10 +158,35 @@ protected:
     virtual std::vector<LiveLane> LiveLanes() const { return {}; }
     virtual void LiveLanesInto(std::vector<LiveLane>& lanes) const { lanes = LiveLanes(); }
 
-    // Key handling and blocks; the practice replaces both.
+    // Key handling; the practice replaces it.
     virtual void HandleKey(const KeyPress& key);
-    virtual void RunBlocks();
     bool CommonKey(const KeyPress& key);
+
+    // The blocks of a pass, each given the state it runs for (a warm-up
+    // state or its session twin). The practice replaces the four virtual
+    // ones and runs its own order (SetOrder).
+    virtual void PreparationBlock(SessionState);
+    void CountdownBlock(SessionState);
+    virtual void StartBlock(SessionState);
+    virtual void LapCountingBlock(SessionState);
+    void PauseRequestBlock(SessionState state);
+    void PauseDelayBlock(SessionState state);
+    void PausedBlock(SessionState state);
+    void ContinueBlock(SessionState state);
+    void StopRequestBlock(SessionState state);
+    void StopDelayBlock(SessionState state);
+    virtual void EndBlock(SessionState);
+    void AfterSessionBlock(SessionState);
+    void WarmupReadyBlock(SessionState);
+    void WarmupStartBlock(SessionState);
+    void WarmupDisplayBlock(SessionState);
+    void WarmupEndBlock(SessionState);
+    // The order must outlive the engine.
+    void SetOrder(std::span<const PassStep> order) { order_ = order; }
+
+    // Every change of state goes through here, so whatever must follow one
+    // has a single place.
+    void EnterState(SessionState next) { state_ = next; }
 
     // --- helpers for the engines ---
     void ReadTime() { console_.ReadClock('T'); }
@@ -161,14 +196,15 @@ protected:
     void Voice(const std::string& voiceSwitch, const std::string& text, bool wait);
     void EndLoop() { ended_ = true; }
     // Opens a box. Its answer is given to `then` on a later pass (or on this
-    // one when it is already there), as long as `applies` holds for the
-    // state; when the state leaves those the box closes unanswered and
+    // one when it is already there), as long as the state is one of
+    // `applies`; when the state leaves those the box closes unanswered and
     // `dropped` runs instead.
-    void Ask(const BoxRequest& request, std::function<bool(int state)> applies,
-             std::function<void(const BoxAnswer&)> then, std::function<void()> dropped = {});
+    void Ask(const BoxRequest& request, StateSet applies, std::function<void(const BoxAnswer&)> then,
+             std::function<void()> dropped = {});
     bool BoxOpen() const { return box_.has_value(); }
-    // The abandon confirmation; on yes the state becomes stopState.
-    void AskAbandon(std::function<bool(int state)> applies, std::function<int(int state)> stopState);
+    // The abandon confirmation; on yes the result flag is cleared and the
+    // state becomes stopState.
+    void AskAbandon(StateSet applies, SessionState stopState);
     void WriteUsageRecords();
     // The stints whose records are still to be written; the practice has
     // its own per lane.
@@ -182,14 +218,8 @@ protected:
     void FeedPass(int lane, const std::string& driver, const LaneLapTimer& timer, const PassResult& pass);
     void FeedSessionEnd();
 
-    // Blocks shared with the practice.
-    void PauseRequestBlock(bool warmup);
-    void PauseWaitBlock(bool warmup);
-    void PausedBlock(bool warmup);
-    void ContinueBlock(bool warmup);
-    void StopRequestBlock(bool warmup);
-    void StopWaitBlock(bool warmup);
-    void RunningBlock();
+    // Whether a pass seen now falls in the sensor delay of a pause or stop.
+    PassPhase Phase() const { return InSensorDelay(state_) ? PassPhase::SensorDelay : PassPhase::Running; }
 
     SessionMode mode_;
     FrameView& frame_;
@@ -199,21 +229,12 @@ protected:
     SessionSettings settings_;
     ModeNames names_;
     SessionClock clock_;
-    int state_ = 10;
     bool result_ = false;
     bool ended_ = false;
     bool isGp_ = false;
 
 private:
-    void Block10();
-    void Block11();
-    void Block12();
-    void Block20();
-    void Block21();
-    void Block0();
-    void Block1();
-    void WarmupDisplayBlock();
-    void Block9();
+    void RunBlocks();
     void StartAlerts();
     void StopAlert(const std::string& soundSwitch, const std::string& voiceSwitch);
     void LapsAlert();
@@ -230,8 +251,10 @@ private:
     bool TakeBoxAnswer(); // true when an answer was there
     void DropBox();
 
+    SessionState state_ = SessionState::Preparation;
+    std::span<const PassStep> order_ = StandardOrder();
     struct WaitingBox {
-        std::function<bool(int)> applies;
+        StateSet applies;
         std::function<void(const BoxAnswer&)> then;
         std::function<void()> dropped;
     };

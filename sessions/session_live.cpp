@@ -12,15 +12,16 @@
 namespace quen {
 namespace {
 
-const char* StatusKey(int state)
+const char* StatusKey(SessionState state)
 {
-    if (state <= 9)
+    using enum SessionState;
+    if (IsWarmup(state))
         return "word_warmup";
-    if (state <= 12)
+    if (state <= Starting)
         return "word_wait";
-    if (state == 13)
+    if (state == Running)
         return "word_run";
-    if (state <= 17)
+    if (state <= Continuing)
         return "word_pause";
     return "word_end";
 }
@@ -55,13 +56,15 @@ void SessionCore::FeedSessionEnd()
 // frozen while it is paused, the countdowns before and after it.
 SessionTime SessionCore::LiveClock() const
 {
+    using enum SessionState;
     switch (state_) {
-    case 0: return settings_.warmup;
-    case 11: return clock_.countdownActive ? clock_.countdownTarget - Now() : RunDuration();
-    case 12: return RunDuration();
-    case 5: case 6: case 16: case 17: return clock_.sessionEnd - clock_.pauseStart;
-    case 21: return clock_.postSessionEnd - Now();
-    case 10: case 20: return 0;
+    case WarmupReady: return settings_.warmup;
+    case WaitingForStart: return clock_.countdownActive ? clock_.countdownTarget - Now() : RunDuration();
+    case Starting: return RunDuration();
+    case WarmupPaused: case WarmupContinuing: case Paused: case Continuing:
+        return clock_.sessionEnd - clock_.pauseStart;
+    case AfterSession: return clock_.postSessionEnd - Now();
+    case Preparation: case Ended: return 0;
     default: return clock_.sessionEnd - Now();
     }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "sessions/session_prompts.h"
+#include "sessions/session_state.h"
 #include "sessions/session_time.h"
 
 #include <cstdint>
@@ -123,7 +124,7 @@ struct LiveLane {
 // What a spectator sees of a running session.
 struct LiveSnapshot {
     SessionMode mode = SessionMode::Race;
-    int state = 0;
+    SessionState state = SessionState::WarmupReady;
     std::string title;  // the screen's second title line
     std::string status; // a word for the state (warm-up, run, pause, end)
     std::string clock;  // the session clock

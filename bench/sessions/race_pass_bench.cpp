@@ -105,7 +105,7 @@ struct RunningRace {
         SetConsole(std::move(link));
         engine.Load();
         engine.Enter();
-        while (engine.State() != 13 && engine.Pass())
+        while (engine.State() != SessionState::Running && engine.Pass())
             h.clock.Advance(100);
     }
 };
@@ -173,7 +173,7 @@ void RunningRacePass(benchmark::State& state)
     RaceEngine engine(view, h.Ports());
     engine.Load();
     engine.Enter();
-    RunUntil(h, engine, [&] { return engine.State() == 13; });
+    RunUntil(h, engine, [&] { return engine.State() == SessionState::Running; });
     h.console.TakeCommandLog();
 
     std::size_t exchanges = 0;

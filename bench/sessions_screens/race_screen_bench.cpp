@@ -216,7 +216,7 @@ void BM_RunningRaceOnPty(benchmark::State& state)
     for (auto _ : state) {
         sessions.SetAfterPass([&] {
             const auto now = Clock::now();
-            if (race.State() != 13)
+            if (race.State() != SessionState::Running)
                 return;
             if (!measuring) {
                 measuring = true;

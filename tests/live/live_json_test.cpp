@@ -9,7 +9,7 @@ LiveSnapshot Race()
 {
     LiveSnapshot s;
     s.mode = SessionMode::Race;
-    s.state = 13;
+    s.state = SessionState::Running;
     s.title = "RACE - SESSION";
     s.status = "Run";
     s.clock = "00:02:31";

@@ -57,7 +57,7 @@ QByteArray Get(int port, const QByteArray& path)
 LiveSnapshot WithDriver(const std::string& driver, int laps)
 {
     LiveSnapshot s;
-    s.state = 13;
+    s.state = SessionState::Running;
     s.lanes = {{1, 0, driver, laps, 40000, 40000}};
     return s;
 }

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <optional>
 
 using namespace quen;
 using namespace quen::testing;
@@ -81,14 +82,14 @@ void GpRunTest::raceResumesAtTheSessionLeft()
     SessionTime lastCross = 0;
     bool pageOverSession = false, countdownInPage = false;
     long long passes = 0;
-    int lastState = -1;
+    std::optional<SessionState> lastState;
     f.sessions->SetAfterPass([&] {
         ++passes;
-        const int state = race.State();
-        if (state == 11 && race.SessionNumber() == 1 && lastState != 11)
+        const SessionState state = race.State();
+        if (state == SessionState::WaitingForStart && race.SessionNumber() == 1 && lastState != state)
             Press(&page, Qt::Key_F2);
         // A crossing every 200 ms, well above the shortest lap.
-        if (state == 13 && race.Now() - lastCross >= 2000) {
+        if (state == SessionState::Running && race.Now() - lastCross >= 2000) {
             lastCross = race.Now();
             f.console.PassSensor(LaneSensor(1));
             ++crossings[race.SessionNumber()];
@@ -96,7 +97,7 @@ void GpRunTest::raceResumesAtTheSessionLeft()
         // Session 3 waiting: F5 shows the results page over it, its clock
         // counting the session's countdown; ESC there, then ESC leaves.
         RaceResultsPage& results = gp.RaceResults();
-        if (state == 11 && race.SessionNumber() == leaveIn) {
+        if (state == SessionState::WaitingForStart && race.SessionNumber() == leaveIn) {
             if (phase == 0) {
                 Press(&page, Qt::Key_F5);
                 phase = 1;
@@ -180,19 +181,20 @@ void GpRunTest::qualifyingRunsEveryRun()
                   },
                   {}});
     std::map<int, int> crossings;
-    int run = 0, lastState = -1;
+    int run = 0;
+    std::optional<SessionState> lastState;
     SessionTime lastCross = 0;
     long long passes = 0;
     f.sessions->SetAfterPass([&] {
         ++passes;
-        const int state = engine.State();
+        const SessionState state = engine.State();
         run = runs.empty() ? 0 : runs.back();
-        if (state == 11 && run == 1 && lastState != 11)
+        if (state == SessionState::WaitingForStart && run == 1 && lastState != state)
             Press(&page, Qt::Key_F2);
         // A crossing every 600 ms: with the minimal-lap switch off the
         // qualifying counts no lap shorter than 0.5 s, whatever the GP's
         // minimal lap, so a faster rhythm would count one lap in three.
-        if (state == 13 && engine.Now() - lastCross >= 6000) {
+        if (state == SessionState::Running && engine.Now() - lastCross >= 6000) {
             lastCross = engine.Now();
             f.console.PassSensor(LaneSensor(4));
             ++crossings[run];

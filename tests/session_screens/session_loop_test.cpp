@@ -68,7 +68,7 @@ void SessionLoopTest::raceKeysHelpAndOverlays()
     QWidget* topVideo = OverlayWidget(*f.overlays, 2);
     bool clockStopped = true;
     QWidget* help = nullptr;
-    int stateWithHelpUp = -1;
+    SessionState stateWithHelpUp = SessionState::Preparation; // until the help is seen
     bool keyboardBack = false;
     QRect videoBox;
     QRgb videoPixel = 0;
@@ -76,7 +76,7 @@ void SessionLoopTest::raceKeysHelpAndOverlays()
     Script script;
     const long long settle = 5;
     long long mark = 0;
-    script.When([&] { return race.State() == 11 && script.passes > settle; },
+    script.When([&] { return race.State() == SessionState::WaitingForStart && script.passes > settle; },
                 [&] { Press(&page, Qt::Key_F1); });
     script.When([&] { return QApplication::activeWindow() != &page && QApplication::activeWindow(); },
                 [&] {
@@ -111,7 +111,7 @@ void SessionLoopTest::raceKeysHelpAndOverlays()
     QVERIFY(script.Done());
     QVERIFY(!result);
     QVERIFY(clockStopped);
-    QCOMPARE(stateWithHelpUp, 11);
+    QCOMPARE(stateWithHelpUp, SessionState::WaitingForStart);
     QVERIFY(keyboardBack);
     QCOMPARE(videoBox, QRect(655, 81, 361, 320));
     QCOMPARE(QColor(videoPixel), QColor(Qt::black));
@@ -128,13 +128,14 @@ void SessionLoopTest::laneTimedWhileTheAbandonBoxIsOpen()
     const int lane = 2;
     QWidget* box = nullptr;
     SessionTime firstPass = 0;
-    int lapsWithBoxUp = -1, stateAfterNo = -1;
+    int lapsWithBoxUp = -1;
+    SessionState stateAfterNo = SessionState::Preparation; // until the box is answered
     bool keyHeldForTheBox = false;
     bool clockStopped = true;
     std::int32_t runningClock = 0;
 
     Script script;
-    script.When([&] { return race.State() == 13; }, [&] { Press(&page, Qt::Key_Escape); });
+    script.When([&] { return race.State() == SessionState::Running; }, [&] { Press(&page, Qt::Key_Escape); });
     script.When([&] { return QApplication::activeModalWidget() != nullptr; },
                 [&] {
                     box = QApplication::activeModalWidget();
@@ -150,10 +151,10 @@ void SessionLoopTest::laneTimedWhileTheAbandonBoxIsOpen()
     script.When([&] { return race.Timer(lane).Laps() == 1; },
                 [&] {
                     lapsWithBoxUp = race.Timer(lane).Laps();
-                    keyHeldForTheBox = race.State() == 13 && box->isVisible();
+                    keyHeldForTheBox = race.State() == SessionState::Running && box->isVisible();
                     Press(box, Qt::Key_N);
                 });
-    script.When([&] { return !box->isVisible() && race.State() == 16; },
+    script.When([&] { return !box->isVisible() && race.State() == SessionState::Paused; },
                 [&] {
                     // The held SPACE paused the race once the box said no.
                     stateAfterNo = race.State();
@@ -171,7 +172,7 @@ void SessionLoopTest::laneTimedWhileTheAbandonBoxIsOpen()
     QCOMPARE(lapsWithBoxUp, 1);
     QVERIFY2(keyHeldForTheBox, "the race ran on under the box and no key reached it");
     QVERIFY(race.Timer(lane).LastLap() >= 3 * kSecond);
-    QCOMPARE(stateAfterNo, 16);
+    QCOMPARE(stateAfterNo, SessionState::Paused);
     QCOMPARE(runningClock, ColorValue(6)); // yellow while paused
     QVERIFY(clockStopped);
     QCOMPARE(f.usage.records.size(), std::size_t(8));
@@ -187,7 +188,7 @@ void SessionLoopTest::practiceKeepsTheTimeOfDay()
     PracticeEngine& practice = f.sessions->Practice();
     bool clockRan = false;
     Script script;
-    script.When([&] { return practice.State() == 13 && script.passes > 3; },
+    script.When([&] { return practice.State() == SessionState::Running && script.passes > 3; },
                 [&] {
                     clockRan = page.ClockRunning();
                     QTimer::singleShot(0, [] {
@@ -196,7 +197,7 @@ void SessionLoopTest::practiceKeepsTheTimeOfDay()
                     });
                     Press(&page, Qt::Key_Escape);
                 });
-    script.When([&] { return practice.State() == 21; }, [&] { Press(&page, Qt::Key_Escape); });
+    script.When([&] { return practice.State() == SessionState::AfterSession; }, [&] { Press(&page, Qt::Key_Escape); });
     f.sessions->SetAfterPass([&] { script.Tick(); });
     f.sessions->RunPractice();
     QVERIFY(script.Done());

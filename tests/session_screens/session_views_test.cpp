@@ -30,7 +30,7 @@ bool Normal(const Cell& cell, int lane)
 void StartSession(ScreensFixture& f, SessionCore& engine)
 {
     engine.Enter();
-    QVERIFY(f.StepUntil(engine, [&] { return engine.State() == 13; }));
+    QVERIFY(f.StepUntil(engine, [&] { return engine.State() == SessionState::Running; }));
 }
 
 // The columns of a cell's picture that hold ink (any pixel not its background).
@@ -213,7 +213,7 @@ void SessionViewsTest::practiceLaneOutOfTimeDimsOnlyItsRemainingTime()
     PracticeScreen& screen = f.sessions->PracticePage();
     PracticeEngine& p = f.sessions->Practice();
     p.Enter();
-    f.StepUntil(p, [&] { return p.State() == 13; });
+    f.StepUntil(p, [&] { return p.State() == SessionState::Running; });
     f.sessions->PracticePage().Mailbox().PostKey(key::Plus, 0);
     f.Step(p);
     f.sessions->PracticePage().Mailbox().PostKey('3', 0);
@@ -245,7 +245,7 @@ void SessionViewsTest::raceNamesWindowRenamesLanes()
     RaceScreen& screen = f.sessions->RacePage();
     RaceEngine& race = f.sessions->Race();
     race.Enter();
-    QVERIFY(f.StepUntil(race, [&] { return race.State() == 11; }));
+    QVERIFY(f.StepUntil(race, [&] { return race.State() == SessionState::WaitingForStart; }));
 
     QString firstBoxShown;
     int enters = 0;

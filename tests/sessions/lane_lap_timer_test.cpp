@@ -35,7 +35,7 @@ TEST_P(LapTimerTable, PassesGiveLapsPenaltiesAndBest)
     timer.Reset(100 * kSec, 0);
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         const Step& s = c.steps[i];
-        timer.Pass(s.at, 13);
+        timer.Pass(s.at);
         SCOPED_TRACE(testing::Message() << c.name << " pass " << i + 1);
         EXPECT_EQ(timer.Laps(), s.laps);
         EXPECT_EQ(timer.Penalties(), s.penalties);
@@ -86,12 +86,12 @@ TEST(LapTimer, PenaltyAndBounceAreReportedDifferently)
     LaneLapTimer timer(TimerKind::Race);
     timer.SetMinimalLap(2 * kSec);
     timer.Reset(0, 0);
-    timer.Pass(kSec, 13);
-    EXPECT_FALSE(timer.Pass(kSec + 4999, 13).penalty);
-    PassResult r = timer.Pass(kSec + 5000, 13);
+    timer.Pass(kSec);
+    EXPECT_FALSE(timer.Pass(kSec + 4999).penalty);
+    PassResult r = timer.Pass(kSec + 5000);
     EXPECT_TRUE(r.penalty);
     EXPECT_FALSE(r.lapCounted);
-    r = timer.Pass(3 * kSec, 13);
+    r = timer.Pass(3 * kSec);
     EXPECT_TRUE(r.lapCounted);
     EXPECT_FALSE(r.bestChanged); // lap 1
 }
@@ -101,9 +101,9 @@ TEST(LapTimer, RaceTotalsMeanAndElapsed)
     LaneLapTimer timer(TimerKind::Race);
     timer.SetMinimalLap(kBounceTime);
     timer.Reset(50 * kSec, 0);
-    timer.Pass(52 * kSec, 13);
-    timer.Pass(57 * kSec, 13);
-    timer.Pass(63 * kSec + 1, 13);
+    timer.Pass(52 * kSec);
+    timer.Pass(57 * kSec);
+    timer.Pass(63 * kSec + 1);
     EXPECT_EQ(timer.Total(), 11 * kSec + 1);
     EXPECT_EQ(timer.Mean(), (11 * kSec + 1) / 2);
     EXPECT_EQ(timer.Elapsed(), 13 * kSec + 1);
@@ -115,7 +115,7 @@ TEST(LapTimer, CarriedTimeCountsIntoTheFirstPass)
     timer.SetMinimalLap(2 * kSec);
     timer.SetReferenceSet(true);
     timer.Reset(10 * kSec, 12 * kSec);
-    PassResult r = timer.Pass(13 * kSec, 13);
+    PassResult r = timer.Pass(13 * kSec);
     EXPECT_TRUE(r.lapCounted);
     EXPECT_EQ(timer.Laps(), 1);
     EXPECT_EQ(timer.LastLap(), 15 * kSec);
@@ -128,12 +128,12 @@ TEST(LapTimer, PauseShiftTimesALapWithoutThePauseAndExcludesItFromBest)
         LaneLapTimer timer(kind);
         timer.SetMinimalLap(2 * kSec);
         timer.Reset(0, 0);
-        timer.Pass(1 * kSec, 13);
-        timer.Pass(6 * kSec, 13);
-        timer.Pass(12 * kSec, 13); // best 6 s (qualifying: 5 s)
+        timer.Pass(1 * kSec);
+        timer.Pass(6 * kSec);
+        timer.Pass(12 * kSec); // best 6 s (qualifying: 5 s)
         // A 60 s pause starting at 14 s.
         timer.ShiftForPause(60 * kSec);
-        timer.Pass(76 * kSec, 13); // 4 s of running
+        timer.Pass(76 * kSec); // 4 s of running
         EXPECT_EQ(timer.LastLap(), 4 * kSec);
         if (kind == TimerKind::Qualifying)
             EXPECT_EQ(timer.BestLap(), 4 * kSec);
@@ -146,9 +146,9 @@ TEST(LapTimer, PassFlagDuringPauseOrStopDelayAndHistories)
 {
     LaneLapTimer race(TimerKind::Race);
     race.Reset(0, 0);
-    race.Pass(kSec, 13);
+    race.Pass(kSec);
     EXPECT_FALSE(race.PassFlag());
-    PassResult r = race.Pass(4 * kSec, 19);
+    PassResult r = race.Pass(4 * kSec, PassPhase::SensorDelay);
     EXPECT_TRUE(r.lapCounted);
     EXPECT_TRUE(race.PassFlag());
     race.ShiftForPause(0);
@@ -157,21 +157,21 @@ TEST(LapTimer, PassFlagDuringPauseOrStopDelayAndHistories)
     LaneLapTimer qual(TimerKind::Qualifying);
     qual.Reset(0, 0);
     for (SessionTime t : {1, 6, 11, 17})
-        qual.Pass(t * kSec + 1234, 15);
+        qual.Pass(t * kSec + 1234, PassPhase::SensorDelay);
     EXPECT_EQ(qual.LapTexts(), (std::vector<std::string>{"05.0000", "05.0000", "06.0000"}));
     EXPECT_TRUE(qual.PassFlag());
 
     LaneLapTimer practice(TimerKind::Practice);
     practice.Reset(0, 0);
     for (SessionTime t : {1, 3, 6, 10, 15, 21})
-        practice.Pass(t * kSec, 13);
+        practice.Pass(t * kSec);
     EXPECT_EQ(practice.LastFour(), (std::array<SessionTime, 4>{6 * kSec, 5 * kSec, 4 * kSec, 3 * kSec}));
     practice.ClearData();
     EXPECT_EQ(practice.Laps(), 0);
     EXPECT_EQ(practice.BestLap(), 0);
     EXPECT_EQ(practice.LastFour(), (std::array<SessionTime, 4>{}));
     // The lap keeps running from the last pass.
-    practice.Pass(24 * kSec, 13);
+    practice.Pass(24 * kSec);
     EXPECT_EQ(practice.Laps(), 1);
     EXPECT_EQ(practice.LastLap(), 3 * kSec);
 }
@@ -181,10 +181,10 @@ TEST(LapTimer, QualifyingResetKeepsTheLoadedBest)
     LaneLapTimer timer(TimerKind::Qualifying);
     timer.SetBestLap(5 * kSec);
     timer.Reset(0, 0);
-    timer.Pass(kSec, 13);
-    EXPECT_FALSE(timer.Pass(7 * kSec, 13).bestChanged);
+    timer.Pass(kSec);
+    EXPECT_FALSE(timer.Pass(7 * kSec).bestChanged);
     EXPECT_EQ(timer.BestLap(), 5 * kSec);
-    EXPECT_TRUE(timer.Pass(11 * kSec, 13).bestChanged);
+    EXPECT_TRUE(timer.Pass(11 * kSec).bestChanged);
     EXPECT_EQ(timer.BestLap(), 4 * kSec);
 }
 

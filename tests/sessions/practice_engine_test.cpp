@@ -25,7 +25,7 @@ protected:
         engine.Enter();
         EXPECT_EQ(Commands(h.console.TakeCommandLog()), "XSVVWb");
         engine.Pass();
-        EXPECT_EQ(engine.State(), 13);
+        EXPECT_EQ(engine.State(), SessionState::Running);
         EXPECT_EQ(Commands(h.console.TakeCommandLog()), "TTWY") << "no relay is on at the start";
         h.clock.Advance(100);
     }
@@ -214,7 +214,7 @@ TEST_F(PracticeTest, LockLetsOnlyAltLAndF1Through)
     Key(key::Space);
     Key(key::Escape);
     EXPECT_EQ(engine.TimeLimit(1), 0);
-    EXPECT_EQ(engine.State(), 13);
+    EXPECT_EQ(engine.State(), SessionState::Running);
     EXPECT_TRUE(h.prompts.confirmTexts.empty());
     Key(key::F1);
     EXPECT_EQ(h.prompts.helpShown, 1);
@@ -236,19 +236,19 @@ TEST_F(PracticeTest, PauseFreezesRemainingTimeAndFinishRecordsRunningLanes)
     const SessionTime limit = engine.TimeLimit(1);
     Key(key::Space);
     EXPECT_FALSE(h.console.RelayIsOn(1));
-    RunUntil(h, engine, [&] { return engine.State() == 16; });
+    RunUntil(h, engine, [&] { return engine.State() == SessionState::Paused; });
     RunFor(100 * kSec);
     Key(key::Space);
-    EXPECT_EQ(engine.State(), 13);
+    EXPECT_EQ(engine.State(), SessionState::Running);
     EXPECT_TRUE(h.console.RelayIsOn(1));
     const SessionClock& c = engine.Clock();
     EXPECT_EQ(engine.TimeLimit(1) - limit, c.continueTime - c.pauseStart);
 
     Key(key::Escape); // confirmed by the fake
-    EXPECT_EQ(engine.State(), 19);
+    EXPECT_EQ(engine.State(), SessionState::StopDelay);
     for (int l = 1; l <= 8; ++l)
         EXPECT_FALSE(h.console.RelayIsOn(l));
-    RunUntil(h, engine, [&] { return engine.State() == 21; });
+    RunUntil(h, engine, [&] { return engine.State() == SessionState::AfterSession; });
     std::vector<UsageEntry> records = TakeUsage();
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0].kind, 6);

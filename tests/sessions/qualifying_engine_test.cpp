@@ -80,7 +80,7 @@ protected:
         engine.Pass();
         h.clock.Advance(100);
     }
-    bool RunToState(int state) { return RunUntil(h, engine, [&] { return engine.State() == state; }); }
+    bool RunToState(SessionState state) { return RunUntil(h, engine, [&] { return engine.State() == state; }); }
 
     std::filesystem::path dir, gpFile;
     SessionHarness h;
@@ -93,7 +93,7 @@ TEST_F(QualifyingTest, StandAloneRunFirstLapMayBeBest)
     SessionHarness::Set("enable_lap_minimal_qualifying", "1"); // 1.5 s
     engine.Load();
     engine.Enter();
-    ASSERT_TRUE(RunToState(13));
+    ASSERT_TRUE(RunToState(SessionState::Running));
     EXPECT_EQ(engine.Lane(), 4);
     PassAt(1 * kSec);
     PassAt(5 * kSec);        // lap 1: 4 s, the best at once
@@ -109,7 +109,7 @@ TEST_F(QualifyingTest, StandAloneRunFirstLapMayBeBest)
                                 TimeToSpeech(FormatLapTime(4 * kSec), false)),
               1);
     EXPECT_EQ(h.announcer.Count("say:" + GetParameter("voice_text_lap_minimal") + ". " + LaneColorName(4) + "."), 1);
-    ASSERT_TRUE(RunToState(21));
+    ASSERT_TRUE(RunToState(SessionState::AfterSession));
     ASSERT_EQ(h.usage.records.size(), 1u);
     EXPECT_EQ(h.usage.records[0], (UsageEntry{"20/12/2026", 1, 60, 4}));
     EXPECT_EQ(h.announcer.Count("say:" + GetParameter("voice_text_result_qualifying") + " " +
@@ -124,7 +124,7 @@ TEST_F(QualifyingTest, WithoutTheMinimalLapSwitchOnlyBouncesAreRejected)
     SessionHarness::Set("time_lap_minimal", "3000"); // ignored: the switch is "0"
     engine.Load();
     engine.Enter();
-    ASSERT_TRUE(RunToState(13));
+    ASSERT_TRUE(RunToState(SessionState::Running));
     PassAt(1 * kSec);
     PassAt(1 * kSec + 7000);
     EXPECT_EQ(engine.Timer().Laps(), 1);
@@ -140,7 +140,7 @@ TEST_F(QualifyingTest, AQualifyingLaneOutsideTheTrackRunsWithoutUsageRecords)
         QualifyingEngine run{view, h.Ports()};
         run.Load();
         run.Enter();
-        ASSERT_TRUE(RunUntil(h, run, [&] { return run.State() == 21; })) << lane;
+        ASSERT_TRUE(RunUntil(h, run, [&] { return run.State() == SessionState::AfterSession; })) << lane;
         EXPECT_EQ(run.Timer().Laps(), 0) << lane;
         EXPECT_TRUE(h.usage.records.empty()) << lane;
     }
@@ -150,7 +150,7 @@ TEST_F(QualifyingTest, LapColumnKeepsTheLastEightLaps)
 {
     engine.Load();
     engine.Enter();
-    ASSERT_TRUE(RunToState(13));
+    ASSERT_TRUE(RunToState(SessionState::Running));
     for (int pass = 0; pass <= 12; ++pass)
         PassAt((1 + 3 * pass) * kSec);
     ASSERT_EQ(view.lapColumn.size(), 8u);
@@ -165,16 +165,16 @@ TEST_F(QualifyingTest, GpByeThenByeRunKeepsTheEarlierBest)
     Start(1);
     EXPECT_EQ(engine.DriverName(), "ANA");
     RunUntil(h, engine, [&] { return h.Seconds() > 300; });
-    EXPECT_EQ(engine.State(), 11) << "run 1 waits for F2";
+    EXPECT_EQ(engine.State(), SessionState::WaitingForStart) << "run 1 waits for F2";
     Key(key::F2);
-    EXPECT_EQ(engine.State(), 13);
+    EXPECT_EQ(engine.State(), SessionState::Running);
     PassAt(1 * kSec);
     PassAt(5 * kSec);
     EXPECT_EQ(h.results.qualifyingBest["1"], 4 * kSec);
     RunUntil(h, engine, [&] { return engine.Now() >= engine.Clock().sessionStart + 10 * kSec; });
     Key(key::F4);
     EXPECT_TRUE(engine.ByeRequested());
-    ASSERT_TRUE(RunToState(21));
+    ASSERT_TRUE(RunToState(SessionState::AfterSession));
     IniStore gp = ReadGp();
     EXPECT_EQ(gp.Read("config", "qualifying_session_run", ""), "2");
     EXPECT_EQ(gp.Read("qualifying_1", "run", ""), "1");
@@ -201,8 +201,8 @@ TEST_F(QualifyingTest, GpByeThenByeRunKeepsTheEarlierBest)
     PassAt(1 * kSec);
     PassAt(6 * kSec); // 5 s: slower than the 4 s of the first part
     Key(key::F4);
-    EXPECT_EQ(engine.State(), 13);
-    ASSERT_TRUE(RunToState(21));
+    EXPECT_EQ(engine.State(), SessionState::Running);
+    ASSERT_TRUE(RunToState(SessionState::AfterSession));
     gp = ReadGp();
     EXPECT_EQ(gp.Read("qualifying_1", "best", ""), "40000");
     EXPECT_EQ(gp.Read("qualifying_1", "laps", ""), "1");
@@ -221,12 +221,12 @@ TEST_F(QualifyingTest, ByeRefusedAndARunWithoutLapsStoresTheRunLength)
         SCOPED_TRACE(c.byeSeconds);
         SessionHarness::Set("time_qualifying_by", c.byeSeconds);
         Start(2); // not the first run: starts when the countdown ends
-        ASSERT_TRUE(RunToState(13));
+        ASSERT_TRUE(RunToState(SessionState::Running));
         RunUntil(h, engine, [&] { return engine.Clock().sessionEnd - engine.Now() <= c.pressAtRemaining; });
         Key(key::F4);
-        EXPECT_EQ(engine.State(), 13);
+        EXPECT_EQ(engine.State(), SessionState::Running);
         EXPECT_FALSE(engine.ByeRequested());
-        ASSERT_TRUE(RunToState(21));
+        ASSERT_TRUE(RunToState(SessionState::AfterSession));
         EXPECT_EQ(ReadGp().Read("qualifying_2", "best", ""), "600000");
         EXPECT_EQ(ReadGp().Read("qualifying_2", "ask_by", "0"), "0");
         engine.Exit();
@@ -238,9 +238,9 @@ TEST_F(QualifyingTest, AbandonedRunIsNotSaved)
 {
     WriteGp();
     Start(2);
-    ASSERT_TRUE(RunToState(13));
+    ASSERT_TRUE(RunToState(SessionState::Running));
     Key(key::Escape);
-    ASSERT_TRUE(RunToState(21));
+    ASSERT_TRUE(RunToState(SessionState::AfterSession));
     EXPECT_EQ(ReadGp().Read("qualifying_2", "run", ""), "0");
     EXPECT_EQ(h.usage.records.size(), 1u);
     EXPECT_EQ(h.results.calls.back(), "qualifying-report");

@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(engine.Pass());
         h.clock.Advance(100);
     }
-    bool RunToState(int state) { return RunUntil(h, engine, [&] { return engine.State() == state; }); }
+    bool RunToState(SessionState state) { return RunUntil(h, engine, [&] { return engine.State() == state; }); }
 
     SessionHarness h;
     FakeRaceView view;
@@ -53,7 +53,7 @@ TEST_F(RaceTest, StandAloneRaceWithEightCars)
     EXPECT_EQ(Commands(h.console.TakeCommandLog()), "XSVVWXb");
     EXPECT_FALSE(view.wallClock);
 
-    std::vector<int> states;
+    std::vector<SessionState> states;
     std::string commands;
     for (bool more = true; more;) {
         more = engine.Pass();
@@ -64,7 +64,8 @@ TEST_F(RaceTest, StandAloneRaceWithEightCars)
     }
     engine.Exit();
     // 10 -> 11, 12 -> 13, 18 -> 19 and 20 -> 21 each happen within one pass.
-    EXPECT_THAT(states, ElementsAre(11, 13, 19, 21));
+    EXPECT_THAT(states, ElementsAre(SessionState::WaitingForStart, SessionState::Running, SessionState::StopDelay,
+                                    SessionState::AfterSession));
     EXPECT_EQ(Commands(h.console.TakeCommandLog()), "a");
     EXPECT_TRUE(engine.Result());
     EXPECT_EQ(commands.find("WABCDEFGH"), commands.find('W')) << "W, then every relay on at the start";
@@ -118,24 +119,24 @@ TEST_F(RaceTest, EscapeWithConfirmationGoesThroughTheStopSequence)
     AddCars();
     engine.Load();
     engine.Enter();
-    ASSERT_TRUE(RunToState(13));
+    ASSERT_TRUE(RunToState(SessionState::Running));
     RunUntil(h, engine, [&] { return h.Seconds() > 120; });
     h.console.TakeCommandLog();
 
     h.prompts.confirmAnswer = false;
     Press(key::Escape);
-    EXPECT_EQ(engine.State(), 13) << "a no keeps the race running";
+    EXPECT_EQ(engine.State(), SessionState::Running) << "a no keeps the race running";
     h.prompts.confirmAnswer = true;
     Press(key::Escape);
     EXPECT_EQ(h.prompts.confirmTexts.back(), "\r" + UpperCase(LanguageText("frase_abandon")));
-    EXPECT_EQ(engine.State(), 19);
+    EXPECT_EQ(engine.State(), SessionState::StopDelay);
     EXPECT_FALSE(engine.Result());
     std::string commands = Commands(h.console.TakeCommandLog());
     EXPECT_NE(commands.find("JKLMNOPQ"), std::string::npos);
     EXPECT_EQ(commands.find('X'), std::string::npos) << "'X' waits for the sensor delay";
 
     const double cut = h.Seconds();
-    ASSERT_TRUE(RunToState(21));
+    ASSERT_TRUE(RunToState(SessionState::AfterSession));
     commands = Commands(h.console.TakeCommandLog());
     EXPECT_NE(commands.find('X'), std::string::npos);
     EXPECT_GE(h.Seconds() - cut, 0.75 - 0.02);
@@ -147,7 +148,7 @@ TEST_F(RaceTest, PauseShiftsEveryTimeByThePauseLength)
 {
     engine.Load();
     engine.Enter();
-    ASSERT_TRUE(RunToState(13));
+    ASSERT_TRUE(RunToState(SessionState::Running));
     const SessionTime start = engine.Clock().sessionStart;
     auto passAt = [&](double seconds) {
         RunUntil(h, engine, [&] { return engine.Now() >= start + static_cast<SessionTime>(seconds * 10000); });
@@ -161,12 +162,12 @@ TEST_F(RaceTest, PauseShiftsEveryTimeByThePauseLength)
     const SessionClock before = engine.Clock();
     const SessionTime lapStart = engine.Timer(3).LapStart();
     Press(key::Space);
-    EXPECT_EQ(engine.State(), 15);
+    EXPECT_EQ(engine.State(), SessionState::PauseDelay);
     EXPECT_EQ(h.announcer.Count("pause-beep"), 1);
-    ASSERT_TRUE(RunToState(16));
+    ASSERT_TRUE(RunToState(SessionState::Paused));
     RunUntil(h, engine, [&] { return h.Seconds() > 200; });
     Press(key::Space);
-    EXPECT_EQ(engine.State(), 13);
+    EXPECT_EQ(engine.State(), SessionState::Running);
     const SessionClock after = engine.Clock();
     const SessionTime d = after.continueTime - after.pauseStart;
     EXPECT_GT(d, 60 * 10000);
@@ -186,7 +187,7 @@ TEST_F(RaceTest, PauseShiftsEveryTimeByThePauseLength)
     // SPACE with less than the pause minimum (2 s) left does nothing.
     RunUntil(h, engine, [&] { return engine.Clock().sessionEnd - engine.Now() < 15000; });
     Press(key::Space);
-    EXPECT_EQ(engine.State(), 13);
+    EXPECT_EQ(engine.State(), SessionState::Running);
 }
 
 TEST_F(RaceTest, WarmUpCountsNoLapsAndWritesUsage)
@@ -195,16 +196,16 @@ TEST_F(RaceTest, WarmUpCountsNoLapsAndWritesUsage)
     engine.Load();
     engine.Enter();
     engine.Pass();
-    EXPECT_EQ(engine.State(), 11);
+    EXPECT_EQ(engine.State(), SessionState::WaitingForStart);
     Press(key::F11);
-    EXPECT_EQ(engine.State(), 0);
+    EXPECT_EQ(engine.State(), SessionState::WarmupReady);
     EXPECT_EQ(view.clock, FormatClockTime(120 * 10000));
     Press(key::F2);
-    EXPECT_EQ(engine.State(), 2);
+    EXPECT_EQ(engine.State(), SessionState::WarmupRunning);
     EXPECT_EQ(view.color, ClockColor::Red) << "colour is set before the blocks of the pass";
     engine.Pass();
     EXPECT_EQ(view.color, ClockColor::Green);
-    ASSERT_TRUE(RunToState(0));
+    ASSERT_TRUE(RunToState(SessionState::WarmupReady));
     for (int l = 1; l <= 8; ++l)
         EXPECT_EQ(engine.Timer(l).Laps(), 0);
     ASSERT_EQ(h.usage.records.size(), 8u);
@@ -221,7 +222,7 @@ TEST_F(RaceTest, StartAlertsWhoseMomentHasPassedAreNeverGiven)
     SessionHarness::Set("time_session_interval", "40"); // 30 s countdown: the 60 s alert is already past
     engine.Load();
     engine.Enter();
-    ASSERT_TRUE(RunToState(13));
+    ASSERT_TRUE(RunToState(SessionState::Running));
     const std::string alert = "say:" + GetParameter("voice_text_alert_start") + " ";
     const std::string seconds = " " + LanguageText("word_seconds");
     EXPECT_EQ(h.announcer.Count(alert + "60" + seconds), 0);
@@ -234,7 +235,7 @@ TEST_F(RaceTest, EqualLapsRankTheEarlierArrivalFirst)
 {
     engine.Load();
     engine.Enter();
-    ASSERT_TRUE(RunToState(13));
+    ASSERT_TRUE(RunToState(SessionState::Running));
     const SessionTime start = engine.Clock().sessionStart;
     auto passAt = [&](int sensor, SessionTime since) {
         RunUntil(h, engine, [&] { return engine.Now() >= start + since; });
@@ -258,7 +259,7 @@ TEST_F(RaceTest, NamesWindowRenamesAndTakesLanesOut)
     engine.Load();
     engine.Enter();
     engine.Pass();
-    ASSERT_EQ(engine.State(), 11);
+    ASSERT_EQ(engine.State(), SessionState::WaitingForStart);
     h.prompts.editNames = [](std::vector<NameEntry>& entries) {
         entries[1].name = "ana";
         entries[2].name = "";
@@ -299,7 +300,7 @@ TEST_F(RaceTest, HotKeysAndGraphicBars)
     Press(key::F1);
     EXPECT_EQ(h.prompts.helpShown, 1);
     Press(key::F2);
-    ASSERT_EQ(engine.State(), 13);
+    ASSERT_EQ(engine.State(), SessionState::Running);
     Press('F', shift::Alt);
     ASSERT_TRUE(h.prompts.barsLaps.has_value());
     EXPECT_EQ(h.prompts.barsScale, 180 * 10000 / 15000); // session over minimal lap
@@ -312,7 +313,7 @@ TEST_F(RaceTest, BarScaleRoundsHalvesToEven)
     engine.Enter();
     engine.Pass();
     Press(key::F2);
-    ASSERT_EQ(engine.State(), 13);
+    ASSERT_EQ(engine.State(), SessionState::Running);
     Press('E', shift::Alt);
     EXPECT_EQ(h.prompts.barsScale, 112);
 }

@@ -87,7 +87,7 @@ protected:
         engine.Pass();
         h.clock.Advance(100);
     }
-    bool RunToState(int state) { return RunUntil(h, engine, [&] { return engine.State() == state; }); }
+    bool RunToState(SessionState state) { return RunUntil(h, engine, [&] { return engine.State() == state; }); }
 
     std::filesystem::path dir, gpFile;
     SessionHarness h;
@@ -112,7 +112,7 @@ TEST_F(GpRaceTest, LastSessionCarriedTimeZonesAndSave)
     EXPECT_EQ(h.announcer.Count("say:BRUNO. " + LaneColorName(2) + "."), 1);
 
     h.console.TakeCommandLog();
-    ASSERT_TRUE(RunToState(13)) << "a later session starts when the countdown ends";
+    ASSERT_TRUE(RunToState(SessionState::Running)) << "a later session starts when the countdown ends";
     EXPECT_NE(Commands(h.console.TakeCommandLog()).find("WAB"), std::string::npos) << "relays of the drivers' lanes";
     EXPECT_FALSE(h.console.RelayIsOn(3));
     EXPECT_FALSE(engine.Timer(2).PassFlag());
@@ -131,9 +131,9 @@ TEST_F(GpRaceTest, LastSessionCarriedTimeZonesAndSave)
 
     RunUntil(h, engine, [&] { return engine.Now() >= engine.Clock().sessionStart + 10 * kSec; });
     Key(key::F9);
-    EXPECT_EQ(engine.State(), 19);
+    EXPECT_EQ(engine.State(), SessionState::StopDelay);
     h.console.PassSensor(2); // during the sensor delay
-    ASSERT_TRUE(RunToState(21));
+    ASSERT_TRUE(RunToState(SessionState::AfterSession));
     EXPECT_TRUE(engine.Timer(2).PassFlag());
     EXPECT_THAT(h.prompts.zoneAsked, ElementsAre("ANA@1")) << "only the driver without a next lane";
 
@@ -160,7 +160,7 @@ TEST_F(GpRaceTest, FirstSessionWaitsForF2AndLapLimitEndsIt)
     Start();
     EXPECT_FALSE(view.nexts.empty()) << "session 1 of 2 shows the next drivers";
     RunUntil(h, engine, [&] { return h.Seconds() > 300; });
-    EXPECT_EQ(engine.State(), 11);
+    EXPECT_EQ(engine.State(), SessionState::WaitingForStart);
     EXPECT_EQ(view.clock, FormatClockTime(60 * kSec));
     Key(key::F5);
     Key(key::F8);
@@ -172,14 +172,14 @@ TEST_F(GpRaceTest, FirstSessionWaitsForF2AndLapLimitEndsIt)
     EXPECT_EQ(h.prompts.resultsClock, FormatClockTime(60 * kSec)) << "the clock goes to the results window";
     Key(key::F2);
     EXPECT_FALSE(h.prompts.resultsVisible) << "the start hides the results window";
-    ASSERT_EQ(engine.State(), 13);
+    ASSERT_EQ(engine.State(), SessionState::Running);
     const std::string lapsAlert = "say:" + GetParameter("voice_text_alert_stop") + " 10 " + LanguageText("word_laps");
-    RunUntil(h, engine, [&] { return engine.State() != 13; });
+    RunUntil(h, engine, [&] { return engine.State() != SessionState::Running; });
     EXPECT_EQ(engine.Timer(1).Laps(), 5);
-    EXPECT_EQ(engine.State(), 19);
+    EXPECT_EQ(engine.State(), SessionState::StopDelay);
     EXPECT_TRUE(engine.Result());
     EXPECT_EQ(h.announcer.Count(lapsAlert), 1) << "10 laps before a limit of 5: at once";
-    ASSERT_TRUE(RunToState(21));
+    ASSERT_TRUE(RunToState(SessionState::AfterSession));
     EXPECT_TRUE(h.prompts.zoneAsked.empty());
     EXPECT_EQ(ReadGp().Read("race_1_zones", "7", ""), "3") << "zones left alone";
     EXPECT_EQ(ReadGp().Read("config", "race_1_session_run", ""), "2");
@@ -192,7 +192,7 @@ TEST_F(GpRaceTest, ChampionshipFileRemovedDuringTheSessionIsNotMadeAnew)
     h.console.AddCar({.relay = 1, .sensor = 1, .meanLapUnits = 40000});
     Start();
     std::filesystem::remove(gpFile);
-    ASSERT_TRUE(RunToState(21));
+    ASSERT_TRUE(RunToState(SessionState::AfterSession));
     EXPECT_FALSE(std::filesystem::exists(gpFile)) << "one session's keys are no championship";
 }
 
@@ -200,16 +200,16 @@ TEST_F(GpRaceTest, AutoPauseAndAutoRestartOnSchedule)
 {
     WriteGp(2, {{"race_pause", "20"}, {"race_restart", "5"}});
     Start();
-    ASSERT_TRUE(RunToState(13));
+    ASSERT_TRUE(RunToState(SessionState::Running));
     const SessionTime start = engine.Clock().sessionStart;
     EXPECT_EQ(engine.Clock().autoPauseTime, start + 20 * kSec);
-    ASSERT_TRUE(RunToState(15));
+    ASSERT_TRUE(RunToState(SessionState::PauseDelay));
     EXPECT_GE(engine.Now(), start + 20 * kSec);
     EXPECT_LT(engine.Now(), start + 20 * kSec + 200);
     EXPECT_EQ(h.announcer.Count("say:" + GetParameter("voice_text_autopause")), 1);
-    ASSERT_TRUE(RunToState(16));
+    ASSERT_TRUE(RunToState(SessionState::Paused));
     const SessionTime pausedAt = engine.Clock().pauseStart;
-    ASSERT_TRUE(RunToState(13));
+    ASSERT_TRUE(RunToState(SessionState::Running));
     const SessionClock& c = engine.Clock();
     EXPECT_GE(c.continueTime - pausedAt, 5 * kSec);
     EXPECT_LT(c.continueTime - pausedAt, 5 * kSec + 200);
@@ -217,8 +217,8 @@ TEST_F(GpRaceTest, AutoPauseAndAutoRestartOnSchedule)
 
     // A SPACE pause also ends by itself after the restart delay.
     Key(key::Space);
-    ASSERT_TRUE(RunToState(16));
-    ASSERT_TRUE(RunToState(13));
+    ASSERT_TRUE(RunToState(SessionState::Paused));
+    ASSERT_TRUE(RunToState(SessionState::Running));
     EXPECT_EQ(h.announcer.Count("say:" + GetParameter("voice_text_pause")), 1);
 }
 

@@ -21,7 +21,7 @@ protected:
     {
         engine.Load();
         engine.Enter();
-        ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == 13; }));
+        ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == SessionState::Running; }));
     }
     void Step()
     {
@@ -78,12 +78,12 @@ TEST_F(RaceNightTest, LapsCountWhileTheAbandonBoxIsOpenAndNoWaitsForIt)
     Wait(15); // the box stays open 15 s while the cars lap
     h.keys.PostKey(key::Space, 0);
     Step();
-    EXPECT_EQ(engine.State(), 13) << "a key waits for the box's answer";
+    EXPECT_EQ(engine.State(), SessionState::Running) << "a key waits for the box's answer";
     h.prompts.AnswerOpenBox();
     Step();
-    EXPECT_EQ(engine.State(), 13) << "no keeps the race running";
+    EXPECT_EQ(engine.State(), SessionState::Running) << "no keeps the race running";
     Step();
-    EXPECT_EQ(engine.State(), 15) << "the key that waited acts after the answer";
+    EXPECT_EQ(engine.State(), SessionState::PauseDelay) << "the key that waited acts after the answer";
     for (int l = 1; l <= 8; ++l) {
         EXPECT_EQ(engine.Timer(l).Laps(), h.console.PassCount(l) - 1) << "lane " << l;
         EXPECT_GE(engine.Timer(l).BestLap(), 50000 + 2000 * l - 200) << "lane " << l;
@@ -97,7 +97,7 @@ TEST_F(RaceNightTest, TheSessionEndsByTimeUnderAnOpenBoxAndTheBoxCloses)
     h.keys.PostKey(key::Escape, 0);
     Step();
     ASSERT_TRUE(h.prompts.BoxShown());
-    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == 21; }));
+    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == SessionState::AfterSession; }));
     EXPECT_TRUE(engine.Result());
     EXPECT_FALSE(h.prompts.open.has_value());
     EXPECT_EQ(h.prompts.closedUnanswered, 1);
@@ -109,7 +109,7 @@ TEST_F(RaceNightTest, TheCountdownRunsOnUnderTheNamesWindow)
     h.Set("time_session_interval", "20");
     engine.Load();
     engine.Enter();
-    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == 11; }));
+    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == SessionState::WaitingForStart; }));
     h.prompts.holdBoxes = true;
     h.prompts.editNames = [](std::vector<NameEntry>& names) { names[0].name = "ANA"; };
     h.keys.PostKey('N', shift::Alt);
@@ -127,7 +127,7 @@ TEST_F(RaceNightTest, TheCountdownRunsOnUnderTheNamesWindow)
     h.keys.PostKey('N', shift::Alt);
     Step();
     ASSERT_TRUE(h.prompts.BoxShown());
-    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == 13; }));
+    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == SessionState::Running; }));
     EXPECT_FALSE(h.prompts.open.has_value());
     EXPECT_EQ(engine.DriverName(1), "ANA");
 }
@@ -171,8 +171,8 @@ TEST_F(RaceNightTest, AbandonWhileTheConsoleIsGoneEndsOnThePcClock)
     const double goneAt = h.Seconds();
     h.keys.PostKey(key::Escape, 0); // answered yes at once
     Step();
-    EXPECT_EQ(engine.State(), 19);
-    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == 21; }, 1000));
+    EXPECT_EQ(engine.State(), SessionState::StopDelay);
+    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == SessionState::AfterSession; }, 1000));
     EXPECT_NEAR(h.Seconds() - goneAt, 0.75, 0.05) << "the sensor delay timed by the PC";
     EXPECT_EQ(h.usage.records.size(), 8u);
     h.keys.PostKey(key::Escape, 0);
@@ -196,7 +196,7 @@ TEST_F(RaceNightTest, AConsoleWhoseClockStartedAgainTakesTheSessionOn)
     EXPECT_TRUE(fresh.RelayIsOn(1)) << "the lanes powered again";
     EXPECT_TRUE(fresh.Armed());
     const SessionTime end = engine.Clock().sessionEnd;
-    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == 21; }));
+    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == SessionState::AfterSession; }));
     EXPECT_TRUE(engine.Result()) << "the race ended by itself";
     EXPECT_GE(engine.Now(), end);
     SetConsole(std::make_unique<sim::SimulatedConsoleLink>(h.console));
@@ -229,11 +229,11 @@ TEST_F(RaceNightTest, AStopFromOutsideRunsTheStopSequence)
         RaceEngine race{v, harness.Ports()};
         race.Load();
         race.Enter();
-        ASSERT_TRUE(RunUntil(harness, race, [&] { return race.State() == 13; }));
+        ASSERT_TRUE(RunUntil(harness, race, [&] { return race.State() == SessionState::Running; }));
         RunUntil(harness, race, [&] { return harness.Seconds() > 120; });
         if (c.stateBefore == 16) {
             harness.keys.PostKey(key::Space, 0);
-            ASSERT_TRUE(RunUntil(harness, race, [&] { return race.State() == 16; }));
+            ASSERT_TRUE(RunUntil(harness, race, [&] { return race.State() == SessionState::Paused; }));
         }
         if (c.boxOpen) {
             harness.prompts.holdBoxes = true;

@@ -105,7 +105,7 @@ TEST_F(SessionFeedTest, RaceHandsOverEveryLapOfTheReport)
         EXPECT_FALSE(feed.snapshots[i] == feed.snapshots[i - 1]) << "snapshot " << i;
     EXPECT_LT(feed.snapshots.size() * 5, static_cast<std::size_t>(passes));
     const LiveSnapshot& last = feed.snapshots.back();
-    EXPECT_EQ(last.state, 21);
+    EXPECT_EQ(last.state, SessionState::AfterSession);
     std::vector<int> shown;
     for (const RaceLaneRow& row : view.rows)
         shown.push_back(row.lane);
