@@ -28,14 +28,7 @@ void QualifyingEngine::Load()
     if (isGp_) {
         IniStore gp;
         gp.Load(identity_.gpFile, nullptr);
-        ReplaceFromGp(gp, gp::kTimeQualifyingWarmup, settings_.warmup, kTimeUnitsPerSecond);
-        ReplaceFromGp(gp, gp::kTimeQualifyingSession, settings_.duration, kTimeUnitsPerSecond);
-        ReplaceFromGp(gp, gp::kTimeInterval, settings_.interval, kTimeUnitsPerSecond);
-        ReplaceFromGp(gp, gp::kTimeLap, settings_.minimalLap, kTimeUnitsPerMs);
-        ReplaceFromGp(gp, gp::kTimeDelay, settings_.sensorDelay, kTimeUnitsPerMs);
-        ReplaceFromGp(gp, gp::kQualifyingPause, settings_.autoPausePeriod, kTimeUnitsPerSecond);
-        ReplaceFromGp(gp, gp::kQualifyingRestart, settings_.autoRestartDelay, kTimeUnitsPerSecond);
-        settings_.lapLimit = IntSetting(gp.Read(gp::kConfig, gp::kQualifyingLaps, "0"));
+        ReplaceQualifyingSettingsFromGp(gp, settings_);
         gpName_ = gp.Read(gp::kConfig, gp::kName, identity_.gpTitle);
         runCount_ = IntSetting(gp.Read(gp::kConfig, gp::kQualifyingCount, "0"));
         const std::string section = gp::QualifyingSection(identity_.run);

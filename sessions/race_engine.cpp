@@ -61,14 +61,7 @@ void RaceEngine::LoadGp()
 {
     IniStore gp;
     gp.Load(identity_.gpFile, nullptr);
-    ReplaceFromGp(gp, gp::kTimeLap, settings_.minimalLap, kTimeUnitsPerMs);
-    ReplaceFromGp(gp, gp::kTimeDelay, settings_.sensorDelay, kTimeUnitsPerMs);
-    ReplaceFromGp(gp, gp::kTimeInterval, settings_.interval, kTimeUnitsPerSecond);
-    ReplaceFromGp(gp, gp::kTimeRaceWarmup, settings_.warmup, kTimeUnitsPerSecond);
-    ReplaceFromGp(gp, gp::kTimeRaceSession, settings_.duration, kTimeUnitsPerSecond);
-    ReplaceFromGp(gp, gp::kRacePause, settings_.autoPausePeriod, kTimeUnitsPerSecond);
-    ReplaceFromGp(gp, gp::kRaceRestart, settings_.autoRestartDelay, kTimeUnitsPerSecond);
-    settings_.lapLimit = IntSetting(gp.Read(gp::kConfig, gp::kRaceLaps, "0"));
+    ReplaceRaceSettingsFromGp(gp, settings_);
     gpName_ = gp.Read(gp::kConfig, gp::kName, identity_.gpTitle);
     const std::string& r = identity_.race;
     sessionCount_ = IntSetting(gp.Read(gp::kConfig, gp::RaceCountKey(r), "0"));

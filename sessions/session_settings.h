@@ -48,6 +48,10 @@ double FractionSetting(const std::string& text);
 // A GP file's config key, when present, replaces a setting (unit: time
 // units per stored unit).
 void ReplaceFromGp(const IniStore& gp, std::string_view key, SessionTime& setting, SessionTime unit);
+// The championship's times of a race or a qualifying run, and its lap limit,
+// replace the parameters.
+void ReplaceRaceSettingsFromGp(const IniStore& gp, SessionSettings& settings);
+void ReplaceQualifyingSettingsFromGp(const IniStore& gp, SessionSettings& settings);
 
 // Opens the GP file a session's results go into. A file gone since the
 // session began is not made anew from this one session: false, and the log
