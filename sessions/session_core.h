@@ -122,22 +122,22 @@ protected:
     // Lanes whose usage records are written at the end of a warm-up or session.
     virtual std::vector<int> UsageLanes() const = 0;
     virtual int UsageKind() const = 0;
-    // State 10 additions.
+    // Preparation (10) additions.
     virtual void PrepareSession() {}
-    // State 12: lap timers reset from the session start; usage starts set.
+    // Starting (12): lap timers reset from the session start; usage starts set.
     virtual void StartTimers(SessionTime start) = 0;
-    // State 17: every lap reference shifted by the pause length d.
+    // Continuing (17): every lap reference shifted by the pause length d.
     virtual void ShiftTimers(SessionTime d) = 0;
-    // Running pass (13, 15, 19): the sensor passes of the 'Y' reply, then the
-    // engine's classification, redraw and announcements.
+    // A lap-counting pass (13, 15, 19): the sensor passes of the 'Y' reply,
+    // then the engine's classification, redraw and announcements.
     virtual void FeedLanes(const ConsoleReply& reply) = 0;
     virtual void AfterLanes() {}
     // Lap limit (race, qualifying).
     virtual int LeadingLaps() const { return 0; }
     virtual bool LapLimitReached() const { return false; }
-    // State 20: the engine's end work after the common part.
+    // Ended (20): the engine's end work after the common part.
     virtual void EndWork() {}
-    // F10 in states 0 and 11; R in state 21 (stand-alone).
+    // F10 in WarmupReady and WaitingForStart; R in AfterSession (stand-alone).
     virtual void CallDrivers() {}
     virtual bool CanRestart() const { return false; }
     virtual void Restart() {}
@@ -147,7 +147,7 @@ protected:
     virtual std::string TitleB(SessionState state) const = 0;
     virtual int TextVariant() const { return 0; }
     // Whether this session is the first of a GP race or qualifying (it then
-    // waits for F2 in state 11).
+    // waits for F2 in WaitingForStart).
     virtual bool WaitsForF2() const { return false; }
     // The session length used at the start (a qualifying bye run is shorter).
     virtual SessionTime RunDuration() const { return settings_.duration; }

@@ -42,12 +42,8 @@ constexpr int kSessionStateCount = 22;
 
 constexpr int StateNumber(SessionState s) { return static_cast<int>(s); }
 constexpr bool IsWarmup(SessionState s) { return s <= SessionState::WarmupEnded; }
-// The states whose passes are timed: the lanes are powered, or cut with the
-// sensor delay still running so a car already on its way is counted.
-constexpr bool CountsLaps(SessionState s)
-{
-    return s == SessionState::Running || s == SessionState::PauseDelay || s == SessionState::StopDelay;
-}
+// The lanes are cut and the sensor delay runs: a car already on its way
+// still counts its lap.
 constexpr bool InSensorDelay(SessionState s) { return s == SessionState::PauseDelay || s == SessionState::StopDelay; }
 
 // A set of states, as the block table and the boxes name them.
@@ -59,8 +55,8 @@ public:
         for (SessionState s : states)
             bits_ |= Bit(s);
     }
-    // first..last, both included.
     static constexpr StateSet All() { return Range(SessionState::WarmupReady, SessionState::AfterSession); }
+    // first..last, both included.
     static constexpr StateSet Range(SessionState first, SessionState last)
     {
         StateSet set;
@@ -71,9 +67,7 @@ public:
     constexpr bool Has(SessionState s) const { return (bits_ & Bit(s)) != 0; }
     constexpr bool Empty() const { return bits_ == 0; }
     constexpr StateSet operator|(StateSet other) const { return FromBits(bits_ | other.bits_); }
-    constexpr StateSet operator&(StateSet other) const { return FromBits(bits_ & other.bits_); }
     constexpr StateSet Without(StateSet other) const { return FromBits(bits_ & ~other.bits_); }
-    friend constexpr bool operator==(StateSet, StateSet) = default;
 
 private:
     static constexpr std::uint32_t Bit(SessionState s) { return std::uint32_t{1} << StateNumber(s); }
