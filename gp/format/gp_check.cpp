@@ -63,7 +63,7 @@ std::string GpFileProblem(const IniStore& gp)
                 if (!InRange(value, 0, kMostSessions + 1))
                     why = "not a session number from 0 to " + std::to_string(kMostSessions + 1);
             } else if ((qualifyingSlots || (qualifyingRun && EqualsNoCase(key, kRunSlot))) ||
-                       (raceSession && StartsWith(key, "slot_") && EndsWith(key, kNext))) {
+                       (raceSession && StartsWith(key, kSlotPrefix) && EndsWith(key, kNext))) {
                 if (!InRange(value, 0, 8))
                     why = "not a lane from 1 to 8";
             } else if (raceSlots) {

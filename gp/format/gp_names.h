@@ -3,6 +3,8 @@
 // "slot_4_best", "race_2_session_count".
 #pragma once
 
+#include "foundation/text_codec.h"
+
 #include <string>
 #include <string_view>
 
@@ -82,9 +84,25 @@ inline std::string RaceSessionSection(std::string_view r, int s)
 }
 inline std::string RaceSessionSection(int r, int s) { return RaceSessionSection(std::to_string(r), s); }
 
+inline constexpr std::string_view kSlotPrefix = "slot_";
+
 inline std::string SlotKey(int lane, std::string_view suffix)
 {
-    return "slot_" + std::to_string(lane) + std::string(suffix);
+    return std::string(kSlotPrefix) + std::to_string(lane) + std::string(suffix);
+}
+
+// A lane key of a race session read back: lane 1 to 8 and the suffix
+// ("_laps", ...), letter case aside; lane 0 when the key is no lane key.
+struct SlotKeyParts {
+    int lane = 0;
+    std::string_view suffix;
+};
+inline SlotKeyParts SplitSlotKey(std::string_view key)
+{
+    if (key.size() < 8 || !EqualsNoCase(key.substr(0, kSlotPrefix.size()), kSlotPrefix) || key[6] != '_' ||
+        key[5] < '1' || key[5] > '8')
+        return {};
+    return {key[5] - '0', key.substr(6)};
 }
 
 inline std::string RaceCountKey(std::string_view r) { return "race_" + std::string(r) + "_session_count"; }

@@ -84,11 +84,10 @@ SessionValues ReadSession(const IniStore& gp, std::string_view section)
     gp.ForEachPair(section, [&](const std::string& key, const std::string& value) {
         if (!session.run && EqualsNoCase(key, gp::kRun))
             session.run = &value;
-        if (key.size() < 8 || !EqualsNoCase(std::string_view(key).substr(0, 5), "slot_") || key[6] != '_' ||
-            key[5] < '1' || key[5] > '8')
+        const auto [number, suffix] = gp::SplitSlotKey(key);
+        if (number == 0)
             return;
-        LaneValues& lane = lanes[key[5] - '0'];
-        const std::string_view suffix = std::string_view(key).substr(6);
+        LaneValues& lane = lanes[static_cast<std::size_t>(number)];
         const std::string** field = EqualsNoCase(suffix, gp::kPilotNumber) ? &lane.pilot
                                     : EqualsNoCase(suffix, gp::kPilotName) ? &lane.name
                                     : EqualsNoCase(suffix, gp::kLaps)      ? &lane.laps
