@@ -21,7 +21,8 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# "…" and <…> alike: a project header in angle brackets is still a project header.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 SOURCE_EXTENSIONS = (".cpp", ".cc", ".cxx", ".c")
 LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY", "OBJECT_LIBRARY", "INTERFACE_LIBRARY"}
 
@@ -132,8 +133,8 @@ def link_cycles(targets):
     return ["link cycle: " + " -> ".join(cycle) for cycle in cycles]
 
 
-def resolve(include, including_file, tree):
-    for base in (tree.root, os.path.dirname(including_file)):
+def resolve(include, including_file, tree, quoted):
+    for base in (tree.root, os.path.dirname(including_file)) if quoted else (tree.root,):
         path = os.path.realpath(os.path.join(base, include))
         if os.path.isfile(path) and tree.inside(path):
             return path
@@ -171,7 +172,8 @@ def check(map_file, root, skipped_folders):
             match = INCLUDE.match(line)
             if not match:
                 continue
-            target_path = resolve(match.group(1), path, tree)
+            include = match.group(1) or match.group(2)
+            target_path = resolve(include, path, tree, quoted=match.group(1) is not None)
             if target_path is None:
                 continue
             if target_path not in seen:
@@ -184,7 +186,7 @@ def check(map_file, root, skipped_folders):
                 continue
             links = sorted(link_items(targets[owner]["LINK_LIBRARIES"], targets, public_only=False))
             problems.append('%s:%d: includes "%s" of %s, which %s does not reach through its links (%s)' % (
-                tree.relative(path), number, match.group(1), included_owner, owner, ", ".join(links) or "none"))
+                tree.relative(path), number, include, included_owner, owner, ", ".join(links) or "none"))
     problems = sorted(set(problems))
     return problems, len(checked), len(seen)
 

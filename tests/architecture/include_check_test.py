@@ -13,6 +13,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import include_check  # noqa: E402
 
 EXPECTED = [
+    # In angle brackets, through top's link to middle, whose link to base is private.
+    'app/main.cpp:3: includes "base/base.h" of base, which app does not reach through its links (top)',
     'base/base.cpp:3: includes "middle/middle.h" of middle, which base does not reach through its links (none)',
     'base/base_tools.h:4: includes "top/top.h" of top, which base does not reach through its links (none)',
     "link cycle: loop_a -> loop_b -> loop_a",
