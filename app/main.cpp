@@ -3,6 +3,8 @@
 #include "announce/live/live_announcer.h"
 #include "app/exit_signals.h"
 #include "app/live_timing_start.h"
+#include "app/session_adapters.h"
+#include "app/system_pc_clock.h"
 #include "console/commands.h"
 #include "console/console_startup.h"
 #include "foundation/atomic_file.h"
@@ -20,9 +22,7 @@
 #include "screens/printer_page.h"
 #include "screens/program_screens.h"
 #include "screens/viewer_page.h"
-#include "sessions/pc_clock.h"
 #include "sessions/file_problems.h"
-#include "sessions/module_outputs.h"
 #include "sessions/screens/session_overlays.h"
 #include "sessions/screens/session_screens.h"
 
@@ -179,7 +179,8 @@ int main(int argc, char** argv)
     quen::LiveTimingServer liveTiming;
     const std::string liveNotice = quen::StartLiveTiming(liveTiming);
     quen::FeedFanOut feeds({&lapLog, &liveTiming});
-    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, resultsSink, pcClock, {}, &feeds, &fileProblems},
+    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, resultsSink, pcClock,
+                                   quen::ProcessConsole(), {}, &feeds, &fileProblems},
                                   *overlayWindows);
     if (!liveNotice.empty())
         screens.mainMenu->SetMessages("[ESC] " + quen::LanguageText("word_close") + "   " + liveNotice);

@@ -7,12 +7,12 @@ namespace {
 
 bool ValidChannel(int n) { return n >= 1 && n <= 8; }
 
-void SendRelayCommand(std::uint8_t command)
+void SendRelayCommand(std::uint8_t command, ConsoleTransport& link)
 {
     // A lane without a relay has nothing to switch; sending 0x00 would only
     // make the link wait for a reply that never comes.
     if (command != 0)
-        SendCommand(command);
+        SendCommand(command, link);
 }
 
 } // namespace
@@ -59,54 +59,56 @@ bool SensorHit(const ConsoleReply& reply, int sensor)
 
 bool LaneSensorHit(const ConsoleReply& reply, int lane) { return SensorHit(reply, LaneSensor(lane)); }
 
-bool ConsolePing()
+bool ConsolePing(ConsoleTransport& link)
 {
-    if (!Console().IsOpen())
+    if (!link.IsOpen())
         return false;
-    return ConsoleExchange(command::kPing)[0] == 0x55;
+    return link.Exchange(command::kPing)[0] == 0x55;
 }
 
-void SendCommand(std::uint8_t command) { ConsoleExchange(command); }
+void SendCommand(std::uint8_t command, ConsoleTransport& link) { link.Exchange(command); }
 
+ConsoleReply ReadSensorPasses(ConsoleTransport& link) { return link.Exchange(command::kReadPasses); }
 
-ConsoleReply ReadSensorPasses() { return ConsoleExchange(command::kReadPasses); }
+void RelayOn(int relay, ConsoleTransport& link) { SendRelayCommand(RelayOnCommand(relay), link); }
+void RelayOff(int relay, ConsoleTransport& link) { SendRelayCommand(RelayOffCommand(relay), link); }
+void RelayOnLane(int lane, ConsoleTransport& link) { RelayOn(LaneRelay(lane), link); }
+void RelayOffLane(int lane, ConsoleTransport& link) { RelayOff(LaneRelay(lane), link); }
 
-void RelayOn(int relay) { SendRelayCommand(RelayOnCommand(relay)); }
-void RelayOff(int relay) { SendRelayCommand(RelayOffCommand(relay)); }
-void RelayOnLane(int lane) { RelayOn(LaneRelay(lane)); }
-void RelayOffLane(int lane) { RelayOff(LaneRelay(lane)); }
-
-void SendTimedLoopEntry()
+void SendTimedLoopEntry(ConsoleTransport& link)
 {
-    for (std::uint8_t c : {'X', 'S', 'V', 'V', 'W', 'X', 'b'})
-        SendCommand(c);
+    for (std::uint8_t c : command::kTimedLoopEntry)
+        SendCommand(c, link);
 }
 
-void SendPracticeLoopEntry()
+void SendPracticeLoopEntry(ConsoleTransport& link)
 {
-    for (std::uint8_t c : {'X', 'S', 'V', 'V', 'W', 'b'})
-        SendCommand(c);
+    for (std::uint8_t c : command::kPracticeLoopEntry)
+        SendCommand(c, link);
 }
 
-void PowerLanes(std::span<const int> lanes)
+void PowerLanes(std::span<const int> lanes, ConsoleTransport& link)
 {
-    SendCommand(command::kArmSensors);
+    SendCommand(command::kArmSensors, link);
     for (int lane : lanes)
-        RelayOnLane(lane);
+        RelayOnLane(lane, link);
 }
 
-void CutLanes(std::span<const int> lanes)
+void CutLanes(std::span<const int> lanes, ConsoleTransport& link)
 {
     for (int lane : lanes)
-        RelayOffLane(lane);
+        RelayOffLane(lane, link);
 }
 
-void SendSensorsOff() { SendCommand(command::kDisarmSensors); }
+void SendSensorsOff(ConsoleTransport& link) { SendCommand(command::kDisarmSensors, link); }
 
-void SendLoopExit() { SendCommand(command::kSessionEnd); }
+void SendLoopExit(ConsoleTransport& link) { SendCommand(command::kSessionEnd, link); }
 
-std::uint8_t ReadTrackButton() { return ConsoleExchange3(command::kReadTrackButton, 0, 0); }
+std::uint8_t ReadTrackButton(ConsoleTransport& link) { return link.Exchange3(command::kReadTrackButton, 0, 0); }
 
-void StoreTrackButton(std::uint8_t value) { ConsoleExchange3(command::kStoreTrackButton, 0, value); }
+void StoreTrackButton(std::uint8_t value, ConsoleTransport& link)
+{
+    link.Exchange3(command::kStoreTrackButton, 0, value);
+}
 
 } // namespace quen

@@ -1,6 +1,7 @@
 // The console's command bytes, the reply layout and the small operations the
 // session loops, menus and tests screen build on them. Every operation goes
-// through the process-wide link (console_link.h).
+// through the link it is given, the process-wide one (console_link.h) when
+// none is: the session loops are handed theirs through their ports.
 //
 // Reply after 'U': byte 0 = 0x55 when a console is there, byte 1 = relay bits.
 // Reply after 'T'/'Y': bytes 0 and 1 = sensor bits, bytes 2..5 = timestamp,
@@ -9,6 +10,7 @@
 
 #include "console/console_link.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -26,6 +28,13 @@ inline constexpr std::uint8_t kSessionBegin = 'b';
 inline constexpr std::uint8_t kSessionEnd = 'a';
 inline constexpr std::uint8_t kReadTrackButton = '_';  // three bytes: '_', 0, 0
 inline constexpr std::uint8_t kStoreTrackButton = 0x60; // three bytes: 0x60, 0, value
+
+// What a session loop sends on entering: the qualifying and race loops
+// disarm the sensors once more before the start, the practice does not.
+inline constexpr std::array<std::uint8_t, 7> kTimedLoopEntry = {
+    kDisarmSensors, kClearSensors, kAllRelaysOff, kAllRelaysOff, kArmSensors, kDisarmSensors, kSessionBegin};
+inline constexpr std::array<std::uint8_t, 6> kPracticeLoopEntry = {
+    kDisarmSensors, kClearSensors, kAllRelaysOff, kAllRelaysOff, kArmSensors, kSessionBegin};
 } // namespace command
 
 inline constexpr int kRelayCount = 8;
@@ -46,28 +55,29 @@ bool SensorHit(const ConsoleReply& reply, int sensor);        // false for senso
 bool LaneSensorHit(const ConsoleReply& reply, int lane);      // via LaneSensor(lane)
 
 // False at once when the link is not open; otherwise 'U' answered with 0x55.
-bool ConsolePing();
+bool ConsolePing(ConsoleTransport& link = Console());
 // Sends a command whose reply nobody reads.
-void SendCommand(std::uint8_t command);
-ConsoleReply ReadSensorPasses();   // 'Y'
+void SendCommand(std::uint8_t command, ConsoleTransport& link = Console());
+ConsoleReply ReadSensorPasses(ConsoleTransport& link = Console()); // 'Y'
 
 // Relay commands. A relay (or a lane's relay) of 0 sends nothing.
-void RelayOn(int relay);
-void RelayOff(int relay);
-void RelayOnLane(int lane);   // via LaneRelay(lane)
-void RelayOffLane(int lane);
+void RelayOn(int relay, ConsoleTransport& link = Console());
+void RelayOff(int relay, ConsoleTransport& link = Console());
+void RelayOnLane(int lane, ConsoleTransport& link = Console()); // via LaneRelay(lane)
+void RelayOffLane(int lane, ConsoleTransport& link = Console());
 
 // The sequences of the session loops.
-void SendTimedLoopEntry();     // qualifying and race: X S V, V W, X, b
-void SendPracticeLoopEntry();  // practice: X S V, V W, b
-void PowerLanes(std::span<const int> lanes);  // W, then each lane's relay on
-void CutLanes(std::span<const int> lanes);    // each lane's relay off; the caller
-                                              // sends 'X' once the sensor delay passed
-void SendSensorsOff();                        // 'X'
-void SendLoopExit();                          // 'a'
+void SendTimedLoopEntry(ConsoleTransport& link = Console());    // kTimedLoopEntry
+void SendPracticeLoopEntry(ConsoleTransport& link = Console()); // kPracticeLoopEntry
+// W, then each lane's relay on.
+void PowerLanes(std::span<const int> lanes, ConsoleTransport& link = Console());
+// Each lane's relay off; the caller sends 'X' once the sensor delay passed.
+void CutLanes(std::span<const int> lanes, ConsoleTransport& link = Console());
+void SendSensorsOff(ConsoleTransport& link = Console()); // 'X'
+void SendLoopExit(ConsoleTransport& link = Console());   // 'a'
 
 // The track-button setting kept in the console.
-std::uint8_t ReadTrackButton();
-void StoreTrackButton(std::uint8_t value);
+std::uint8_t ReadTrackButton(ConsoleTransport& link = Console());
+void StoreTrackButton(std::uint8_t value, ConsoleTransport& link = Console());
 
 } // namespace quen

@@ -33,6 +33,10 @@ public:
 // The process-wide link. Until one is set, a closed link that answers zeros.
 ConsoleTransport& Console();
 void SetConsole(std::unique_ptr<ConsoleTransport> link);
+// The process-wide link as one object that outlives every SetConsole: what
+// it is handed to keeps talking to the link of the moment (a port opened
+// again, a console replaced).
+ConsoleTransport& ProcessConsole();
 
 inline ConsoleReply ConsoleExchange(std::uint8_t command) { return Console().Exchange(command); }
 inline std::uint8_t ConsoleExchange3(std::uint8_t command, std::uint8_t arg1, std::uint8_t arg2)

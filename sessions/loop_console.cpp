@@ -5,11 +5,11 @@
 
 namespace quen {
 
-void LoopConsole::Send(std::uint8_t command) { SendCommand(command); }
+void LoopConsole::Send(std::uint8_t command) { SendCommand(command, link_); }
 
 ConsoleReply LoopConsole::ReadClock(std::uint8_t command)
 {
-    const CountedReply answer = Console().ExchangeCounted(command);
+    const CountedReply answer = link_.ExchangeCounted(command);
     // A reply cut short is no reply: its sensor bits may be a pass, but its
     // time is not the time of that pass (or no time at all), and a lap timed
     // from it would be lost against the next one.
@@ -50,12 +50,12 @@ bool LoopConsole::Silent() const
     return silentSince_ && static_cast<std::uint32_t>(pc_.TickMs() - *silentSince_) > kSilenceMs;
 }
 
-void LoopConsole::RelayOnLane(int lane) { quen::RelayOnLane(lane); }
-void LoopConsole::RelayOffLane(int lane) { quen::RelayOffLane(lane); }
+void LoopConsole::RelayOnLane(int lane) { quen::RelayOnLane(lane, link_); }
+void LoopConsole::RelayOffLane(int lane) { quen::RelayOffLane(lane, link_); }
 bool LoopConsole::LaneSensorHit(const ConsoleReply& reply, int lane) { return quen::LaneSensorHit(reply, lane); }
-void LoopConsole::SendTimedEntry() { SendTimedLoopEntry(); }
-void LoopConsole::SendPracticeEntry() { SendPracticeLoopEntry(); }
-void LoopConsole::PowerLanes(std::span<const int> lanes) { quen::PowerLanes(lanes); }
-void LoopConsole::CutLanes(std::span<const int> lanes) { quen::CutLanes(lanes); }
+void LoopConsole::SendTimedEntry() { SendTimedLoopEntry(link_); }
+void LoopConsole::SendPracticeEntry() { SendPracticeLoopEntry(link_); }
+void LoopConsole::PowerLanes(std::span<const int> lanes) { quen::PowerLanes(lanes, link_); }
+void LoopConsole::CutLanes(std::span<const int> lanes) { quen::CutLanes(lanes, link_); }
 
 } // namespace quen

@@ -1,4 +1,4 @@
-// The console as a session loop uses it, over the process-wide link: command
+// The console as a session loop uses it, over the link of its ports: command
 // bytes, clock reads that give 64-bit session times, lane relays and lane
 // sensors.
 #pragma once
@@ -21,7 +21,7 @@ inline constexpr std::uint32_t kSilenceMs = 1000;
 class LoopConsole {
 public:
     // The PC's clock times the console's silences.
-    explicit LoopConsole(const PcClock& pc) : pc_(pc) {}
+    LoopConsole(ConsoleTransport& link, const PcClock& pc) : link_(link), pc_(pc) {}
 
     void Send(std::uint8_t command);
     // 'T' or 'Y': the reply, with now set from its timestamp. A reply that
@@ -49,6 +49,7 @@ public:
 private:
     bool Answered(const ConsoleReply& reply); // true when it ends a silence
 
+    ConsoleTransport& link_;
     const PcClock& pc_;
     ConsoleTimeline timeline_;
     std::optional<std::uint32_t> silentSince_; // PC tick of the first read not answered

@@ -1,5 +1,6 @@
 // The PC's own clock (time of day for the programmed end and dates of usage
-// records, a millisecond tick), as a replaceable seam.
+// records, a millisecond tick), as a replaceable seam; the program hands the
+// machine's clock (app/system_pc_clock.h).
 // Session times never come from here: they come from the console.
 #pragma once
 
@@ -21,14 +22,6 @@ public:
     virtual std::uint32_t TickMs() const = 0;
     // Today's date as the usage records write it (the machine's short date).
     virtual std::string ShortDate() const = 0;
-};
-
-// The machine's clock.
-class SystemPcClock final : public PcClock {
-public:
-    LocalTime Now() const override;
-    std::uint32_t TickMs() const override;
-    std::string ShortDate() const override; // the machine's short date format
 };
 
 } // namespace quen

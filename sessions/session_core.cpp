@@ -28,7 +28,7 @@ std::string LapText(SessionTime t) { return FormatLapTime(static_cast<std::int32
 std::string ConfirmationText(const std::string& phraseKey) { return "\r" + UpperCase(LanguageText(phraseKey)); }
 
 SessionCore::SessionCore(SessionMode mode, FrameView& frame, SessionPorts ports)
-    : mode_(mode), frame_(frame), ports_(std::move(ports)), console_(ports_.clock)
+    : mode_(mode), frame_(frame), ports_(std::move(ports)), console_(ports_.console, ports_.clock)
 {
 }
 

@@ -1,8 +1,9 @@
 // Everything outside the engine that a session loop talks to, apart from
-// its own view and the console link.
+// its own view.
 #pragma once
 
 #include "announce/announcer.h"
+#include "console/console_link.h"
 #include "foundation/keys.h"
 #include "sessions/pc_clock.h"
 #include "sessions/session_outputs.h"
@@ -21,6 +22,7 @@ struct SessionPorts {
     UsageRecorder& usage;      // lane-usage file
     SessionResultsSink& results; // GP tables and reports
     const PcClock& clock;      // dates and time of day
+    ConsoleTransport& console; // the lap-counting console
     // Called at the top of every pass; empty: the console link monitor.
     std::function<void()> linkTick;
     SessionFeed* feed = nullptr; // lap log and live timing; none: nothing fed

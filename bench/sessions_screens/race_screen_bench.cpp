@@ -5,6 +5,7 @@
 // WebSocket spectators (in a process of their own).
 // Lanes 1-7 carry simulated cars; lane 8's crossings are sent to the
 // simulator by hand so each one's moment is known.
+#include "app/system_pc_clock.h"
 #include "console/console_link.h"
 #include "console/serial_transport.h"
 #include "foundation/configuration.h"
@@ -195,7 +196,8 @@ void BM_RunningRaceOnPty(benchmark::State& state)
     }
     OverlayWindowsPtr overlays = MakeOverlayWindows();
     SessionScreens sessions(
-        SessionServices{announcer, usage, results, pcClock, {}, spectatorCount >= 0 ? &live : nullptr}, *overlays);
+        SessionServices{announcer, usage, results, pcClock, ProcessConsole(), {}, spectatorCount >= 0 ? &live : nullptr},
+        *overlays);
     RaceScreen& page = sessions.RacePage();
     RaceEngine& race = sessions.Race();
 

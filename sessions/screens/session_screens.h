@@ -19,6 +19,7 @@
 namespace quen {
 
 class Announcer;
+class ConsoleTransport;
 class MenuPage;
 class OverlayWindows;
 class PcClock;
@@ -35,6 +36,7 @@ struct SessionServices {
     UsageRecorder& usage;
     SessionResultsSink& results;
     const PcClock& clock;
+    ConsoleTransport& console;      // the lap-counting console
     std::function<void()> linkTick; // empty: the console link monitor
     SessionFeed* feed = nullptr;    // lap log and live timing
     FileProblems* fileProblems = nullptr; // told during the session and in a box at its end

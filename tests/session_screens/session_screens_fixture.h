@@ -46,7 +46,7 @@ public:
         Set("enable_voice_common", "0");
         overlays = MakeOverlayWindows();
         sessions = std::make_unique<SessionScreens>(
-            SessionServices{announcer, usage, results, pcClock, [] {}}, *overlays);
+            SessionServices{announcer, usage, results, pcClock, ProcessConsole(), [] {}}, *overlays);
     }
     ~ScreensFixture()
     {

@@ -305,7 +305,7 @@ public:
 
     SessionPorts Ports()
     {
-        return SessionPorts{keys, announcer, prompts, usage, results, pcClock, [] {}};
+        return SessionPorts{keys, announcer, prompts, usage, results, pcClock, ProcessConsole(), [] {}};
     }
 
     // The console's time in seconds since the harness started it.

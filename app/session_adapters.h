@@ -1,6 +1,7 @@
 // The session outputs wired to the program's modules: the lane-usage file,
 // the process-wide result tables (computed from and saved to the GP file),
-// the HTML session reports and the lap log with its chart.
+// the HTML session reports and the lap log with its chart. They live with
+// the program's entry so that the engines know none of those modules.
 #pragma once
 
 #include "results/laps/lap_log.h"

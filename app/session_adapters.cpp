@@ -1,4 +1,4 @@
-#include "sessions/module_outputs.h"
+#include "app/session_adapters.h"
 
 #include "foundation/event_log.h"
 #include "foundation/formats.h"

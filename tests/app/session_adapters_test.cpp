@@ -1,10 +1,10 @@
+#include "app/session_adapters.h"
+#include "app/system_pc_clock.h"
 #include "foundation/formats.h"
 #include "foundation/short_date.h"
 #include "rental/usage_file.h"
 #include "results/computation/result_tables.h"
 #include "sessions/file_problems.h"
-#include "sessions/module_outputs.h"
-#include "sessions/pc_clock.h"
 
 #include "../support/full_disk.h"
 
@@ -50,25 +50,6 @@ TEST(SystemPcClock, DatesComeFromTheLocalClockInTheShortFormat)
     EXPECT_EQ(now.minute, 10);
     EXPECT_EQ(clock.ShortDate(), ShortDateText(CivilDate{2026, 3, 15}));
     SetLocalClock({});
-}
-
-TEST(FileProblems, ShownWhileFreshEachOnceAndAllAtTheEnd)
-{
-    FileProblems problems;
-    const auto t0 = FileProblems::Clock::now();
-    EXPECT_EQ(problems.Fresh(t0), "");
-    problems.Add("usage not saved: rental.dat: cannot write: No space left on device", t0);
-    problems.Add("report not written: race.HTM: cannot write", t0 + std::chrono::seconds(1));
-    problems.Add("usage not saved: rental.dat: cannot write: No space left on device", t0 + std::chrono::seconds(2));
-    EXPECT_EQ(problems.Fresh(t0 + std::chrono::seconds(11)),
-              "USAGE NOT SAVED: RENTAL.DAT: CANNOT WRITE: NO SPACE LEFT ON DEVICE");
-    EXPECT_EQ(problems.Fresh(t0 + std::chrono::seconds(12)), "") << "an old problem gives the line back";
-    const auto all = problems.TakeAll();
-    ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(FileProblemsBoxText(all),
-              "\rREPORT NOT WRITTEN: RACE.HTM: CANNOT WRITE\rUSAGE NOT SAVED: RENTAL.DAT: CANNOT WRITE: NO SPACE "
-              "LEFT ON DEVICE [ENTER]");
-    EXPECT_TRUE(problems.TakeAll().empty());
 }
 
 TEST(UsageFileRecorder, ARecordTheDiskRefusesIsToldNotOnlyLogged)

@@ -1,4 +1,4 @@
-#include "sessions/pc_clock.h"
+#include "app/system_pc_clock.h"
 
 #include "foundation/short_date.h"
 
