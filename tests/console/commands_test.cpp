@@ -166,6 +166,36 @@ TEST_F(CommandsTest, SequencesOfTheSessionLoops)
     EXPECT_EQ(Text(sent), "WACJL");
 }
 
+// A session loop is handed its link: every operation given one talks to it
+// alone, and the process-wide link as one object follows each SetConsole.
+TEST_F(CommandsTest, OperationsGoThroughTheLinkTheyAreGiven)
+{
+    Answer({0x55, 0x07, 0, 0, 0, 0});
+    std::vector<std::uint8_t> own;
+    RecordingLink link(&own, {0x55, 0x09, 0, 0, 0, 0});
+    const int lanes[] = {2};
+    EXPECT_TRUE(ConsolePing(link));
+    SendTimedLoopEntry(link);
+    SendPracticeLoopEntry(link);
+    PowerLanes(lanes, link);
+    CutLanes(lanes, link);
+    RelayOn(8, link);
+    SendSensorsOff(link);
+    SendLoopExit(link);
+    EXPECT_EQ(ReadTrackButton(link), 0x09);
+    StoreTrackButton(0x2A, link);
+    EXPECT_EQ(Text(own), std::string("UXSVVWXbXSVVWbWBKHXa") + std::string("\x5F\0\0\x60\0\x2A", 6));
+    EXPECT_TRUE(sent.empty()) << Text(sent);
+
+    ConsoleTransport& process = ProcessConsole();
+    SendCommand('T', process);
+    std::vector<std::uint8_t> later;
+    SetConsole(std::make_unique<RecordingLink>(&later));
+    SendCommand('Y', process);
+    EXPECT_EQ(Text(sent), "T");
+    EXPECT_EQ(Text(later), "Y");
+}
+
 TEST_F(CommandsTest, TrackButtonIsAThreeByteCommand)
 {
     Answer({0x5F, 0x07, 0, 0, 0, 0});
