@@ -6,9 +6,9 @@
 #include "console/usb_transport.h"
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
+#include "foundation/formats.h"
 #include "foundation/startup.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -17,10 +17,7 @@ namespace {
 
 int BaudRateSetting()
 {
-    std::string text = GetParameter("comm_baudrate");
-    int baud = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), baud);
-    return ec == std::errc() && end == text.data() + text.size() ? baud : 0;
+    return ParseInt(GetParameter("comm_baudrate")).value_or(0);
 }
 
 std::string UsbIds(std::uint16_t vid, std::uint16_t pid)

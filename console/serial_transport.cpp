@@ -1,5 +1,7 @@
 #include "console/serial_transport.h"
 
+#include "foundation/formats.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -86,7 +88,7 @@ std::string SerialDevicePath(std::string_view portName)
         for (std::size_t i = 3; i < name.size(); ++i)
             digits = digits && name[i] >= '0' && name[i] <= '9';
         if (digits && name.size() < 9) {
-            long n = std::stol(name.substr(3));
+            const std::int64_t n = ParseWholeNumber(name.substr(3)).value_or(0);
             if (n >= 1)
                 return "/dev/ttyS" + std::to_string(n - 1);
         }

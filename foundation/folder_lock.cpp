@@ -1,12 +1,14 @@
 #include "foundation/folder_lock.h"
 
 #include "foundation/atomic_file.h"
+#include "foundation/formats.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,12 +23,10 @@ long ReadHolderPid(int fd)
     const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
     if (n <= 0)
         return 0;
-    long pid = 0;
-    const char* end = text + n;
-    while (end > text && (end[-1] == '\n' || end[-1] == ' '))
-        --end;
-    auto [ptr, ec] = std::from_chars(text, end, pid);
-    return ec == std::errc() && ptr == end && pid > 0 ? pid : 0;
+    std::string_view written(text, static_cast<std::size_t>(n));
+    while (!written.empty() && (written.back() == '\n' || written.back() == ' '))
+        written.remove_suffix(1);
+    return static_cast<long>(ParseWholeNumberIn(written, 1, std::numeric_limits<long>::max()).value_or(0));
 }
 
 } // namespace

@@ -138,6 +138,22 @@ std::optional<std::int64_t> ParseWholeNumber(std::string_view text)
     return value;
 }
 
+std::optional<std::int64_t> ParseWholeNumberIn(std::string_view text, std::int64_t low, std::int64_t high)
+{
+    const std::optional<std::int64_t> value = ParseWholeNumber(text);
+    if (!value || *value < low || *value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseInt(std::string_view text)
+{
+    const auto value = ParseWholeNumberIn(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!value)
+        return std::nullopt;
+    return static_cast<int>(*value);
+}
+
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b)
 {
     std::int64_t r;

@@ -30,6 +30,10 @@ double TextToNumber(std::string_view text);
 // A whole decimal number with an optional sign and blanks around it, as typed
 // or hand-edited; nothing for any other text ("", "12A", "1.5").
 std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
+// The same, and nothing for a number outside [low, high].
+std::optional<std::int64_t> ParseWholeNumberIn(std::string_view text, std::int64_t low, std::int64_t high);
+// A whole number that fits in an int.
+std::optional<int> ParseInt(std::string_view text);
 
 // Sums and products of values read from files: a hand-edited number near
 // 2^63 ends at the nearest limit instead of wrapping to the other sign.

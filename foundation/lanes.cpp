@@ -1,21 +1,15 @@
 #include "foundation/lanes.h"
 
 #include "foundation/configuration.h"
+#include "foundation/formats.h"
 #include "foundation/text_codec.h"
 
-#include <charconv>
 
 namespace quen {
 namespace {
 
 // Decimal text as an integer; a hand-edited value that is no number gives the fallback.
-int DecimalOr(std::string_view text, int fallback)
-{
-    std::string t = Trim(text);
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    return ec == std::errc() && ptr == t.data() + t.size() ? value : fallback;
-}
+int DecimalOr(std::string_view text, int fallback) { return ParseInt(text).value_or(fallback); }
 
 std::string RemoveAll(std::string text, std::string_view what)
 {

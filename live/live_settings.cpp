@@ -13,8 +13,8 @@ LiveSettings ReadLiveSettings()
     s.enabled = store.Read("live_timing", "enabled", "") == "1";
     s.address = Trim(store.Read("live_timing", "address", ""));
     const std::string port = store.Read("live_timing", "port", "");
-    auto number = ParseWholeNumber(port);
-    if (!number || *number < 0 || *number > 65535)
+    const auto number = ParseWholeNumberIn(port, 0, 65535);
+    if (!number)
         s.error = "port '" + port + "' is no port number (0 to 65535)";
     else
         s.port = static_cast<int>(*number);

@@ -3,13 +3,13 @@
 #include "foundation/atomic_file.h"
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
+#include "foundation/formats.h"
 #include "foundation/text_codec.h"
 #include "foundation/startup.h"
 #include "rental/usage_file.h"
 #include "rental/usage_journal.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -102,12 +102,10 @@ bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, co
 
 std::optional<int> PreserveDays(std::string_view text)
 {
-    std::string setting = Trim(text);
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(setting.data(), setting.data() + setting.size(), value);
-    if (setting.empty() || ec != std::errc() || ptr != setting.data() + setting.size() || value < 0)
+    const std::optional<int> days = ParseInt(text);
+    if (!days || *days < 0)
         return std::nullopt;
-    return value;
+    return days;
 }
 
 bool PruneUsageFile(std::string* error)

@@ -8,8 +8,6 @@
 #include "foundation/text_codec.h"
 #include "results/listings/listing_writer.h"
 
-#include <charconv>
-
 namespace quen {
 
 const std::array<const char*, 14> kUsageKindNames = {
@@ -21,16 +19,6 @@ namespace {
 bool InRange(std::int32_t kind, std::int32_t lane)
 {
     return kind >= usage::kFirstKind && kind <= usage::kLastKind && lane >= 1 && lane <= 8;
-}
-
-std::int64_t WholeNumber(std::string_view text)
-{
-    std::string trimmed = Trim(text);
-    std::int64_t value = 0;
-    auto [ptr, ec] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-    if (ec != std::errc() || ptr != trimmed.data() + trimmed.size())
-        return 0;
-    return value;
 }
 
 std::string RangeText(const UsageRange& range)
@@ -174,7 +162,7 @@ PracticeSaleLengths ReadPracticeSaleLengths()
                                             "time_session_practice_b", "time_session_practice_c"};
     PracticeSaleLengths lengths;
     for (int i = 0; i < 4; ++i)
-        lengths.seconds[i] = WholeNumber(GetParameter(kKeys[i]));
+        lengths.seconds[i] = ParseWholeNumber(GetParameter(kKeys[i])).value_or(0);
     return lengths;
 }
 

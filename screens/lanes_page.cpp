@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-#include <limits>
 #include <optional>
 
 namespace quen {
@@ -28,13 +27,7 @@ constexpr LaneField kDialogOrder[kLaneFieldCount] = {kLaneNumber, kLaneNext, kLa
 QString Caption(const char* word) { return ToQt(UpperCase(LanguageText(word))); }
 
 // A whole number that LoadLanes reads back as the same number.
-std::optional<int> LaneNumber(const QLineEdit* edit)
-{
-    auto value = ParseWholeNumber(FromQt(edit->text()));
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*value);
-}
+std::optional<int> LaneNumber(const QLineEdit* edit) { return ParseInt(FromQt(edit->text())); }
 
 void FocusAll(QLineEdit* edit)
 {

@@ -3,11 +3,11 @@
 #include "foundation/atomic_file.h"
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
+#include "foundation/formats.h"
 #include "foundation/text_codec.h"
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <thread>
 
@@ -18,13 +18,7 @@ constexpr const char* kSoundFiles[] = {kSoundLongLow, kSoundShortHigh, kSoundSho
 
 int ParameterNumber(const char* key, int fallback)
 {
-    const std::string text = Trim(GetParameter(key));
-    int value = fallback;
-    const char* first = text.data();
-    if (!text.empty() && text[0] == '+')
-        ++first;
-    auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() ? value : fallback;
+    return ParseInt(GetParameter(key)).value_or(fallback);
 }
 
 std::string Normalised(const std::string& description) { return Trim(UpperCase(description)); }

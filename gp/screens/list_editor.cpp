@@ -8,7 +8,6 @@
 
 #include <QLineEdit>
 
-#include <limits>
 
 namespace quen {
 namespace {
@@ -28,9 +27,7 @@ bool ConvertsToWholeNumber(std::string_view text)
         digits.remove_prefix(1);
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
         return false;
-    const auto value = ParseWholeNumber(text);
-    return value && *value >= std::numeric_limits<std::int32_t>::min() &&
-           *value <= std::numeric_limits<std::int32_t>::max();
+    return ParseInt(text).has_value();
 }
 
 ListEditor::ListEditor(const EditorLayout& layout, const std::vector<EditorField>& fields, QWidget* parent)

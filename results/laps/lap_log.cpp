@@ -6,7 +6,7 @@
 #include "results/reports/report_files.h"
 
 #include <cerrno>
-#include <charconv>
+#include <limits>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -55,8 +55,11 @@ std::vector<std::string> SplitFields(std::string_view line)
 template <class Number>
 bool ToNumber(const std::string& text, Number& value)
 {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
+    const auto number =
+        ParseWholeNumberIn(text, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max());
+    if (number)
+        value = static_cast<Number>(*number);
+    return number.has_value();
 }
 
 } // namespace

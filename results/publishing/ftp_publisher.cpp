@@ -1,10 +1,10 @@
 #include "results/publishing/ftp_publisher.h"
 
+#include "foundation/formats.h"
 #include "foundation/text_codec.h"
 
 #include <curl/curl.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -227,12 +227,13 @@ private:
 
 std::optional<int> FtpPortOfText(std::string_view text)
 {
-    const std::string t = Trim(text);
-    int port = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), port);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || port < 1 || port > 65535)
+    // A port is written in digits alone.
+    if (TrimView(text).starts_with('+'))
         return std::nullopt;
-    return port;
+    const auto port = ParseWholeNumberIn(text, 1, 65535);
+    if (!port)
+        return std::nullopt;
+    return static_cast<int>(*port);
 }
 
 std::optional<std::string> MatchingFolderName(const std::vector<std::string>& names, std::string_view folder)

@@ -7,7 +7,6 @@
 #include "gp/format/gp_names.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 
 namespace quen {
@@ -20,12 +19,7 @@ std::string CloseAndMove()
     return "[ESC] " + LanguageText("word_close") + "  [PGDW] [PGUP] " + LanguageText("word_move");
 }
 
-long long Number(const std::string& text)
-{
-    long long value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
+long long Number(const std::string& text) { return ParseWholeNumber(text).value_or(0); }
 
 // A stored time in tenths of milliseconds, as the lap time format shows it.
 std::string LapTime(const std::string& stored)

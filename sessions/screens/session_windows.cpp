@@ -9,7 +9,6 @@
 
 #include <QLineEdit>
 
-#include <limits>
 
 namespace quen {
 namespace {
@@ -191,13 +190,7 @@ bool NamesWindow::KeyDown(const KeyPress& key)
 
 // --- zone dialog ---
 
-std::optional<int> WholeNumber(const std::string& text)
-{
-    const auto value = ParseWholeNumber(text);
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*value);
-}
+std::optional<int> WholeNumber(const std::string& text) { return ParseInt(text); }
 
 ZoneWindow::ZoneWindow(QWidget* parent) : SmallWindow(450, 177, parent)
 {

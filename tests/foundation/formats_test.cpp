@@ -50,6 +50,29 @@ TEST(Formats, WholeNumbersAsTypedOrHandEdited)
         EXPECT_EQ(ParseWholeNumber(text), value) << '"' << text << '"';
 }
 
+TEST(Formats, WholeNumbersInARange)
+{
+    struct Case {
+        const char* text;
+        std::int64_t low, high;
+        std::optional<std::int64_t> value;
+    };
+    const Case cases[] = {
+        {"1", 1, 65535, 1},       {"65535", 1, 65535, 65535}, {"0", 1, 65535, std::nullopt},
+        {"65536", 1, 65535, std::nullopt}, {" -4 ", -10, 0, -4}, {"x", 0, 9, std::nullopt},
+        {"99999999999999999999", 0, std::numeric_limits<std::int64_t>::max(), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseWholeNumberIn(c.text, c.low, c.high), c.value) << '"' << c.text << '"';
+
+    const std::pair<const char*, std::optional<int>> ints[] = {
+        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"+12", 12},
+    };
+    for (const auto& [text, value] : ints)
+        EXPECT_EQ(ParseInt(text), value) << '"' << text << '"';
+}
+
 TEST(Formats, HexToInt)
 {
     EXPECT_EQ(HexToInt("1234"), 4660);
