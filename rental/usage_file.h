@@ -3,6 +3,8 @@
 // happens and reaches the disk before the call returns.
 #pragma once
 
+#include "foundation/usage_kinds.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,17 +15,6 @@ namespace quen {
 
 inline constexpr std::size_t kUsageRecordSize = 24;
 inline constexpr std::size_t kUsageDateBytes = 10;
-
-// Kinds of record; the report totals kinds 1..14 and skips any other.
-namespace usage {
-inline constexpr std::int32_t kQualifying = 1;
-inline constexpr std::int32_t kRace = 2;
-inline constexpr std::int32_t kPracticePlus = 3; // seconds of the four practice kinds: 3..6
-inline constexpr std::int32_t kOnPlus = 7;       // a practice block added: 7..10
-inline constexpr std::int32_t kOffPlus = 11;     // a practice stint ended: 11..14
-inline constexpr std::int32_t kFirstKind = 1;
-inline constexpr std::int32_t kLastKind = 14;
-} // namespace usage
 
 struct UsageRecord {
     std::string date; // short date text, at most 10 bytes

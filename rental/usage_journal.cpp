@@ -29,7 +29,7 @@ std::optional<RunningStint> ParseStint(std::string_view text)
         text.remove_prefix(i < 3 ? comma + 1 : comma);
     }
     const bool kindOk = fields[1] == usage::kQualifying || fields[1] == usage::kRace ||
-                        (fields[1] >= usage::kPracticePlus && fields[1] < usage::kOnPlus);
+                        usage::IsPracticeSeconds(fields[1]);
     if (fields[0] < 1 || fields[0] > 8 || !kindOk || fields[3] < 0 || fields[3] > INT32_MAX)
         return std::nullopt;
     return RunningStint{static_cast<int>(fields[0]), static_cast<int>(fields[1]), fields[2],
@@ -88,8 +88,8 @@ std::vector<UsageRecord> JournalRecords(const UsageJournal& journal)
     std::vector<UsageRecord> records;
     for (const RunningStint& s : journal.stints) {
         records.push_back({journal.date, s.kind, s.seconds, s.lane});
-        if (s.kind >= usage::kPracticePlus && s.kind < usage::kOnPlus)
-            records.push_back({journal.date, s.kind + (usage::kOffPlus - usage::kPracticePlus), 1, s.lane});
+        if (usage::IsPracticeSeconds(s.kind))
+            records.push_back({journal.date, usage::PracticeOff(s.kind), 1, s.lane});
     }
     return records;
 }

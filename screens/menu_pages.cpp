@@ -1,8 +1,9 @@
 #include "screens/menu_pages.h"
 
-#include "console/console_link.h"
+#include "console/commands.h"
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
+#include "foundation/formats.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
 #include "screens/message_box.h"
@@ -13,7 +14,6 @@
 
 #include <QLabel>
 
-#include <charconv>
 
 namespace quen {
 namespace {
@@ -140,22 +140,18 @@ bool SystemMenuPage::KeyDown(const KeyPress& key)
 
 void EditTrackButton()
 {
-    const std::uint8_t current = ConsoleExchange3('_', 0, 0);
+    const std::uint8_t current = ReadTrackButton();
     const std::string name = UpperCase(Word("word_button") + " " + Word("word_track") + " " + Word("word_active"));
     std::string value;
     if (!TheParameterEdit().Ask(name, std::to_string(current), &value))
         return;
-    const std::string text = Trim(value);
-    int number = 0; // a 32-bit integer: a longer number is refused, not cut to its low byte
-    const char* first = text.data();
-    if (!text.empty() && text[0] == '+')
-        ++first;
-    auto [end, ec] = std::from_chars(first, text.data() + text.size(), number);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+    // A 32-bit integer: a longer number is refused, not cut to its low byte.
+    const std::optional<int> number = ParseInt(value);
+    if (!number) {
         ShowMessageBox("\r'" + UpperCase(value) + "' : " + UpperCase(Word("frase_invalid_data")) + " ! [ENTER]");
         return;
     }
-    ConsoleExchange3(0x60, 0, static_cast<std::uint8_t>(number & 0xFF));
+    StoreTrackButton(static_cast<std::uint8_t>(*number & 0xFF));
 }
 
 } // namespace quen

@@ -3,6 +3,7 @@
 // sensors.
 #pragma once
 
+#include "console/commands.h"
 #include "console/console_link.h"
 #include "console/console_time.h"
 #include "sessions/pc_clock.h"

@@ -2,6 +2,7 @@
 
 #include "announce/time_to_speech.h"
 #include "foundation/configuration.h"
+#include "foundation/formats.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
 
@@ -109,7 +110,7 @@ void PracticeEngine::StartBlock(SessionState)
     ReadTime();
     clock_.sessionStart = Now();
     StartTimers(Now());
-    console_.Send('W');
+    console_.Send(command::kArmSensors);
     EnterState(SessionState::Running);
 }
 
@@ -186,7 +187,7 @@ void PracticeEngine::EndStint(int l)
     const std::string date = ports_.clock.ShortDate();
     ports_.usage.AppendUsageRecord(date, lane.timeKind, static_cast<int>((Now() - UsageStart(l)) / kTimeUnitsPerSecond),
                                    l);
-    ports_.usage.AppendUsageRecord(date, lane.timeKind + 8, 1, l);
+    ports_.usage.AppendUsageRecord(date, usage::PracticeOff(lane.timeKind), 1, l);
     UsageStart(l) = 0; // recorded: no longer a running stint
 }
 
@@ -195,7 +196,7 @@ std::vector<UsageStint> PracticeEngine::RunningStints() const
     std::vector<UsageStint> stints;
     for (int l = 1; l <= 8; ++l) {
         const int kind = lanes_[l - 1].timeKind;
-        if (UsageStartOf(l) != 0 && kind >= usage_kind::PracticeSeconds && kind < usage_kind::PracticeAdded)
+        if (UsageStartOf(l) != 0 && usage::IsPracticeSeconds(kind))
             stints.push_back({l, kind, UsageStartOf(l), 0});
     }
     return stints;
@@ -371,10 +372,10 @@ void PracticeEngine::ApplyOperation(char op, const std::vector<int>& lanes)
     for (int l : lanes) {
         Lane& lane = lanes_[l - 1];
         switch (op) {
-        case '+': AddBlock(l, 3); break;
-        case 'A': AddBlock(l, 4); break;
-        case 'B': AddBlock(l, 5); break;
-        case 'C': AddBlock(l, 6); break;
+        case '+': AddBlock(l, usage::kPracticePlus); break;
+        case 'A': AddBlock(l, usage::kPracticePlus + 1); break;
+        case 'B': AddBlock(l, usage::kPracticePlus + 2); break;
+        case 'C': AddBlock(l, usage::kPracticePlus + 3); break;
         case '-':
             // Taking away more than is left ends the time at once (and not
             // never, as a limit at or below 0 would).
@@ -402,7 +403,7 @@ void PracticeEngine::AddBlock(int l, int kind)
         lane.timeKind = kind;
     if (lane.timeKind != kind)
         return;
-    const SessionTime block = blocks_[kind - 3];
+    const SessionTime block = blocks_[kind - usage::kPracticePlus];
     if (lane.timeLimit <= 0) {
         lane.timeLimit = Now() + block;
         console_.RelayOnLane(l);
@@ -411,7 +412,7 @@ void PracticeEngine::AddBlock(int l, int kind)
     }
     if (UsageStart(l) == 0)
         UsageStart(l) = Now();
-    ports_.usage.AppendUsageRecord(ports_.clock.ShortDate(), kind + 4, 1, l);
+    ports_.usage.AppendUsageRecord(ports_.clock.ShortDate(), usage::PracticeOn(kind), 1, l);
 }
 
 void PracticeEngine::ProgrammedEnd()
@@ -433,7 +434,8 @@ void PracticeEngine::ApplyProgrammedEnd(const std::string& answer)
     };
     if (!digits(0) || !digits(3))
         return;
-    const SessionTime hours = std::stoi(text.substr(0, 2)), minutes = std::stoi(text.substr(3, 2));
+    const SessionTime hours = ParseWholeNumber(text.substr(0, 2)).value_or(0);
+    const SessionTime minutes = ParseWholeNumber(text.substr(3, 2)).value_or(0);
     const SessionTime target = minutes * 600000 + hours * 36000000;
     const LocalTime pc = ports_.clock.Now();
     const SessionTime current = SessionTime{pc.minute} * 600000 + SessionTime{pc.hour} * 36000000;
@@ -450,9 +452,9 @@ void PracticeEngine::ApplyProgrammedEnd(const std::string& answer)
         lane.timeLimit = end;
         if (UsageStart(l) == 0) {
             UsageStart(l) = Now();
-            lane.timeKind = 3;
+            lane.timeKind = usage::kPracticePlus;
         }
-        ports_.usage.AppendUsageRecord(ports_.clock.ShortDate(), 7, 1, l);
+        ports_.usage.AppendUsageRecord(ports_.clock.ShortDate(), usage::kOnPlus, 1, l);
     }
 }
 

@@ -45,7 +45,7 @@ protected:
     // A lane number outside the track (a mistyped setting or GP file) has
     // no usage to record.
     std::vector<int> UsageLanes() const override { return OnTrack() ? std::vector<int>{lane_} : std::vector<int>{}; }
-    int UsageKind() const override { return usage_kind::Qualifying; }
+    int UsageKind() const override { return usage::kQualifying; }
     void PrepareSession() override;
     void StartTimers(SessionTime start) override;
     void ShiftTimers(SessionTime d) override { timer_.ShiftForPause(d); }

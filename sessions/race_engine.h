@@ -49,7 +49,7 @@ protected:
     std::vector<int> PauseLanes() const override;
     std::vector<int> StopLanes() const override { return PauseLanes(); }
     std::vector<int> UsageLanes() const override;
-    int UsageKind() const override { return usage_kind::Race; }
+    int UsageKind() const override { return usage::kRace; }
     void PrepareSession() override;
     void StartTimers(SessionTime start) override;
     void ShiftTimers(SessionTime d) override;

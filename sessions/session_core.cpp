@@ -75,7 +75,7 @@ void SessionCore::Exit()
     // journal, so the next start writes its record; none leaves no journal.
     JournalUsage();
     DropBox();
-    console_.Send('a');
+    console_.Send(command::kSessionEnd);
     if (mode_ != SessionMode::Practice)
         frame_.SetWallClockRunning(true);
     LogEvent(names_.logName + " exit");
@@ -536,7 +536,7 @@ void SessionCore::PauseDelayBlock(SessionState state)
         return;
     if (!warmup)
         clock_.pauseStart = Now();
-    console_.Send('X');
+    console_.Send(command::kDisarmSensors);
     if (!warmup && clock_.autoRestartEnabled)
         clock_.autoRestartTime = Now() + settings_.autoRestartDelay;
     EnterState(warmup ? SessionState::WarmupPaused : SessionState::Paused);
@@ -584,7 +584,7 @@ void SessionCore::StopDelayBlock(SessionState state)
     ReadTime();
     if (!SensorDelayPassed())
         return;
-    console_.Send('X');
+    console_.Send(command::kDisarmSensors);
     EnterState(IsWarmup(state) ? SessionState::WarmupEnded : SessionState::Ended);
 }
 
@@ -620,7 +620,7 @@ void SessionCore::RestoreConsole()
     if (running)
         console_.PowerLanes(on);
     else if (state_ == WarmupPaused || state_ == Paused || state_ >= Ended)
-        console_.Send('X');
+        console_.Send(command::kDisarmSensors);
     LogEvent(names_.logName + " lanes set again after the console's silence");
 }
 

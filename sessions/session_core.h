@@ -189,8 +189,8 @@ protected:
     void EnterState(SessionState next) { state_ = next; }
 
     // --- helpers for the engines ---
-    void ReadTime() { console_.ReadClock('T'); }
-    ConsoleReply ReadPasses() { return console_.ReadClock('Y'); }
+    void ReadTime() { console_.ReadClock(command::kReadTime); }
+    ConsoleReply ReadPasses() { return console_.ReadClock(command::kReadPasses); }
     void ShowRemaining();
     void Sound(const std::string& soundSwitch, void (Announcer::*effect)());
     void Voice(const std::string& voiceSwitch, const std::string& text, bool wait);

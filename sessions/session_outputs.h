@@ -4,6 +4,7 @@
 // rental, results and live modules; tests record the calls.
 #pragma once
 
+#include "foundation/usage_kinds.h"
 #include "sessions/session_prompts.h"
 #include "sessions/session_state.h"
 #include "sessions/session_time.h"
@@ -15,18 +16,10 @@
 
 namespace quen {
 
-// Usage kinds of the lane-usage file.
-namespace usage_kind {
-inline constexpr int Qualifying = 1, Race = 2;
-inline constexpr int PracticeSeconds = 3; // + time kind offset 0..3: [+], [A], [B], [C]
-inline constexpr int PracticeAdded = 7;
-inline constexpr int PracticeEnded = 11;
-} // namespace usage_kind
-
 // A lane powered now whose usage record is written when it ends.
 struct UsageStint {
     int lane = 0;
-    int kind = 0;          // the kind its record will carry: 1, 2, or 3..6
+    int kind = 0;          // the usage kind its record will carry
     SessionTime start = 0; // session time of its start
     int seconds = 0;       // powered so far
     friend bool operator==(const UsageStint&, const UsageStint&) = default;
