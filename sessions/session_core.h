@@ -77,9 +77,9 @@ public:
     SessionCore(const SessionCore&) = delete;
     SessionCore& operator=(const SessionCore&) = delete;
 
-    // The loop: Enter, then Pass until it returns false, then Exit.
-    // Run does all three, calling betweenPasses (toolkit messages, 1 ms
-    // sleep) after every pass, and returns the result flag.
+    // The loop: Enter, then Pass until it returns false, then Exit
+    // (RunSessionLoop does all three with the toolkit's messages and a 1 ms
+    // sleep after every pass).
     void Enter();
     bool Pass();
     void Exit();
