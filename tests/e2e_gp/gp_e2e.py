@@ -235,8 +235,13 @@ def main():
     # The text printer is a file in a private folder of its own.
     port_dir = tempfile.mkdtemp(prefix="quen-e2e-port-")
     port = os.path.join(port_dir, "text_printer.prn")
-    rig = Rig(args, {"enable_ask_password_gp": "1", "printer_graphic": "0", "printer_port": port},
-              "3,3,3,3,3,3,3,3")
+    try:
+        rig = Rig(args, {"enable_ask_password_gp": "1", "printer_graphic": "0", "printer_port": port},
+                  "3,3,3,3,3,3,3,3")
+    except Failure as failure:
+        print("FAILED:", failure)
+        shutil.rmtree(port_dir, ignore_errors=True)
+        return 1
     try:
         championship(rig, port)
     except Failure as failure:

@@ -185,7 +185,11 @@ def main():
     args = parser.parse_args()
     scenario, parameters, auto_laps, speed = SCENARIOS[args.scenario]
     session_e2e.SPEED = speed
-    rig = Rig(args, parameters, auto_laps)
+    try:
+        rig = Rig(args, parameters, auto_laps)
+    except Failure as failure:
+        print("FAILED:", failure)
+        return 1
     try:
         scenario(rig)
     except Failure as failure:

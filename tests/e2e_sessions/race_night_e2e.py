@@ -163,8 +163,7 @@ def sigterm(rig):
 def sim_restart(rig):
     # The console gone for good: ESC and Y still leave the session.
     start_race(rig)
-    rig.sim.kill()
-    rig.sim.wait()
+    rig.kill_sim()
     time.sleep(1)
     open_box(rig, "Escape")
     rig.key("y")
@@ -181,8 +180,7 @@ def sim_restart(rig):
     wait_for("the lanes powered", lambda: rig.status()[0] == list(range(1, 9)), timeout=30)
     wait_for("a few laps", lambda: min(rig.status()[1]) >= 2, interval=0.2)
     first = rig.status()[1]
-    rig.sim.kill()
-    rig.sim.wait()
+    rig.kill_sim()
     time.sleep(5)
     rig.start_sim(AUTO_LAPS)
     wait_for("the lanes powered again", lambda: rig.status()[0] == list(range(1, 9)), timeout=15)

@@ -10,6 +10,7 @@ status) with a generous time-out; nothing relies on a fixed delay.
 import argparse
 import configparser
 import csv
+import ctypes
 import glob
 import html.parser
 import io
@@ -45,6 +46,15 @@ def wait_for(what, condition, timeout=TIMEOUT, interval=0.02):
     raise Failure(f"timed out waiting for {what}")
 
 
+LIBC = ctypes.CDLL(None, use_errno=True)
+
+
+def die_with_test():
+    """In the child before it runs: killed when the test ends, even by a
+    time-out, so no program of it goes on holding a console link."""
+    LIBC.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
 class Rig:
     """Xvfb, the simulator and the program in a temporary program folder."""
 
@@ -55,33 +65,46 @@ class Rig:
         self.sims = 0
         self.dir = tempfile.mkdtemp(prefix="quen-e2e-")
         self.folder = os.path.join(self.dir, "club")
+        self.link = os.path.join(self.dir, "console")
         os.makedirs(self.folder)
         os.chmod(self.dir, 0o700)
         self.procs = []
         self.env = dict(os.environ, XDG_RUNTIME_DIR=self.dir)
         self.env.pop("QT_QPA_PLATFORM", None)
+        try:
+            self.start(parameters, auto_laps)
+        except Failure as failure:
+            # Nothing of a rig that did not start is left running.
+            log = self.log()
+            self.close()
+            raise Failure(f"{failure}\n--- log ---\n{log}") from None
+
+    def start(self, parameters, auto_laps):
         self.start_x()
         self.start_sim(auto_laps)
-        link = os.path.join(self.dir, "console")
-        lines = ["[parameters]", "comm_type=RS232", f"comm_port={link}", "language=language_us",
+        lines = ["[parameters]", "comm_type=RS232", f"comm_port={self.link}", "language=language_us",
                  "enable_sound_common=0", "enable_voice_common=0"]
         lines += [f"{k}={v}" for k, v in parameters.items()]
         # The live-timing server on the loopback, on a port of its own.
         lines += ["[live_timing]", "enabled=1", "address=127.0.0.1", "port=0"]
         with open(os.path.join(self.folder, "config.ini"), "w", newline="") as f:
             f.write("\r\n".join(lines) + "\r\n")
-        self.program = subprocess.Popen([args.program, "--folder", self.folder, "--keep-display"], env=self.env,
-                                        stdout=open(os.path.join(self.dir, "program.out"), "w"),
-                                        stderr=subprocess.STDOUT)
-        self.procs.append(self.program)
-        wait_for("the console link", lambda: "communication active" in self.log())
+        self.program = self.spawn([self.args.program, "--folder", self.folder, "--keep-display"],
+                                  stdout=open(os.path.join(self.dir, "program.out"), "w"), stderr=subprocess.STDOUT)
+        wait_for("the start-up's console check", lambda: re.search(r"communication (not )?active", self.log()))
+        check("communication active" in self.log(), "the console did not answer at start-up")
         wait_for("the main menu", lambda: "Quenvarith" in self.windows())
+
+    def spawn(self, command, **options):
+        """A process of the rig, ended with it, and killed with the test should the test die."""
+        process = subprocess.Popen(command, env=self.env, preexec_fn=die_with_test, **options)
+        self.procs.append(process)
+        return process
 
     def start_x(self):
         r, w = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.procs.append(xvfb)
+        self.spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                   pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         number = b""
         while not number.endswith(b"\n"):
@@ -96,13 +119,21 @@ class Rig:
         """A simulator on the console link (a new one replaces the link of the last)."""
         self.sims += 1
         self.sim_err = os.path.join(self.dir, "sim.err" if self.sims == 1 else f"sim{self.sims}.err")
-        self.sim = subprocess.Popen(
-            [self.args.sim, "--link", os.path.join(self.dir, "console"), "--auto-laps", auto_laps,
+        self.sim = self.spawn(
+            [self.args.sim, "--link", self.link, "--auto-laps", auto_laps,
              "--speed", str(self.speed), "--seed", str(6 + self.sims)] + (["--verbose"] if self.verbose else []),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(self.sim_err, "w"), text=True)
-        self.procs.append(self.sim)
         if not self.sim.stdout.readline().strip():
             raise Failure("the simulator printed no terminal")
+
+    def kill_sim(self):
+        """The simulator killed outright, as a console pulled off its cable.
+        Its link goes first: the program reopens the port by that name, and
+        the pseudo-terminal behind it, once free, may be given to the
+        simulator of another test running at the same time."""
+        os.unlink(self.link)
+        self.sim.kill()
+        self.sim.wait()
 
     # --- what can be seen from outside ---
     def log(self):
@@ -228,7 +259,7 @@ class Rig:
         return list(csv.DictReader(io.StringIO(text)))
 
     def close(self):
-        if self.program.poll() is None:
+        if getattr(self, "program", None) and self.program.poll() is None:
             self.program.send_signal(signal.SIGTERM)
             try:
                 self.program.wait(timeout=20)
@@ -364,39 +395,91 @@ def stopped_race(rig):
 
 
 def folder_files(folder):
-    """Every file under the folder with what would show a change, but the lap
-    log, which the first program's running practice writes lap after lap."""
+    """Every file under the folder with what would show a change, but those a
+    running practice writes by itself: the lap log (lap after lap), the usage
+    journal (rewritten every 10 s of console time) and the event log."""
     files = {}
     for root, _, names in os.walk(folder):
-        if os.path.relpath(root, folder).split(os.sep)[0] == "laps":
+        if os.path.relpath(root, folder).split(os.sep)[0] in ("laps", "logs"):
             continue
         for name in names:
+            if root == folder and name == "rental.jnl":
+                continue
             st = os.stat(os.path.join(root, name))
             files[os.path.relpath(os.path.join(root, name), folder)] = (st.st_ino, st.st_size, st.st_mtime_ns)
     return files
 
 
+def read_journal(rig):
+    """(date, [(lane, kind, start, seconds)]) of the usage journal; None without one."""
+    try:
+        with open(os.path.join(rig.folder, "rental.jnl"), encoding="cp1252") as f:
+            lines = f.read().splitlines()
+    except FileNotFoundError:
+        return None
+    date = next((l[len("date="):] for l in lines if l.startswith("date=")), None)
+    stints = [tuple(int(x) for x in l[len("stint="):].split(",")) for l in lines if l.startswith("stint=")]
+    return date, stints
+
+
+# Calls on a path that only look; an open is a look when it neither writes nor creates.
+LOOKING_CALLS = {"access", "faccessat", "faccessat2", "stat", "lstat", "newfstatat", "statx", "statfs",
+                 "readlink", "readlinkat", "getcwd", "chdir", "execve", "getxattr", "lgetxattr", "listxattr",
+                 "llistxattr", "inotify_add_watch"}
+WRITING_OPEN_FLAGS = ("O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_APPEND")
+
+
+def folder_changes(trace, folder, allowed, cwd):
+    """The calls of an strace -f -y -e trace=%file log that could change a file
+    under the folder (open for writing, create, rename, remove, chmod ...),
+    but opens of the paths in allowed. cwd: where the traced program started."""
+    folder = os.path.realpath(folder)
+    changes = []
+    with open(trace, errors="replace") as f:
+        for line in f:
+            call = re.match(r"\s*\d+\s+(\w+)\((.*)", line)
+            if not call:
+                continue
+            name, args = call.groups()
+            # Paths as written, a relative one from the directory descriptor
+            # printed before it (-y) or else the working directory.
+            paths, base = [], cwd
+            for decorated, quoted in re.findall(r'<(/[^<>]*)>|"((?:[^"\\]|\\.)*)"', args):
+                if decorated:
+                    base = decorated
+                    paths.append(decorated)
+                elif quoted:
+                    paths.append(os.path.normpath(os.path.join(base, quoted)))
+            if name == "chdir" and paths and "= 0" in args:
+                cwd = paths[0]
+            mine = [p for p in paths if p == folder or p.startswith(folder + os.sep)]
+            if not mine or name in LOOKING_CALLS:
+                continue
+            if name in ("open", "openat", "openat2"):
+                if not any(flag in args for flag in WRITING_OPEN_FLAGS) or all(p in allowed for p in mine):
+                    continue
+            changes.append(line.strip())
+    return changes
+
+
 def second_program(rig):
-    """A second start on the same folder says who runs it and touches nothing."""
+    """A second start on the same folder says who runs it and touches nothing:
+    it neither writes a file of the folder nor takes over the live usage journal."""
     rig.key("F3")
-    wait_for("the practice screen", rig.window_shown("PRACTICE"))
-    wait_for("the practice loop", lambda: rig.status()[0] == [])
-    # On a loaded machine the first keys may come before the page has the
-    # focus: typed again until the lane runs.
-    for _ in range(5):
-        rig.key("plus", "3")
-        try:
-            wait_for("lane 3 powered", lambda: rig.status()[0] == [3], timeout=8)
-            break
-        except Failure:
-            continue
-    wait_for("lane 3 powered", lambda: rig.status()[0] == [3], timeout=1)
+    wait_for("the practice screen's keyboard", rig.has_keyboard("PRACTICE"))
+    rig.key("plus", "3")
+    wait_for("lane 3 powered", lambda: rig.status()[0] == [3])
     wait_for("the sale's record", lambda: [k for k, _, _ in rig.usage_records()][:1] == [7])
+    wait_for("the stint in the usage journal", lambda: (read_journal(rig) or (None, []))[1])
     before = folder_files(rig.folder)
+    journal = read_journal(rig)
     shown = set(rig.visible_windows())
-    second = subprocess.Popen([rig.args.program, "--folder", rig.folder, "--keep-display"], env=rig.env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    rig.procs.append(second)
+    strace = shutil.which("strace")
+    check(strace, "strace is missing (scripts/setup installs it)")
+    trace = os.path.join(rig.dir, "second.trace")
+    second = rig.spawn([strace, "-f", "-qq", "--seccomp-bpf", "-y", "-s", "4096", "-e", "trace=%file", "-o", trace,
+                        rig.args.program, "--folder", rig.folder, "--keep-display"],
+                       cwd=rig.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     box = wait_for("the second program's box", lambda: sorted(set(rig.visible_windows()) - shown))
     subprocess.run(["xdotool", "windowfocus", "--sync", box[-1], "key", "Return"], env=rig.env, check=True)
     try:
@@ -407,10 +490,25 @@ def second_program(rig):
     check(status == 1, f"second program exit {status}: {err}")
     check("already running" in err and f"process {rig.program.pid}" in err, f"second program said {err!r}")
     check(rig.program.poll() is None, "the first program ended")
-    check(folder_files(rig.folder) == before, "the second program changed files of the folder")
+    # The stint outlasts the check (200 s of console time are 10 s here), so
+    # nothing of the first program's but its journal and logs moved meanwhile.
+    check(rig.status()[0] == [3], "lane 3's stint ended before the check: the files below may have moved")
+    after = folder_files(rig.folder)
+    moved = sorted(n for n in set(before) | set(after) if before.get(n) != after.get(n))
+    check(not moved, f"files of the folder changed: {moved}")
+    lock = os.path.join(os.path.realpath(rig.folder), "quenvarith.lock")
+    changes = folder_changes(trace, rig.folder, {lock}, cwd=rig.dir)
+    check(changes == [], "the second program wrote in the folder:\n" + "\n".join(changes))
+    # The journal is still the first program's, of the same stint, only ever rewritten by it.
+    after = read_journal(rig)
+    check(after is not None, "the live usage journal is gone")
+    check(after[0] == journal[0] and [s[:3] for s in after[1]] == [s[:3] for s in journal[1]]
+          and all(a[3] >= b[3] for a, b in zip(after[1], journal[1])), f"journal {journal} became {after}")
     # The first program's stint goes on and is recorded whole.
     wait_for("lane 3's time run out", lambda: rig.status()[0] == [])
     wait_for("the stint's records", lambda: [k for k, _, _ in rig.usage_records()][-2:] == [3, 11])
+    seconds = [amount for kind, amount, _ in rig.usage_records() if kind == 3]
+    check(seconds and 200 <= seconds[0] <= 202, f"lane 3 ran {seconds} s of the 200 s sold")
 
 
 def killed_race(rig):
@@ -443,14 +541,8 @@ def killed_practice(rig):
     journal = os.path.join(rig.folder, "rental.jnl")
 
     def journaled_seconds():
-        try:
-            with open(journal, encoding="cp1252") as f:
-                for line in f:
-                    if line.startswith("stint=3,4,"):
-                        return int(line.strip().split(",")[3])
-        except (FileNotFoundError, ValueError):
-            pass
-        return 0
+        stints = (read_journal(rig) or (None, []))[1]
+        return next((seconds for lane, kind, _, seconds in stints if (lane, kind) == (3, 4)), 0)
 
     wait_for("20 s of lane use in the journal", lambda: journaled_seconds() >= 20)
     seconds = journaled_seconds()
@@ -458,9 +550,8 @@ def killed_practice(rig):
     rig.program.wait(timeout=20)
     check([k for k, _, _ in rig.usage_records()] == [8], f"records before the next start {rig.usage_records()}")
 
-    rig.program = subprocess.Popen([rig.args.program, "--folder", rig.folder, "--keep-display"], env=rig.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
-    rig.procs.append(rig.program)
+    rig.program = rig.spawn([rig.args.program, "--folder", rig.folder, "--keep-display"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
     wait_for("the next start-up", lambda: rig.log().count("load modules") >= 2)
     records = rig.usage_records()
     check([(k, l) for k, _, l in records] == [(8, 3), (4, 3), (12, 3)], f"records after the next start {records}")
@@ -478,7 +569,7 @@ SCENARIOS = {
     "stopped_race": (stopped_race, {"time_session_interval": "4"}, "3,3,3,3,3,3,3,3"),
     "killed_race": (killed_race, {"time_session_interval": "4", "time_session_race": "600"}, "0,0,0,0,0,0,0,0"),
     "practice": (practice, {"time_session_practice": "30", "save_data_practice": "1"}, "3,3,3,3,3,3,3,3"),
-    "second_program": (second_program, {"time_session_practice": "40"}, "3,3,3,3,3,3,3,3"),
+    "second_program": (second_program, {"time_session_practice": "200"}, "3,3,3,3,3,3,3,3"),
     "killed_practice": (killed_practice, {}, "3,3,3,3,3,3,3,3"),
 }
 
@@ -492,7 +583,11 @@ def run_scenarios(scenarios):
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
     scenario, parameters, auto_laps, *options = scenarios[args.scenario]
-    rig = Rig(args, parameters, auto_laps, **(options[0] if options else {}))
+    try:
+        rig = Rig(args, parameters, auto_laps, **(options[0] if options else {}))
+    except Failure as failure:
+        print("FAILED:", failure)
+        return 1
     try:
         scenario(rig)
     except Failure as failure:
