@@ -119,7 +119,8 @@ def race_time(rig):
     records = rig.usage_records()
     check(len(records) == 8 and all(kind == 2 for kind, _, _ in records), f"usage records {records}")
     # Lanes are powered for the session, cut at its end: 12 s of console time, or a
-    # little more when a busy machine delays the loop's pass (the console runs 20x).
+    # little more when a busy machine delays the loop's pass. The console runs
+    # only twice real time here: at 20x a pass held back 0.15 s was 3 s more.
     check(all(12 <= amount <= 14 for _, amount, _ in records), f"race seconds {records}, not 12 (was 30)")
 
 
@@ -177,8 +178,8 @@ def usage(rig):
 SCENARIOS = {
     "lane_off": (lane_off, {"time_session_race": "40", "time_session_interval": "160", "save_data_race": "1"},
                  "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7"),
-    "race_time": (race_time, {"time_session_race": "30", "time_session_interval": "160"},
-                  "3,3,3,3,3,3,3,3"),
+    "race_time": (race_time, {"time_session_race": "30", "time_session_interval": "10"},
+                  "3,3,3,3,3,3,3,3", {"speed": 2}),
     "usage": (usage, {"time_session_practice": "30", "save_data_practice": "1"}, "3,3,3,3,3,3,3,3"),
 }
 
