@@ -52,8 +52,10 @@ def edit_in_dialog(rig, shot, *entries):
     wait_for("the edit dialog closed", lambda: rig.focused() == page)
 
 
-def stored(rig, section, key):
-    return rig.config()[section].get(key)
+def wait_stored(rig, section, key, value):
+    """The edit in config.ini: the page saves it once the dialog has closed,
+    and the keyboard is back on the page a moment before."""
+    wait_for(f"{key}={value} in config.ini", lambda: rig.config()[section].get(key) == value, timeout=10)
 
 
 def run_race(rig):
@@ -75,7 +77,7 @@ def lane_off(rig):
     open_system_page(rig, "F1", "LANES")
     rig.key("Down")
     edit_in_dialog(rig, "lane_dialog", "0", None, None, None, None)
-    check(stored(rig, "slots", "active_2") == "0", "active_2 not written to config.ini")
+    wait_stored(rig, "slots", "active_2", "0")
     rig.screenshot("lanes_page")
     close_system_page(rig, "LANES")
 
@@ -101,7 +103,7 @@ def race_time(rig):
     open_system_page(rig, "F2", "PARAMETERS")
     rig.key(*["Down"] * parameter_row(rig, "time_session_race"))
     edit_in_dialog(rig, "parameter_dialog", "12")
-    check(stored(rig, "parameters", "time_session_race") == "12", "time_session_race not written")
+    wait_stored(rig, "parameters", "time_session_race", "12")
     rig.screenshot("parameters_page")
     rig.key("F6")  # the list printed from the grid, as edited
     wait_for("the printer page", rig.has_keyboard(PRINTER))
