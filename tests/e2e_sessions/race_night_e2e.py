@@ -26,6 +26,11 @@ from session_e2e import BOX, check, run_scenarios, wait_for  # noqa: E402
 
 LAPS = [3.0, 3.2, 3.4, 3.6, 3.8, 4.0, 4.2, 4.4]
 SPREAD = 0.2  # the simulator's default: each lap is T +/- 0.2 s
+# A latched pass carries the time the program reads it, and on a busy
+# machine one read may come a loop pass or two later than the next: a lap
+# may show that much shorter than the car drove it. A pass held over a
+# silence and stamped at the console's return would take seconds off.
+READ_LATE = 0.25
 AUTO_LAPS = ",".join(str(t) for t in LAPS)
 
 
@@ -41,15 +46,17 @@ def lap_log(rig):
 
 def check_laps(rig, crossings, lanes, slack=0):
     """Every crossing but the first of each lane is a lap, none shorter than
-    the simulator ever laps that lane (give or take `slack` crossings when a
-    console was killed: one it latched but nobody read is lost with it)."""
+    the simulator ever laps that lane but for a late read (give or take
+    `slack` crossings when a console was killed: one it latched but nobody
+    read is lost with it)."""
     laps = lap_log(rig)
     for lane in lanes:
         got = laps.get(lane, [])
         expected = crossings[lane - 1] - 1
         check(abs(len(got) - expected) <= slack, f"lane {lane}: {len(got)} laps, {crossings[lane - 1]} crossings")
-        fastest = LAPS[lane - 1] - SPREAD - 0.01
-        check(not got or min(got) >= fastest, f"lane {lane}: best {min(got):.4f} s below the simulator's {fastest:.2f} s")
+        fastest = LAPS[lane - 1] - SPREAD
+        check(not got or min(got) >= fastest - READ_LATE,
+              f"lane {lane}: best {min(got):.4f} s, the simulator's fastest {fastest:.2f} s")
 
 
 def start_race(rig):
