@@ -49,7 +49,6 @@ std::string DateText(TimePoint when, char separator)
 }
 
 RandomSource& Draws() { return Generator(); }
-void SeedDraws(std::uint32_t seed) { Generator().Seed(seed); }
 
 std::vector<std::string> DrawOrder(const std::vector<std::string>& items, RandomSource& random)
 {

@@ -32,16 +32,13 @@ class SeededRandom final : public RandomSource {
 public:
     explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
     int Below1000() override { return static_cast<int>(engine_() % 1000u); }
-    void Seed(std::uint32_t seed) { engine_.seed(seed); }
 
 private:
     std::mt19937 engine_;
 };
 
-// The program's generator: seeded once from the system on first use, or by
-// SeedDraws (start-up, tests).
+// The program's generator, seeded once from the system on first use.
 RandomSource& Draws();
-void SeedDraws(std::uint32_t seed);
 
 // A drawn order of the items: each gets a number 0..999; the texts
 // number + "=" + item sorted as texts give the order (100 before 99, equal

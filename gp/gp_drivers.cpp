@@ -37,11 +37,6 @@ Outcome EraseValue(const std::filesystem::path& file, const std::string& section
 
 } // namespace
 
-std::string NextDriverNumber(const IniStore& gp)
-{
-    return std::to_string(NextListNumber(gp, kPilots));
-}
-
 std::string AddDriver(const std::filesystem::path& file, std::string_view name, std::string* error)
 {
     return AddNumbered(file, kPilots, name, error);

@@ -12,8 +12,6 @@
 
 namespace quen::gp {
 
-// The number the next driver gets: the last entry's number plus one, from 1.
-std::string NextDriverNumber(const IniStore& gp);
 // Adds the driver; returns his number, empty when the file could not be written.
 std::string AddDriver(const std::filesystem::path& file, std::string_view name, std::string* error = nullptr);
 Outcome RenameDriver(const std::filesystem::path& file, std::string_view number, std::string_view name);

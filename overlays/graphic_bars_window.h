@@ -22,8 +22,6 @@ class GraphicBarsWindow : public OverlayWindow {
 public:
     explicit GraphicBarsWindow(BarChart chart);
 
-    BarChart Chart() const { return chart_; }
-
     // Window position and size, every value and the scale to 0, the bars laid
     // out for the lanes active now, then drawn.
     void Prepare();

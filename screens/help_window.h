@@ -37,7 +37,6 @@ public:
     void Open();
     const Cell& KeyCell(int row) const { return keys_[static_cast<std::size_t>(row)]; }
     const Cell& DescriptionCell(int row) const { return descriptions_[static_cast<std::size_t>(row)]; }
-    const Cell& TitleCell() const { return title_; }
 
 protected:
     bool KeyDown(const KeyPress& key) override;

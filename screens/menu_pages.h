@@ -46,7 +46,6 @@ public:
     MenuPage(const MenuServices& services, QWidget* parent);
     // Plugs what a function key opens (replacing what it opened before).
     void SetOpener(std::uint16_t key, std::function<void()> open);
-    const std::vector<MenuEntry>& Entries() const { return entries_; }
     // The access flag of the last protected entry.
     bool AccessGranted() const { return access_; }
 

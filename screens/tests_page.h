@@ -27,7 +27,6 @@ public:
     bool SensorOn(int sensor) const { return sensorOn_[static_cast<std::size_t>(sensor - 1)]; }
     bool RelayOn(int relay) const { return relayOn_[static_cast<std::size_t>(relay - 1)]; }
     QLabel* SensorIndicator(int sensor) const { return sensors_[static_cast<std::size_t>(sensor - 1)]; }
-    QLabel* RelayIndicator(int relay) const { return relays_[static_cast<std::size_t>(relay - 1)]; }
     QLineEdit* VoiceText() const { return voice_; }
 
     // A car's pass sets its sensor bit for a few milliseconds only: the

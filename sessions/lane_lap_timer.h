@@ -31,7 +31,6 @@ public:
 
     TimerKind Kind() const { return kind_; }
     void SetMinimalLap(SessionTime minimalLap) { minimalLap_ = minimalLap; }
-    SessionTime MinimalLap() const { return minimalLap_; }
 
     // Load-time values: a race lane with carried time starts with its lap
     // reference already set; a qualifying bye run keeps its earlier best; a GP
@@ -50,11 +49,9 @@ public:
     void ClearData();
     // Practice: the best lap only (the caller clears the overall best).
     void ClearBest() { best_ = 0; }
-    void ClearPassFlag() { passFlag_ = false; }
 
     int Laps() const { return laps_; }
     SessionTime LapStart() const { return lapStart_; }
-    bool ReferenceSet() const { return referenceSet_; }
     SessionTime LastPass() const { return lastPass_; }
     SessionTime LastLap() const { return lastLap_; }
     SessionTime BestLap() const { return best_; }
@@ -63,7 +60,6 @@ public:
     int Penalties() const { return penalties_; }
     SessionTime Elapsed() const { return elapsed_; }
     bool PassFlag() const { return passFlag_; }
-    bool CurrentLapIsFirst() const { return currentIsFirst_; }
     // Qualifying: every counted lap as FormatLapTime text, oldest first.
     const std::vector<std::string>& LapTexts() const { return lapTexts_; }
     // Practice: the last four counted laps, newest first (0 = none).

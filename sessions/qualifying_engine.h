@@ -30,7 +30,6 @@ public:
     void Load();
     void Prepare();
 
-    bool IsGp() const { return isGp_; }
     int Lane() const { return lane_; }
     const std::string& DriverName() const { return name_; }
     const LaneLapTimer& Timer() const { return timer_; }

@@ -33,9 +33,7 @@ public:
     // After the screen is shown.
     void Prepare();
 
-    bool IsGp() const { return isGp_; }
     int SessionNumber() const { return session_; }
-    int SessionCount() const { return sessionCount_; }
     const LaneLapTimer& Timer(int lane) const { return timers_[lane - 1]; }
     const std::string& DriverName(int lane) const { return lanes_[lane - 1].name; }
     int Zone(int lane) const { return lanes_[lane - 1].zone; }

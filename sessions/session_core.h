@@ -94,7 +94,6 @@ public:
     SessionTime Now() const { return console_.Now(); }
     const SessionClock& Clock() const { return clock_; }
     const SessionSettings& Settings() const { return settings_; }
-    SessionMode Mode() const { return mode_; }
 
     // One step of a pass: a block, run when the state at its turn is one of
     // its states. A block that changes the state lets every later step of the
@@ -201,7 +200,6 @@ protected:
     // `dropped` runs instead.
     void Ask(const BoxRequest& request, StateSet applies, std::function<void(const BoxAnswer&)> then,
              std::function<void()> dropped = {});
-    bool BoxOpen() const { return box_.has_value(); }
     // The abandon confirmation; on yes the result flag is cleared and the
     // state becomes stopState.
     void AskAbandon(StateSet applies, SessionState stopState);

@@ -36,7 +36,6 @@ public:
         double micros = std::chrono::duration<double, std::micro>(elapsed).count();
         return static_cast<std::uint64_t>(micros * speed_ / 100.0);
     }
-    double Speed() const { return speed_; }
 
 private:
     double speed_;

@@ -237,12 +237,6 @@ void SimulatedConsole::AddCar(const SimCar& car)
     cars_.push_back(CarState{car, false, 0, {}});
 }
 
-void SimulatedConsole::ClearCars()
-{
-    std::lock_guard guard(mutex_);
-    cars_.clear();
-}
-
 void SimulatedConsole::SilenceFor(std::uint64_t units)
 {
     std::lock_guard guard(mutex_);

@@ -68,7 +68,6 @@ public:
     // A car crossing sensor 1..8 now (latched only while the sensors are armed).
     void PassSensor(int sensor);
     void AddCar(const SimCar& car);
-    void ClearCars();
 
     // Faults: no reply at all until `units` have passed (a console unplugged);
     // the next `count` replies carry only their first `bytes` bytes.

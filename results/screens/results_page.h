@@ -32,7 +32,6 @@ public:
     // The text of page row i (0..9), column c.
     std::string CellText(int row, int column) const;
     const Cell& DataCell(int row, int column) const;
-    const Cell& TitleCell(int column) const { return titles_[static_cast<std::size_t>(column)]; }
 
 protected:
     bool KeyDown(const KeyPress& key) override;

@@ -32,7 +32,6 @@ public:
     void RegisterFont(const std::filesystem::path& file) override;
     void UnregisterFont(const std::filesystem::path& file) override;
 
-    bool TouchesDisplay() const { return x_ != nullptr; }
     // Undoes what is still changed; safe to call more than once.
     void RestoreDisplay();
 

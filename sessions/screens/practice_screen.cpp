@@ -89,7 +89,6 @@ void PracticeScreen::LayOut(const std::vector<PracticeRow>& rows)
 void PracticeScreen::ShowPracticeRows(const std::vector<PracticeRow>& rows)
 {
     LayOut(rows);
-    bool changed = false;
     for (const PracticeRow& row : rows) {
         if (row.lane < 1 || row.lane > 8)
             continue;
@@ -97,7 +96,7 @@ void PracticeScreen::ShowPracticeRows(const std::vector<PracticeRow>& rows)
         if (!row.hasTime) {
             // A lane without time: its last texts stay, the remaining time dims.
             cells.remaining.SetColors(colors::kBlack, session_colors::Dim());
-            changed |= cells.remaining.SetText(row.remaining);
+            cells.remaining.SetText(row.remaining);
             continue;
         }
         StyleForLane(cells.lane, row.lane, false);
@@ -106,14 +105,13 @@ void PracticeScreen::ShowPracticeRows(const std::vector<PracticeRow>& rows)
         StyleForLane(cells.best, row.lane, row.holdsBest);
         StyleForLane(cells.lastFour, row.lane, false);
         StyleForLane(cells.remaining, row.lane, false);
-        changed |= cells.lane.SetText(std::to_string(row.lane));
-        changed |= cells.laps.SetText(row.laps);
-        changed |= cells.last.SetText(row.lastLap);
-        changed |= cells.best.SetText(row.best);
-        changed |= cells.lastFour.SetText(row.lastFour);
-        changed |= cells.remaining.SetText(row.remaining);
+        cells.lane.SetText(std::to_string(row.lane));
+        cells.laps.SetText(row.laps);
+        cells.last.SetText(row.lastLap);
+        cells.best.SetText(row.best);
+        cells.lastFour.SetText(row.lastFour);
+        cells.remaining.SetText(row.remaining);
     }
-    refreshes_ += changed;
 }
 
 void PracticeScreen::hideEvent(QHideEvent* event)

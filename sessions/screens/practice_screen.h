@@ -30,8 +30,6 @@ public:
     };
     // Cells of lane 1..8 (hidden when the lane is not shown).
     const RowCells& Lane(int lane) const { return rows_[static_cast<std::size_t>(lane - 1)]; }
-    // How many refreshes changed at least one text (for measurements).
-    long long Refreshes() const { return refreshes_; }
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -44,7 +42,6 @@ private:
     std::array<RowCells, 8> rows_;
     std::array<bool, 8> shown_{};
     int shownCount_ = -1;
-    long long refreshes_ = 0;
     std::function<void()> onHide_;
 };
 

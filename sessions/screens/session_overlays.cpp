@@ -38,7 +38,6 @@ SessionOverlays::SessionOverlays(OverlayWindows& windows, int mode, QWidget* scr
 SessionOverlays::~SessionOverlays() = default;
 
 void SessionOverlays::Toggle(int overlay) { set_->overlays.Toggle(OverlayOf(overlay)); }
-bool SessionOverlays::IsVisible(int overlay) const { return set_->overlays.IsVisible(OverlayOf(overlay)); }
 bool SessionOverlays::BarsVisible(int chart) const { return set_->overlays.IsVisible(ChartOf(chart)); }
 void SessionOverlays::HideBars(int chart) { set_->overlays.HideBars(ChartOf(chart)); }
 

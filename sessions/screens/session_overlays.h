@@ -30,7 +30,6 @@ public:
     ~SessionOverlays();
 
     void Toggle(int overlay);
-    bool IsVisible(int overlay) const;
     bool BarsVisible(int chart) const;
     void HideBars(int chart);
     // Without laps the chart is shown reset.

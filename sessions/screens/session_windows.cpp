@@ -137,15 +137,6 @@ std::vector<NameEntry> NamesWindow::Typed(std::vector<NameEntry> entries) const
     return entries;
 }
 
-bool NamesWindow::Edit(std::vector<NameEntry>& entries)
-{
-    Fill(entries);
-    if (exec() != kResultYes)
-        return false;
-    entries = Typed(entries);
-    return true;
-}
-
 void NamesWindow::Open(const std::vector<NameEntry>& entries)
 {
     Fill(entries);

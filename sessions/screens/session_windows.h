@@ -28,11 +28,9 @@ public:
     static NamesWindow* ForRace();
     static NamesWindow* ForQualifying();
 
-    // Fills the boxes of the entries' lanes, shows the window modally; on OK
-    // the entries get the boxes' texts.
-    bool Edit(std::vector<NameEntry>& entries);
-    // The same without waiting (OpenModal); Typed gives the entries with the
-    // boxes' texts once it closed with OK.
+    // Fills the boxes of the entries' lanes and shows the window modally
+    // without waiting (OpenModal); Typed gives the entries with the boxes'
+    // texts once it closed with OK.
     void Open(const std::vector<NameEntry>& entries);
     std::vector<NameEntry> Typed(std::vector<NameEntry> entries) const;
 
