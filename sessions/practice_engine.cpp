@@ -191,15 +191,14 @@ void PracticeEngine::EndStint(int l)
     UsageStart(l) = 0; // recorded: no longer a running stint
 }
 
-std::vector<UsageStint> PracticeEngine::RunningStints() const
+void PracticeEngine::RunningStints(std::vector<UsageStint>& stints) const
 {
-    std::vector<UsageStint> stints;
+    stints.clear();
     for (int l = 1; l <= 8; ++l) {
         const int kind = lanes_[l - 1].timeKind;
         if (UsageStartOf(l) != 0 && usage::IsPracticeSeconds(kind))
             stints.push_back({l, kind, UsageStartOf(l), 0});
     }
-    return stints;
 }
 
 void PracticeEngine::EndTimes()

@@ -42,9 +42,9 @@ protected:
     std::vector<int> PowerLanes() const override { return LanesWithTime(); }
     std::vector<int> PauseLanes() const override { return LanesWithTime(); }
     std::vector<int> StopLanes() const override { return {1, 2, 3, 4, 5, 6, 7, 8}; }
-    std::vector<int> UsageLanes() const override { return {}; }
+    LaneList UsageLanes() const override { return {}; }
     int UsageKind() const override { return 0; }
-    std::vector<UsageStint> RunningStints() const override;
+    void RunningStints(std::vector<UsageStint>& stints) const override;
     void StartTimers(SessionTime start) override;
     void ShiftTimers(SessionTime d) override;
     void FeedLanes(const ConsoleReply& reply) override;

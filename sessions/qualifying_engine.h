@@ -43,7 +43,7 @@ protected:
     std::vector<int> StopLanes() const override { return {lane_}; }
     // A lane number outside the track (a mistyped setting or GP file) has
     // no usage to record.
-    std::vector<int> UsageLanes() const override { return OnTrack() ? std::vector<int>{lane_} : std::vector<int>{}; }
+    LaneList UsageLanes() const override { return OnTrack() ? LaneList{lane_} : LaneList{}; }
     int UsageKind() const override { return usage::kQualifying; }
     void PrepareSession() override;
     void StartTimers(SessionTime start) override;

@@ -90,7 +90,9 @@ std::vector<RaceLaneRow> RaceEngine::Rows() const
 {
     std::vector<RaceLaneRow> rows;
     rows.reserve(8);
-    for (int l : Ranking()) {
+    // Walked in place: the rows are the only thing a redraw allocates.
+    for (auto it = classification_.rbegin(); it != classification_.rend(); ++it) {
+        const int l = RankedLane(*it);
         const LaneLapTimer& t = timers_[l - 1];
         RaceLaneRow row;
         row.lane = l;
@@ -214,11 +216,13 @@ void RaceEngine::OrderByLane()
     std::sort(classification_.begin(), classification_.end());
 }
 
+int RaceEngine::RankedLane(const std::string& key) { return key.back() - '0'; } // the lane after '=', one digit
+
 std::vector<int> RaceEngine::Ranking() const
 {
     std::vector<int> lanes;
     for (auto it = classification_.rbegin(); it != classification_.rend(); ++it)
-        lanes.push_back(it->back() - '0'); // the lane after '=', one digit
+        lanes.push_back(RankedLane(*it));
     return lanes;
 }
 
@@ -235,9 +239,9 @@ std::vector<int> RaceEngine::PowerLanes() const
 
 std::vector<int> RaceEngine::PauseLanes() const { return {1, 2, 3, 4, 5, 6, 7, 8}; }
 
-std::vector<int> RaceEngine::UsageLanes() const
+LaneList RaceEngine::UsageLanes() const
 {
-    std::vector<int> lanes;
+    LaneList lanes;
     for (int l = 1; l <= 8; ++l)
         if (LaneActive(l))
             lanes.push_back(l);

@@ -46,7 +46,7 @@ protected:
     std::vector<int> PowerLanes() const override;
     std::vector<int> PauseLanes() const override;
     std::vector<int> StopLanes() const override { return PauseLanes(); }
-    std::vector<int> UsageLanes() const override;
+    LaneList UsageLanes() const override;
     int UsageKind() const override { return usage::kRace; }
     void PrepareSession() override;
     void StartTimers(SessionTime start) override;
@@ -82,6 +82,8 @@ private:
     void ResetDisplay();
     void RebuildClassification();
     void OrderByLane();
+    // The lane a key of the classification stands for.
+    static int RankedLane(const std::string& key);
     std::vector<RaceLaneRow> Rows() const;
     void Redraw();
     std::array<int, 8> LapCounts() const;

@@ -635,18 +635,18 @@ void SessionCore::WriteUsageRecords()
     JournalUsage(); // at once: the records are written, the journal must not repeat them
 }
 
-std::vector<UsageStint> SessionCore::RunningStints() const
+void SessionCore::RunningStints(std::vector<UsageStint>& stints) const
 {
-    std::vector<UsageStint> stints;
+    stints.clear();
     if (usageOpen_)
         for (int lane : UsageLanes())
             stints.push_back({lane, UsageKind(), usageStart_[lane - 1], 0});
-    return stints;
 }
 
 void SessionCore::JournalUsage()
 {
-    std::vector<UsageStint> stints = RunningStints();
+    std::vector<UsageStint>& stints = runningStints_;
+    RunningStints(stints);
     const bool changed = stints != journaled_;
     if (!changed && (stints.empty() || Now() - journalTime_ < 10 * kTimeUnitsPerSecond))
         return;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "sessions/announcement_switches.h"
+#include "sessions/lane_list.h"
 #include "sessions/lane_lap_timer.h"
 #include "sessions/loop_console.h"
 #include "sessions/session_ports.h"
@@ -118,8 +119,9 @@ protected:
     virtual std::vector<int> PowerLanes() const = 0;
     virtual std::vector<int> PauseLanes() const = 0;
     virtual std::vector<int> StopLanes() const = 0;
-    // Lanes whose usage records are written at the end of a warm-up or session.
-    virtual std::vector<int> UsageLanes() const = 0;
+    // Lanes whose usage records are written at the end of a warm-up or
+    // session; asked on every pass by the usage journal.
+    virtual LaneList UsageLanes() const = 0;
     virtual int UsageKind() const = 0;
     // Preparation (10) additions.
     virtual void PrepareSession() {}
@@ -204,9 +206,10 @@ protected:
     // state becomes stopState.
     void AskAbandon(StateSet applies, SessionState stopState);
     void WriteUsageRecords();
-    // The stints whose records are still to be written; the practice has
+    // The stints whose records are still to be written, into `stints`
+    // (emptied first, its storage kept from pass to pass); the practice has
     // its own per lane.
-    virtual std::vector<UsageStint> RunningStints() const;
+    virtual void RunningStints(std::vector<UsageStint>& stints) const;
     void LoadCommonSettings(const std::string& modeName);
     SessionTime& UsageStart(int lane) { return usageStart_[lane - 1]; }
     SessionTime UsageStartOf(int lane) const { return usageStart_[lane - 1]; }
@@ -265,6 +268,7 @@ private:
     LiveSnapshot liveNext_; // built in place every pass
     bool usageOpen_ = false;                  // a warm-up or session whose records are due
     std::vector<UsageStint> journaled_;       // as last journaled, seconds left out
+    std::vector<UsageStint> runningStints_;   // this pass's, compared with journaled_
     SessionTime journalTime_ = 0;
     std::array<bool, 8> penaltyInLap_{};
     LiveSnapshot live_;
