@@ -30,11 +30,6 @@ from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
 
 
-def page_url(rig):
-    found = wait_for("the live-timing address in the log", lambda: re.search(r"live timing at (\S+)", rig.log()))
-    return found.group(1)
-
-
 def browser(rig):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
@@ -67,7 +62,7 @@ def start_race(rig):
 
 def browser_follows(rig):
     driver = browser(rig)
-    driver.get(page_url(rig))
+    driver.get(rig.live_url())
     wait_for("the page's first snapshot", lambda: driver.execute_script("return window.lastSeq !== undefined"))
     start_race(rig)
     samples = 0
@@ -107,7 +102,7 @@ def http(url, path, method="GET"):
 
 
 def abuse(rig):
-    url = page_url(rig)
+    url = rig.live_url()
     host, port = re.match(r"http://([^:/]+):(\d+)/", url).groups()
     start_race(rig)
     check(http(url, "/nothing")[0] == 404, "unknown route")
@@ -143,7 +138,7 @@ def abuse(rig):
 
 def latency(rig):
     driver = browser(rig)
-    driver.get(page_url(rig))
+    driver.get(rig.live_url())
     start_race(rig)
     delays = []
     rig.sim.stdin.write("pass 8\n")  # starts lane 8's timing

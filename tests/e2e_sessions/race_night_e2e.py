@@ -32,6 +32,7 @@ SPREAD = 0.2  # the simulator's default: each lap is T +/- 0.2 s
 # silence and stamped at the console's return would take seconds off.
 READ_LATE = 0.25
 AUTO_LAPS = ",".join(str(t) for t in LAPS)
+AFTER_SESSION = 21  # the session state after the stop, where ESC leaves
 
 
 def lap_log(rig):
@@ -171,11 +172,13 @@ def sim_restart(rig):
     # The console gone for good: ESC and Y still leave the session.
     start_race(rig)
     rig.kill_sim()
-    time.sleep(1)
+    wait_for("the loss logged", lambda: "communication lost" in rig.log(), timeout=10)
     open_box(rig, "Escape")
     rig.key("y")
     left = time.monotonic()
-    time.sleep(2)  # the stop sequence: the sensor delay timed by the PC
+    # ESC leaves once the stop sequence (the sensor delay timed by the PC) is done.
+    wait_for("the race stopped", lambda: rig.live_snapshot()["state"] == AFTER_SESSION)
+    wait_for("the race screen's keyboard", rig.has_keyboard("RACE - SESSION"))
     rig.key("Escape")
     wait_for("race exit", lambda: "race exit" in rig.log(), timeout=10)
     check(time.monotonic() - left < 5, "leaving took too long")

@@ -14,6 +14,7 @@ import ctypes
 import glob
 import html.parser
 import io
+import json
 import os
 import re
 import shutil
@@ -23,6 +24,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xwd_to_png import xwd_to_png  # noqa: E402
@@ -213,6 +215,19 @@ class Rig:
             kind, amount, lane = struct.unpack("<iii", data[i + 12:i + 24])
             records.append((kind, amount, lane))
         return records
+
+    def live_url(self):
+        """The live-timing page's address, as the program logged it."""
+        return wait_for("the live-timing address in the log", lambda: re.search(r"live timing at (\S+)", self.log())).group(1)
+
+    def live_snapshot(self):
+        """The running session as the program publishes it: state number, lanes and their laps."""
+        with urllib.request.urlopen(self.live_url().rstrip("/") + "/snapshot.json", timeout=5) as r:
+            return json.load(r)
+
+    def live_laps(self):
+        """lane -> laps the program has counted."""
+        return {lane["lane"]: lane["laps"] for lane in self.live_snapshot()["lanes"]}
 
     def config(self):
         parser = configparser.ConfigParser(interpolation=None, strict=False)
@@ -522,7 +537,7 @@ def killed_race(rig):
         rig.sim.stdin.flush()
         time.sleep(0.25)  # 5 s of console time: more than the minimal lap
     wait_for("every crossing taken", lambda: rig.status()[1] == [rounds] * 8)
-    time.sleep(0.5)  # the loop reads the console every few milliseconds
+    wait_for("every lap counted", lambda: rig.live_laps() == {lane: rounds - 1 for lane in range(1, 9)})
     rig.program.send_signal(signal.SIGKILL)
     rig.program.wait(timeout=20)
     logged = rig.lap_log()
