@@ -68,22 +68,35 @@ def browser_follows(rig):
     samples = 0
     while samples < 12:
         _, before = rig.status()
-        time.sleep(0.25)  # more than one push interval
-        shown = page_laps(driver)
-        relays, after = rig.status()
-        if relays != list(range(1, 9)):
+        time.sleep(0.25)  # more than one push interval between samples
+
+        def caught_up():
+            """The page never ahead of the crossings; then whether it shows
+            every crossing made before the sample. How soon it does is the
+            latency scenario's measure, not a bound here: a busy machine may
+            hold the browser back."""
+            shown = page_laps(driver)
+            relays, after = rig.status()
+            for lane in range(1, 9):
+                check(shown.get(lane, 0) <= max(after[lane - 1] - 1, 0),
+                      f"lane {lane}: page {shown.get(lane)} laps ahead of {after[lane - 1]} crossings")
+            if relays != list(range(1, 9)):
+                return "stopping"
+            return all(shown.get(lane, 0) >= before[lane - 1] - 1 for lane in range(1, 9))
+
+        if wait_for("the page showing the crossings", caught_up, timeout=10) == "stopping":
             break  # the race is stopping
-        for lane in range(1, 9):
-            # Caught up with every crossing made a push ago, and never ahead.
-            check(before[lane - 1] - 1 <= shown.get(lane, 0) <= max(after[lane - 1] - 1, 0),
-                  f"lane {lane}: page {shown.get(lane)} laps, crossings {before[lane - 1]}..{after[lane - 1]}")
         samples += 1
     check(samples >= 5, f"only {samples} samples while the race ran")
     wait_for("race exit", lambda: "race exit" in rig.log())
     _, crossings = rig.status()
+    expected = {lane: crossings[lane - 1] - 1 for lane in range(1, 9)}
+    try:
+        # The last push may still be on its way to the browser.
+        wait_for("the page's final laps", lambda: page_laps(driver) == expected, timeout=10)
+    except Failure:
+        raise Failure(f"final page {driver.execute_script(ROWS)}, crossings {crossings}") from None
     final = driver.execute_script(ROWS)
-    check({lane: laps for lane, laps in final} == {lane: crossings[lane - 1] - 1 for lane in range(1, 9)},
-          f"final page {final}, crossings {crossings}")
     report = rig.race_ranking()
     check([lane for lane, _, _ in report] == [lane for lane, _ in final],
           f"page order {final}, race screen order {report}")
@@ -159,11 +172,13 @@ def latency(rig):
 
 
 SCENARIOS = {
-    # A console clock five times real time: a lap of each car every 0.6 s or so.
-    "browser": (browser_follows, {"time_session_race": "60", "time_session_interval": "8", "save_data_race": "1"},
-                "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7", 5),
-    "abuse": (abuse, {"time_session_race": "60", "time_session_interval": "8", "save_data_race": "1"},
-              "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7", 5),
+    # A console clock twice real time: a lap of each car every 1.5 s or so. The
+    # console latches one pass a lane, so a loop held back longer than a lap on
+    # a busy machine would see two crossings as one (at 5x, 0.6 s was enough).
+    "browser": (browser_follows, {"time_session_race": "40", "time_session_interval": "8", "save_data_race": "1"},
+                "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7", 2),
+    "abuse": (abuse, {"time_session_race": "40", "time_session_interval": "8", "save_data_race": "1"},
+              "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7", 2),
     # Real time, lane 8 crossed by hand every 0.7 s.
     "latency": (latency, {"time_session_race": "600", "time_session_interval": "4", "time_lap_minimal": "600"},
                 "3,3.1,3.2,3.3,3.4,3.5,3.6,0", 1),
