@@ -44,6 +44,10 @@ Options:
                          or 0x hex (e.g. 0xFFFF0000 wraps within 7 s)
   --seed N               seed of the laps, for repeatable runs (default 1)
   --verbose              log every command received on stderr
+  --log-sensors          log on stderr each arming of the sensors, each
+                         latched pass and each disarming, with the timestamp:
+                         "sensors armed at T", "pass S at T",
+                         "sensors disarmed at T"
   --help                 this text
 
 Commands on stdin, one a line:
@@ -93,6 +97,7 @@ struct Options {
     unsigned long long startTimestamp = 0;
     unsigned long long seed = 1;
     bool verbose = false;
+    bool logSensors = false;
 };
 
 int Usage(const std::string& message)
@@ -120,6 +125,8 @@ int ParseOptions(int argc, char** argv, Options& o)
             return 0;
         } else if (arg == "--verbose") {
             o.verbose = true;
+        } else if (arg == "--log-sensors") {
+            o.logSensors = true;
         } else if (arg == "--link") {
             if (!value(o.link) || o.link.empty())
                 return Usage("--link needs a path");
@@ -183,6 +190,21 @@ void PrintStatus(SimulatedConsole& console)
     std::cerr << out.str() << std::endl;
 }
 
+void PrintSensorEvent(const SensorEvent& e)
+{
+    switch (e.kind) {
+    case SensorEvent::Kind::Armed:
+        std::cerr << "sensors armed at " << e.timestamp << std::endl;
+        break;
+    case SensorEvent::Kind::Pass:
+        std::cerr << "pass " << e.sensor << " at " << e.timestamp << std::endl;
+        break;
+    case SensorEvent::Kind::Disarmed:
+        std::cerr << "sensors disarmed at " << e.timestamp << std::endl;
+        break;
+    }
+}
+
 // Returns false on "quit".
 bool RunControlLine(const std::string& line, SimulatedConsole& console, PtyConsoleServer& server, double speed)
 {
@@ -241,6 +263,8 @@ int main(int argc, char** argv)
         console.AddCar(car);
     }
 
+    console.KeepSensorJournal(options.logSensors);
+
     PtyConsoleServer server(console);
     std::string error;
     if (!server.Open(&error)) {
@@ -289,6 +313,8 @@ int main(int argc, char** argv)
             for (std::uint8_t c : received)
                 std::cerr << "command " << (c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : "?")
                           << " (0x" << std::hex << int(c) << std::dec << ")" << std::endl;
+        for (const SensorEvent& e : console.TakeSensorJournal())
+            PrintSensorEvent(e);
     }
     if (!options.link.empty()) {
         std::error_code ec;

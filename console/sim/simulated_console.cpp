@@ -96,10 +96,10 @@ std::vector<std::uint8_t> SimulatedConsole::Execute(std::uint8_t command, std::u
         return reply;
     }
     case 'W':
-        armed_ = true;
+        SetArmed(true, now);
         break;
     case 'X':
-        armed_ = false;
+        SetArmed(false, now);
         latched_[0] = latched_[1] = 0;
         break;
     case 'S':
@@ -113,7 +113,7 @@ std::vector<std::uint8_t> SimulatedConsole::Execute(std::uint8_t command, std::u
         break;
     case 'a':
         relays_ = 0;
-        armed_ = false;
+        SetArmed(false, now);
         break;
     case command::kReadTrackButton:
         return Reply(command, trackButton_, now);
@@ -204,6 +204,20 @@ void SimulatedConsole::Pass(int sensor, std::uint64_t at)
         return;
     latched_[SensorReplyByte(sensor)] |= SensorMask(sensor);
     ++passCount_[sensor];
+    Journal(SensorEvent::Kind::Pass, sensor, at);
+}
+
+void SimulatedConsole::SetArmed(bool armed, std::uint64_t now)
+{
+    if (armed != armed_)
+        Journal(armed ? SensorEvent::Kind::Armed : SensorEvent::Kind::Disarmed, 0, now);
+    armed_ = armed;
+}
+
+void SimulatedConsole::Journal(SensorEvent::Kind kind, int sensor, std::uint64_t at)
+{
+    if (keepJournal_)
+        journal_.push_back({kind, sensor, TimestampAt(at)});
 }
 
 std::uint64_t SimulatedConsole::NextLap(const SimCar& car)
@@ -296,6 +310,20 @@ std::vector<std::uint8_t> SimulatedConsole::TakeCommandLog()
 {
     std::lock_guard guard(mutex_);
     return std::exchange(commandLog_, {});
+}
+
+void SimulatedConsole::KeepSensorJournal(bool keep)
+{
+    std::lock_guard guard(mutex_);
+    keepJournal_ = keep;
+    if (!keep)
+        journal_.clear();
+}
+
+std::vector<SensorEvent> SimulatedConsole::TakeSensorJournal()
+{
+    std::lock_guard guard(mutex_);
+    return std::exchange(journal_, {});
 }
 
 SimulatedConsoleLink::SimulatedConsoleLink(SimulatedConsole& console, ManualClock* clock,

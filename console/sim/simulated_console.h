@@ -47,6 +47,14 @@ struct SimCar {
     double shortLapChance = 0.0;       // a lap of 30-60 % of the mean (a cut corner)
 };
 
+// One entry of the sensor journal.
+struct SensorEvent {
+    enum class Kind { Armed, Pass, Disarmed };
+    Kind kind = Kind::Pass;
+    int sensor = 0;                    // 1..8 for a pass, 0 otherwise
+    std::uint32_t timestamp = 0;
+};
+
 struct SimOptions {
     std::uint32_t startTimestamp = 0;  // the console's timestamp when the clock reads 0
     std::uint64_t seed = 1;            // for the cars' laps
@@ -86,6 +94,10 @@ public:
     // Every command byte received so far (arguments of three-byte commands
     // not included), then forgotten.
     std::vector<std::uint8_t> TakeCommandLog();
+    // The sensor journal is kept only once switched on (whoever switches it
+    // on takes it, or it grows for as long as the console runs).
+    void KeepSensorJournal(bool keep);
+    std::vector<SensorEvent> TakeSensorJournal();
 
 private:
     struct CarState {
@@ -122,6 +134,11 @@ private:
     int cutCount_ = 0;
     std::vector<std::uint8_t> pending_;          // a three-byte command in pieces
     std::vector<std::uint8_t> commandLog_;
+    bool keepJournal_ = false;
+    std::vector<SensorEvent> journal_;
+
+    void Journal(SensorEvent::Kind kind, int sensor, std::uint64_t at);
+    void SetArmed(bool armed, std::uint64_t now);
 };
 
 // The simulated console as the process-wide link, in process:

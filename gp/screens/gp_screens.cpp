@@ -178,6 +178,8 @@ void GpScreens::ShowStandings()
             ReportFileFailure(error);
     }
     parts_->standings.Load(file, parts_->menu.GpName());
+    // Shown over a waiting session before, the page held its clock for the countdown.
+    parts_->standings.HoldClock(false);
     parts_->standings.ShowPage();
 }
 

@@ -88,6 +88,46 @@ TEST_F(SimulatedConsoleTest, PassesLatchWhileArmedAndAreReadOnce)
     EXPECT_FALSE(console.Armed());
 }
 
+// The journal a test counts a session's crossings from: one armed stretch
+// per arming, the passes it latched inside it, nothing while disarmed.
+TEST_F(SimulatedConsoleTest, SensorJournalHoldsEachArmedStretchWithItsPasses)
+{
+    Send('W');
+    console.PassSensor(1);
+    Send('X');
+    EXPECT_TRUE(console.TakeSensorJournal().empty()) << "kept only once switched on";
+
+    console.KeepSensorJournal(true);
+    clock.Set(100);
+    console.PassSensor(2);  // disarmed: not latched, not journaled
+    Send('W');
+    clock.Set(250);
+    console.PassSensor(3);
+    Send('W');              // already armed: no second arming
+    clock.Set(400);
+    Send('X');
+    Send('a');              // already disarmed
+    Send('W');
+    clock.Set(500);
+    Send('a');              // the session end disarms too
+    using K = SensorEvent::Kind;
+    struct Expected {
+        K kind;
+        int sensor;
+        std::uint32_t timestamp;  // start timestamp 1000 + clock units
+    };
+    const Expected expected[] = {{K::Armed, 0, 1100}, {K::Pass, 3, 1250}, {K::Disarmed, 0, 1400},
+                                 {K::Armed, 0, 1400}, {K::Disarmed, 0, 1500}};
+    const std::vector<SensorEvent> journal = console.TakeSensorJournal();
+    ASSERT_EQ(journal.size(), std::size(expected));
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        EXPECT_EQ(journal[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(journal[i].sensor, expected[i].sensor) << i;
+        EXPECT_EQ(journal[i].timestamp, expected[i].timestamp) << i;
+    }
+    EXPECT_TRUE(console.TakeSensorJournal().empty()) << "taken once";
+}
+
 TEST_F(SimulatedConsoleTest, TShowsAPassOnlyBriefly)
 {
     console.PassSensor(3);

@@ -60,10 +60,11 @@ def die_with_test():
 class Rig:
     """Xvfb, the simulator and the program in a temporary program folder."""
 
-    def __init__(self, args, parameters, auto_laps, speed=None, verbose=False):
+    def __init__(self, args, parameters, auto_laps, speed=None, verbose=False, sections=None, sim_options=()):
         self.args = args
         self.speed = speed or SPEED
         self.verbose = verbose  # the simulator logs every command it receives
+        self.sim_options = list(sim_options)
         self.sims = 0
         self.dir = tempfile.mkdtemp(prefix="quen-e2e-")
         self.folder = os.path.join(self.dir, "club")
@@ -74,19 +75,21 @@ class Rig:
         self.env = dict(os.environ, XDG_RUNTIME_DIR=self.dir)
         self.env.pop("QT_QPA_PLATFORM", None)
         try:
-            self.start(parameters, auto_laps)
+            self.start(parameters, auto_laps, sections or {})
         except Failure as failure:
             # Nothing of a rig that did not start is left running.
             log = self.log()
             self.close()
             raise Failure(f"{failure}\n--- log ---\n{log}") from None
 
-    def start(self, parameters, auto_laps):
+    def start(self, parameters, auto_laps, sections):
         self.start_x()
         self.start_sim(auto_laps)
         lines = ["[parameters]", "comm_type=RS232", f"comm_port={self.link}", "language=language_us",
                  "enable_sound_common=0", "enable_voice_common=0"]
         lines += [f"{k}={v}" for k, v in parameters.items()]
+        for section, values in sections.items():
+            lines += [f"[{section}]"] + [f"{k}={v}" for k, v in values.items()]
         # The live-timing server on the loopback, on a port of its own.
         lines += ["[live_timing]", "enabled=1", "address=127.0.0.1", "port=0"]
         with open(os.path.join(self.folder, "config.ini"), "w", newline="") as f:
@@ -122,8 +125,8 @@ class Rig:
         self.sims += 1
         self.sim_err = os.path.join(self.dir, "sim.err" if self.sims == 1 else f"sim{self.sims}.err")
         self.sim = self.spawn(
-            [self.args.sim, "--link", self.link, "--auto-laps", auto_laps,
-             "--speed", str(self.speed), "--seed", str(6 + self.sims)] + (["--verbose"] if self.verbose else []),
+            [self.args.sim, "--link", self.link, "--auto-laps", auto_laps, "--speed", str(self.speed),
+             "--seed", str(6 + self.sims)] + (["--verbose"] if self.verbose else []) + self.sim_options,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(self.sim_err, "w"), text=True)
         if not self.sim.stdout.readline().strip():
             raise Failure("the simulator printed no terminal")

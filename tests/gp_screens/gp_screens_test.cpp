@@ -15,6 +15,7 @@
 #include "gp_screens_fixture.h"
 #include "results/listings/listing_writer.h"
 #include "results/screens/gp_results_page.h"
+#include "results/screens/session_results_page.h"
 #include "screens/password_windows.h"
 
 #include <QtTest>
@@ -594,6 +595,40 @@ private slots:
         Press(&page, Qt::Key_PageDown); // three rows: the page stays
         QCOMPARE(page.Top(), 0);
         Press(&page, Qt::Key_Escape);
+    }
+
+    void pagesHeldOverASessionRunTheirClockAgainFromTheMenus()
+    {
+        // Over a waiting session a page's clock is held for the countdown;
+        // opened from its menu afterwards it shows the time of day again.
+        const auto file = Write("GP_20240101120000.INI",
+                                "[config]\r\nname=CUP\r\n[pilots]\r\n1=ANA\r\n[races]\r\n1=RACE A\r\n");
+        OpenMenuOf("GP_20240101120000.INI");
+        using Kind = ResultsWindowRequest::Kind;
+        struct Case {
+            Kind kind;
+            FramePage* page;
+            FramePage* menu; // nullptr: the GP menu, left open
+        };
+        const Case cases[] = {{Kind::Gp, &gp_->Standings(), nullptr},
+                              {Kind::Race, &gp_->RaceResults(), &gp_->RaceMenu()},
+                              {Kind::Qualifying, &gp_->QualifyingResults(), &gp_->QualifyingMenu()}};
+        ResultsWindows windows = gp_->SessionResults();
+        for (const Case& c : cases) {
+            windows.show({c.kind, file.string(), "1", "CUP", "RACE A"});
+            QVERIFY(c.page->isVisible() && !c.page->ClockRunning());
+            windows.hide();
+            if (c.kind == Kind::Race)
+                gp_->RaceMenu().Open({"1", file, "CUP", "RACE A"});
+            else if (c.kind == Kind::Qualifying)
+                gp_->QualifyingMenu().Open(file, "CUP");
+            Press(c.menu ? c.menu : &gp_->Menu(), Qt::Key_F5);
+            QVERIFY(c.page->isVisible());
+            QVERIFY(c.page->ClockRunning());
+            Press(c.page, Qt::Key_Escape);
+            if (c.menu)
+                Press(c.menu, Qt::Key_Escape);
+        }
     }
 
     void standingsPageMovesTenRowsAtATime()
