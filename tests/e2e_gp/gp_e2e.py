@@ -7,7 +7,6 @@ with xdotool, from the main menu's F4 to the export and import of a GP.
 A screenshot of every screen is kept in DIR. Every wait polls a condition
 (window names, window counts, files) with a time-out; no fixed delay.
 """
-import argparse
 import glob
 import os
 import shutil
@@ -16,7 +15,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e_sessions"))
-from session_e2e import Failure, Rig, check, wait_for  # noqa: E402
+from session_e2e import Rig, check, e2e_arguments, run_on_rig, wait_for  # noqa: E402
 
 SETTING_KEYS = ["name", "date", "time_qualifying_warmup", "time_qualifying_session", "time_race_warmup",
                 "time_race_session", "time_interval", "time_lap", "time_delay", "qualifying_laps", "race_laps",
@@ -59,6 +58,14 @@ class Session:
 
     def closed(self, before):
         wait_for("the window closed", lambda: self.rig.window_count() == before)
+
+    def add_drivers(self, names):
+        """Insert on the drivers screen, once a name."""
+        for name in names:
+            box = self.open_box("Insert")
+            self.type(name.lower())
+            self.rig.key("Return")
+            self.closed(box)
 
     def page(self, name):
         wait_for(name, self.rig.window_shown(name))
@@ -116,11 +123,7 @@ def championship(rig, port):
     s.shot("gp_menu")
     rig.key("F2")
     s.page("Quenvarith - drivers")
-    for name in DRIVERS:
-        box = s.open_box("Insert")
-        s.type(name.lower())
-        rig.key("Return")
-        s.closed(box)
+    s.add_drivers(DRIVERS)
     wait_for("eight drivers", lambda: len(dict(read_ini(gp_file)).get("pilots", [])) == 8)
     rig.key("ctrl+Home", "Down", "Down", "Down")  # driver 4
     box = s.open_box("Return")
@@ -227,37 +230,16 @@ def championship(rig, port):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--sim", required=True)
-    parser.add_argument("--artifacts", required=True)
-    args = parser.parse_args()
+    args = e2e_arguments().parse_args()
     # The text printer is a file in a private folder of its own.
     port_dir = tempfile.mkdtemp(prefix="quen-e2e-port-")
     port = os.path.join(port_dir, "text_printer.prn")
+    parameters = {"enable_ask_password_gp": "1", "printer_graphic": "0", "printer_port": port}
     try:
-        rig = Rig(args, {"enable_ask_password_gp": "1", "printer_graphic": "0", "printer_port": port},
-                  "3,3,3,3,3,3,3,3")
-    except Failure as failure:
-        print("FAILED:", failure)
-        shutil.rmtree(port_dir, ignore_errors=True)
-        return 1
-    try:
-        championship(rig, port)
-    except Failure as failure:
-        print("FAILED:", failure)
-        print("--- log ---\n" + rig.log())
-        print("--- windows ---", rig.windows())
-        try:
-            rig.screenshot("gp_failure")
-        except Exception:  # noqa: BLE001 - the failure itself matters more
-            pass
-        return 1
+        return run_on_rig(lambda: Rig(args, parameters, "3,3,3,3,3,3,3,3"), "championship",
+                          lambda rig: championship(rig, port))
     finally:
-        rig.close()
         shutil.rmtree(port_dir, ignore_errors=True)
-    print("championship ok")
-    return 0
 
 
 if __name__ == "__main__":

@@ -15,7 +15,6 @@ The laps saved are compared with the crossings the simulator journaled
 (--log-sensors): every arming of its sensors is one qualifying run or race
 session. Every wait polls a condition with a time-out; no fixed delay.
 """
-import argparse
 import glob
 import os
 import re
@@ -30,7 +29,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e_sessions"))
 sys.path.insert(0, HERE)
 from gp_e2e import Session, read_ini  # noqa: E402
-from session_e2e import Failure, Rig, check, wait_for  # noqa: E402
+from session_e2e import Failure, Rig, check, e2e_arguments, run_on_rig, wait_for  # noqa: E402
 
 SPEED = 3  # the console's clock against real time: a 24 s session takes 8 s
 AUTO_LAPS = "3,3.2,3.4,3.6,0,0,0,0"  # a car on each of lanes 1 to 4, laps of 2.8 s or more
@@ -201,22 +200,19 @@ def screen_dump(rig):
     return subprocess.run(["xwd", "-root", "-silent"], env=rig.env, capture_output=True, check=True).stdout
 
 
-def to_gp_menu(s):
-    s.rig.key("F4")
-    s.page("Quenvarith - gp list")
-    wait_for("the GP list has the keyboard", s.rig.has_keyboard("Quenvarith - gp list"))
-    s.rig.key("F11")
-    s.page("Quenvarith - gp menu")
-    wait_for("the GP menu has the keyboard", s.rig.has_keyboard("Quenvarith - gp menu"))
+def open_page(s, key, name):
+    """The key opens the page, which then has the keyboard."""
+    s.rig.key(key)
+    s.page(name)
+    wait_for(f"{name} has the keyboard", s.rig.has_keyboard(name))
 
 
 def to_race_menu(s):
-    s.rig.key("F4")
-    s.page("Quenvarith - races")
-    wait_for("the race list has the keyboard", s.rig.has_keyboard("Quenvarith - races"))
-    s.rig.key("F11")
-    s.page("Quenvarith - gp race")
-    wait_for("the race menu has the keyboard", s.rig.has_keyboard("Quenvarith - gp race"))
+    """From the main menu through the GP list and the race list."""
+    open_page(s, "F4", "Quenvarith - gp list")
+    open_page(s, "F11", "Quenvarith - gp menu")
+    open_page(s, "F4", "Quenvarith - races")
+    open_page(s, "F11", "Quenvarith - gp race")
 
 
 def race_over(s, title, sessions):
@@ -250,16 +246,10 @@ def make_gp(s):
     wait_for("the new GP file", lambda: glob.glob(os.path.join(rig.folder, "GP_*.INI")))
     s.closed(to_list)
     path = gp_file(rig)
-    rig.key("F11")
-    s.page("Quenvarith - gp menu")
+    open_page(s, "F11", "Quenvarith - gp menu")
     s.shot("gp_menu")
-    rig.key("F2")
-    s.page("Quenvarith - drivers")
-    for name in DRIVERS:
-        box = s.open_box("Insert")
-        s.type(name.lower())
-        rig.key("Return")
-        s.closed(box)
+    open_page(s, "F2", "Quenvarith - drivers")
+    s.add_drivers(DRIVERS)
     wait_for("six drivers", lambda: len(sections(path).get("pilots", {})) == 6)
     close_page(s, "Quenvarith - drivers")
     return path
@@ -268,13 +258,9 @@ def make_gp(s):
 def qualifying(s, path):
     """Runs 1 to 6 on lane 4, the driver of run 2 taking a bye; then his bye run."""
     rig = s.rig
-    rig.key("F3")
-    s.page("Quenvarith - gp qualifying")
+    open_page(s, "F3", "Quenvarith - gp qualifying")
     s.shot("gp_qualifying_menu")
-    wait_for("the qualifying menu has the keyboard", rig.has_keyboard("Quenvarith - gp qualifying"))
-    rig.key("F2")
-    s.page("Quenvarith - qualifying order")
-    wait_for("the order screen has the keyboard", rig.has_keyboard("Quenvarith - qualifying order"))
+    open_page(s, "F2", "Quenvarith - qualifying order")
     rig.key("F2")  # in sequence, every driver on the qualifying lane
     wait_for("the order in sequence", lambda: sections(path).get("qualifying_slots") ==
              {str(n): "4" for n in range(1, 7)})
@@ -329,9 +315,7 @@ def check_qualifying(path, crossings):
 def race(s, path):
     """The assistant's race of six drivers, its six sessions run from F3 on."""
     rig = s.rig
-    rig.key("F4")
-    s.page("Quenvarith - races")
-    wait_for("the race list has the keyboard", rig.has_keyboard("Quenvarith - races"))
+    open_page(s, "F4", "Quenvarith - races")
     box = s.open_box("F2")
     s.shot("gp_race_assistant")  # proposes 6 drivers / 4 lanes = 1 race
     rig.key("F2")  # the drivers in sequence
@@ -341,12 +325,9 @@ def race(s, path):
     check(gp["race_1_order"] == {str(n): str(n) for n in range(1, 7)}, f"race order {gp['race_1_order']}")
     check(gp["race_1_slots"] == {str(n): str(n) for n in range(1, 7)}, f"race slots {gp['race_1_slots']}")
     s.shot("gp_race_list")
-    rig.key("F11")
-    s.page("Quenvarith - gp race")
+    open_page(s, "F11", "Quenvarith - gp race")
     s.shot("gp_race_menu")
-    wait_for("the race menu has the keyboard", rig.has_keyboard("Quenvarith - gp race"))
-    rig.key("F2")
-    s.page("Quenvarith - race order")
+    open_page(s, "F2", "Quenvarith - race order")
     s.shot("gp_race_order")
     close_page(s, "Quenvarith - race order")
 
@@ -378,17 +359,14 @@ def standings(s, port):
     """The standings page, then printed from the GP menu to the text port."""
     rig = s.rig
     wait_for("the GP menu has the keyboard", rig.has_keyboard("Quenvarith - gp menu"))
-    rig.key("F5")
-    s.page("Quenvarith - gp results")
+    open_page(s, "F5", "Quenvarith - gp results")
     first = screen_dump(rig)
     time.sleep(1.2)  # more than a second of the time of day
     s.shot("gp_standings")
     check(screen_dump(rig) != first, "the standings page's clock stands still")
     close_page(s, "Quenvarith - gp results")
-    rig.key("F6")
-    s.page("Quenvarith - printer")
+    open_page(s, "F6", "Quenvarith - printer")
     s.shot("gp_standings_listing")
-    wait_for("the printer page has the keyboard", rig.has_keyboard("Quenvarith - printer"))
     box = s.open_box("F6")
     rig.key("Return")
     s.closed(box)
@@ -403,9 +381,7 @@ def standings(s, port):
 
 def championship(rig, port):
     s = Session(rig)
-    rig.key("F4")
-    s.page("Quenvarith - gp list")
-    wait_for("the GP list has the keyboard", rig.has_keyboard("Quenvarith - gp list"))
+    open_page(s, "F4", "Quenvarith - gp list")
     path = make_gp(s)
     wait_for("the GP menu has the keyboard", rig.has_keyboard("Quenvarith - gp menu"))
     started = time.monotonic()
@@ -465,7 +441,6 @@ def killed_race(rig, port):
     del port
     s = Session(rig)
     path = write_killed_race_gp(rig)
-    to_gp_menu(s)
     to_race_menu(s)
     rig.key("F3")
     waiting_session(rig, "RACE A - SESSION - 1/5")
@@ -485,7 +460,6 @@ def killed_race(rig, port):
     wait_for("the next start-up", lambda: rig.log().count("communication active") > launches)
     wait_for("the main menu again", lambda: "Quenvarith" in rig.windows())
     wait_for("the main menu has the keyboard", rig.has_keyboard("Quenvarith"))
-    to_gp_menu(s)
     to_race_menu(s)
     rig.key("F3")
     first = wait_for("the race screen", lambda: windows_with(rig, "RACE A - SESSION - "), timeout=30)
@@ -513,33 +487,17 @@ SCENARIOS = {"championship": championship, "killed_race": killed_race}
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("scenario", choices=SCENARIOS)
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--sim", required=True)
-    parser.add_argument("--artifacts", required=True)
-    args = parser.parse_args()
+    args = e2e_arguments(SCENARIOS).parse_args()
     port_dir = tempfile.mkdtemp(prefix="quen-e2e-port-")
     port = os.path.join(port_dir, "text_printer.prn")
-    rig = Rig(args, dict(PARAMETERS, printer_port=port), AUTO_LAPS, speed=SPEED, sections={"slots": SLOTS},
-              sim_options=["--log-sensors"])
     started = time.monotonic()
     try:
-        SCENARIOS[args.scenario](rig, port)
-    except Failure as failure:
-        print("FAILED:", failure)
-        print("--- log ---\n" + rig.log())
-        print("--- windows ---", rig.windows())
-        try:
-            rig.screenshot(args.scenario + "_failure")
-        except Exception:  # noqa: BLE001 - the failure itself matters more
-            pass
-        return 1
+        return run_on_rig(lambda: Rig(args, dict(PARAMETERS, printer_port=port), AUTO_LAPS, speed=SPEED,
+                                      sections={"slots": SLOTS}, sim_options=["--log-sensors"]),
+                          args.scenario, lambda rig: SCENARIOS[args.scenario](rig, port))
     finally:
-        rig.close()
         shutil.rmtree(port_dir, ignore_errors=True)
-    print(f"{args.scenario} ok in {time.monotonic() - started:.0f} s")
-    return 0
+        print(f"{args.scenario}: {time.monotonic() - started:.0f} s")
 
 
 if __name__ == "__main__":

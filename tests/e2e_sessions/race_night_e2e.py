@@ -186,6 +186,8 @@ def sim_restart(rig):
     # A new console, then killed mid-race and another one 5 s later.
     rig.start_sim(AUTO_LAPS)
     wait_for("the main menu again", lambda: rig.windows() == ["Quenvarith"])
+    # On a loaded machine the menu may get the keyboard back some time later.
+    wait_for("the main menu has the keyboard", rig.has_keyboard("Quenvarith"))
     rig.key("F2")
     wait_for("the lanes powered", lambda: rig.status()[0] == list(range(1, 9)), timeout=30)
     wait_for("a few laps", lambda: min(rig.status()[1]) >= 2, interval=0.2)

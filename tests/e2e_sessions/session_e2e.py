@@ -592,34 +592,49 @@ SCENARIOS = {
 }
 
 
-def run_scenarios(scenarios):
-    """Runs the scenario named on the command line: (function, parameters, auto-laps[, rig options])."""
+def e2e_arguments(scenarios=None):
+    """The command line of an end-to-end script: the scenario to run when
+    there are several, the program, the simulator and the screenshots' folder."""
     parser = argparse.ArgumentParser()
-    parser.add_argument("scenario", choices=scenarios)
+    if scenarios:
+        parser.add_argument("scenario", choices=scenarios)
     parser.add_argument("--program", required=True)
     parser.add_argument("--sim", required=True)
     parser.add_argument("--artifacts", required=True)
-    args = parser.parse_args()
+    return parser
+
+
+def run_scenarios(scenarios):
+    """Runs the scenario named on the command line: (function, parameters, auto-laps[, rig options])."""
+    args = e2e_arguments(scenarios).parse_args()
     scenario, parameters, auto_laps, *options = scenarios[args.scenario]
+    return run_on_rig(lambda: Rig(args, parameters, auto_laps, **(options[0] if options else {})), args.scenario,
+                      scenario)
+
+
+def run_on_rig(make_rig, name, body):
+    """Makes the rig and runs body(rig); a Failure is printed, with the
+    program's log, the windows shown and a screenshot once the rig runs.
+    The rig is closed either way; returns the exit code."""
     try:
-        rig = Rig(args, parameters, auto_laps, **(options[0] if options else {}))
+        rig = make_rig()
     except Failure as failure:
         print("FAILED:", failure)
         return 1
     try:
-        scenario(rig)
+        body(rig)
     except Failure as failure:
         print("FAILED:", failure)
         print("--- log ---\n" + rig.log())
         print("--- windows ---", rig.windows())
         try:
-            rig.screenshot(args.scenario + "_failure")
+            rig.screenshot(name + "_failure")
         except Exception:  # noqa: BLE001 - the failure itself matters more
             pass
         return 1
     finally:
         rig.close()
-    print(args.scenario, "ok")
+    print(name, "ok")
     return 0
 
 
