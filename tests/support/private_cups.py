@@ -66,6 +66,18 @@ ServerBin /usr/lib/cups
     return socket
 
 
+def lpadmin(options, env, deadline):
+    """A scheduler that has just started may answer lpstat and still refuse
+    a new printer for a moment: tried again until the deadline."""
+    while True:
+        done = subprocess.run(["lpadmin", *options], env=env, capture_output=True, text=True)
+        if done.returncode == 0:
+            return
+        if time.monotonic() > deadline:
+            sys.exit(f"lpadmin {' '.join(options)}: {done.stdout}{done.stderr}")
+        time.sleep(0.1)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("dir")
@@ -95,10 +107,9 @@ def main():
             sys.exit("cupsd did not start: " + open(f"{root}/log/error_log").read())
         time.sleep(0.05)
     out = os.path.join(root, "out", "listing.pdf")
-    subprocess.run(["lpadmin", "-p", "listing", "-E", "-v", "file://" + out, "-P", PPD], env=env, check=True,
-                   capture_output=True)
+    lpadmin(["-p", "listing", "-E", "-v", "file://" + out, "-P", PPD], env, deadline)
     if not args.no_default:
-        subprocess.run(["lpadmin", "-d", "listing"], env=env, check=True, capture_output=True)
+        lpadmin(["-d", "listing"], env, deadline)
     print("socket", socket, flush=True)
     # Ends with the test: SIGTERM, or stdin closed when the test goes away.
     threading.Thread(target=lambda: (sys.stdin.read(), stop()), daemon=True).start()
