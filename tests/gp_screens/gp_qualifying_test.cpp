@@ -149,7 +149,7 @@ private slots:
             ModalScript script({[&](QWidget* w) {
                 Type(w, "x");
                 Press(w, Qt::Key_Return);
-                QVERIFY(gp_->QualifyingOrder().Editor().Field(0)->hasFocus());
+                QVERIFY(gp_->QualifyingOrder().Editor().focusWidget() == gp_->QualifyingOrder().Editor().Field(0));
                 Press(w, Qt::Key_Escape);
             }});
             Press(&gp_->QualifyingOrder(), Qt::Key_Insert);
@@ -170,7 +170,7 @@ private slots:
         // Enter: the driver read-only, the lane focused; an empty lane is taken.
         {
             ModalScript script({[&](QWidget* w) {
-                QVERIFY(gp_->QualifyingOrder().Editor().Field(1)->hasFocus());
+                QVERIFY(gp_->QualifyingOrder().Editor().focusWidget() == gp_->QualifyingOrder().Editor().Field(1));
                 gp_->QualifyingOrder().Editor().Field(1)->selectAll();
                 Type(w, "2");
                 Press(w, Qt::Key_Return);

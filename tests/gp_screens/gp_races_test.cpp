@@ -218,12 +218,13 @@ private slots:
         ModalScript script({[&](QWidget* w) {
             Type(w, driver);
             Press(w, Qt::Key_Return);
-            if (editor.Field(0)->hasFocus()) {
+            // The editor's own focus field: the window may not be active yet on a busy machine.
+            if (editor.focusWidget() == editor.Field(0)) {
                 focused = 0;
             } else {
                 Type(w, slot);
                 Press(w, Qt::Key_Return);
-                if (editor.isVisible() && editor.Field(1)->hasFocus())
+                if (editor.isVisible() && editor.focusWidget() == editor.Field(1))
                     focused = 1;
             }
             if (editor.isVisible())
