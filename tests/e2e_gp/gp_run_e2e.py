@@ -432,9 +432,8 @@ def write_killed_race_gp(rig):
 
 
 def start_program(rig):
-    rig.program = subprocess.Popen([rig.args.program, "--folder", rig.folder, "--keep-display"], env=rig.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
-    rig.procs.append(rig.program)
+    rig.program = rig.spawn([rig.args.program, "--folder", rig.folder, "--keep-display"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
 
 
 def killed_race(rig, port):
