@@ -295,6 +295,10 @@ def check_qualifying(path, crossings):
     gp = sections(path)
     check(len(crossings) == 7, f"{len(crossings)} qualifying runs journaled")
     check(all(c[:3] == [0, 0, 0] and c[4:] == [0] * 4 for c in crossings), f"crossings off lane 4: {crossings}")
+    config = gp["config"]
+    # Six runs held (the bye run of run 2 moves nothing on).
+    check(config["qualifying_session_count"] == "6" and config["qualifying_session_run"] == "7",
+          f"qualifying counters {config}")
     runs = {n: gp[f"qualifying_{n}"] for n in range(1, 7)}
     for n, run in runs.items():
         check(run["run"] == "1" and run["slot_number"] == "4" and run["pilot_number"] == str(n), f"run {n}: {run}")
