@@ -195,26 +195,18 @@ def main():
     args = parser.parse_args()
     scenario, parameters, auto_laps, speed = SCENARIOS[args.scenario]
     session_e2e.SPEED = speed
-    try:
-        rig = Rig(args, parameters, auto_laps)
-    except Failure as failure:
-        print("FAILED:", failure)
-        return 1
-    try:
-        scenario(rig)
-    except Failure as failure:
-        print("FAILED:", failure)
-        print("--- log ---\n" + rig.log())
-        return 1
-    finally:
-        for quit_browser in getattr(rig, "procs_cleanup", []):
-            try:
-                quit_browser()
-            except Exception:  # noqa: BLE001 - the browser may be gone already
-                pass
-        rig.close()
-    print(args.scenario, "ok")
-    return 0
+
+    def run_with_browsers(rig):
+        try:
+            scenario(rig)
+        finally:
+            for quit_browser in getattr(rig, "procs_cleanup", []):
+                try:
+                    quit_browser()
+                except Exception:  # noqa: BLE001 - the browser may be gone already
+                    pass
+
+    return session_e2e.run_on_rig(lambda: Rig(args, parameters, auto_laps), args.scenario, run_with_browsers)
 
 
 if __name__ == "__main__":

@@ -68,16 +68,6 @@ long WholeGeneration(const std::filesystem::path& file, std::string_view section
     return store.Read(fillerSection, fillerKey) == Filler(generation) ? generation : -1;
 }
 
-class NullMachine final : public MachineActions {
-public:
-    int ScreenWidth() override { return 1024; }
-    int ScreenHeight() override { return 768; }
-    void SetDisplayMode(int, int) override {}
-    void SetScreenSaving(bool) override {}
-    void RegisterFont(const std::filesystem::path&) override {}
-    void UnregisterFont(const std::filesystem::path&) override {}
-};
-
 int Leftovers(const std::filesystem::path& folder)
 {
     int count = 0;
@@ -147,7 +137,7 @@ TEST(KillDuringWrites, EveryFileStaysWholeAndStartUpClearsTheLeftovers)
     std::cout << kKills << " kills; last generation written " << generation - 1 << "; up to " << leftoversSeen
               << " temporary files left at once\n";
 
-    NullMachine machine;
+    NoMachineActions machine;
     StartupModules modules;
     modules.prepareUsageFile = [] { PrepareUsageFileAtStartup(); };
     std::string error;
