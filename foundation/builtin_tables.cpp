@@ -419,9 +419,14 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
             {"frase_ftp_path", "quenvarith", "quenvarith"},
             {"frase_ftp_user", "usuario", "user"},
         };
-        // One description per parameter, in parameter table order.
+        // One description per parameter, in parameter table order (parameters
+        // added since the original 161 are appended to that table, so their
+        // texts follow parameter_number_zones).
         for (const auto& p : BuiltinParameters())
             t.push_back({"parameter_" + p.key, p.portuguese, p.english});
+        // Texts added since the original table, appended so that older config.ini
+        // files keep their order and gain the new keys at the end of their sections.
+        // Each block names what it is for; add a new block at the end.
         return t;
     }();
     return table;

@@ -26,9 +26,11 @@ struct ColorDefault {
     const char* name;  // "%lang%" + word key
 };
 
-// The 161 parameters in table order, "language" first.
+// The parameters in table order, "language" first: the original 161, then
+// those added since.
 const std::vector<ParameterDefault>& BuiltinParameters();
-// The 394 language keys in table order: word_, frase_, then parameter_.
+// The language keys in table order: word_, frase_, then parameter_ (the
+// original 394), then the texts added since.
 const std::vector<LanguageDefault>& BuiltinLanguageTexts();
 
 inline constexpr std::array<ColorDefault, 9> kBuiltinColors = {{

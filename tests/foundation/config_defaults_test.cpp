@@ -26,18 +26,22 @@ TEST_F(DefaultConfig, FreshFileHasSectionsAndKeysInOrder)
     EXPECT_EQ(config.Store().Keys("live_timing"), (std::vector<std::string>{"enabled", "port", "address"}));
     EXPECT_EQ(config.Store().Read("live_timing", "port"), "8080");
     const auto keys = config.Store().Keys("parameters");
-    ASSERT_EQ(keys.size(), 161u);
+    // The original 161 parameters come first, in their order; new ones are appended after them.
+    ASSERT_GE(keys.size(), 161u);
+    ASSERT_EQ(keys.size(), BuiltinParameters().size());
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_EQ(keys[i], BuiltinParameters()[i].key);
     EXPECT_EQ(keys.front(), "language");
-    EXPECT_EQ(keys.back(), "number_zones");
+    EXPECT_EQ(keys[160], "number_zones");
     for (const char* section : {"language_pt", "language_us"}) {
         const auto texts = config.Store().Keys(section);
-        ASSERT_EQ(texts.size(), 394u) << section;
+        // The original 394 texts come first; texts of new parameters and new messages follow.
+        ASSERT_GE(texts.size(), 394u) << section;
+        ASSERT_EQ(texts.size(), BuiltinLanguageTexts().size()) << section;
         EXPECT_EQ(texts.front(), "word_none");
         EXPECT_EQ(texts[169], "frase_text_owner");
         EXPECT_EQ(texts[233], "parameter_language");
-        EXPECT_EQ(texts.back(), "parameter_number_zones");
+        EXPECT_EQ(texts[393], "parameter_number_zones");
     }
     EXPECT_EQ(config.Store().Keys("slots").size(), 40u);
     EXPECT_EQ(config.Store().Read("misc", "password"), DefaultPasswordDigest());
