@@ -108,16 +108,13 @@ bool IniStore::Load(const std::filesystem::path& file, std::string* error)
     return true;
 }
 
+// Every section, the last one too, ends with one empty line.
 std::string IniStore::Serialize() const
 {
     std::string out;
-    bool first = true;
     for (const auto& section : sections_) {
         if (!section.header && section.lines.empty())
             continue;
-        if (!first)
-            out += "\r\n";
-        first = false;
         if (section.header)
             out.append("[").append(section.name).append("]\r\n");
         for (const auto& line : section.lines) {
@@ -125,6 +122,7 @@ std::string IniStore::Serialize() const
                 out.append(line.key).append("=");
             out.append(line.value).append("\r\n");
         }
+        out += "\r\n";
     }
     return out;
 }

@@ -59,10 +59,14 @@ bool QualifyingOrderValid(const IniStore& gp, const LaneTable& lanes)
     const auto slots = gp.SectionPairs(kQualifyingSlots);
     if (slots.empty())
         return false;
-    for (const auto& [position, lane] : slots)
-        if (lane.empty() || lane == "0" || !IsWholeNumber(lane) ||
-            !lanes.LaneActive(static_cast<int>(WholeNumber(lane))))
+    for (const auto& [position, lane] : slots) {
+        if (lane.empty() || lane == "0" || !IsWholeNumber(lane))
             return false;
+        // Range first: 4294967297 must not become lane 1 on the way to int.
+        const std::int64_t n = WholeNumber(lane);
+        if (n < 1 || n > LaneTable::kLanes || !lanes.LaneActive(static_cast<int>(n)))
+            return false;
+    }
     return true;
 }
 

@@ -28,7 +28,8 @@ ListScreenLayout Layout(bool race)
              {Upper("word_name"), 447, 247},
              {Upper("word_slot"), 700, 174}},
             {141, 230, 733, 374},
-            {150, 150, 250, 150}};
+            {150, 150, 250, 150},
+            191}; // clear of the grid, which starts higher than on the other lists
 }
 
 constexpr int kLaneColumn = 3;

@@ -14,7 +14,8 @@ ListScreen::ListScreen(const ListScreenLayout& layout, QWidget* parent) : FrameP
 {
     SetTitleA(OwnerTitle());
     for (const ListHeading& h : layout.headings)
-        MakeStaticText(this, {h.left, 199, h.width, 33}, colors::kSteelBlue, colors::kWhite, 24, ToQt(h.text));
+        headings_.push_back(MakeStaticText(this, {h.left, layout.headingTop, h.width, 33}, colors::kSteelBlue,
+                                           colors::kWhite, 24, ToQt(h.text)));
     grid_ = new ListGrid(this, layout.grid, layout.columns);
 }
 

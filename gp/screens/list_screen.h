@@ -6,7 +6,7 @@
 // keys, editor dialogs (ListEditor, list_editor.h) and an optional help
 // window. A screen is configured, not programmed:
 //
-//     ListScreen screen({{{UpperCase(Word("word_number")), 224, 150},     // headings at top 199
+//     ListScreen screen({{{UpperCase(Word("word_number")), 224, 150},     // headings (top 199 unless set)
 //                         {UpperCase(Word("word_name")), 380, 421}},
 //                        {224, 238, 577, 374},                             // the grid
 //                        {150, 400}});                                     // its column widths
@@ -43,6 +43,8 @@
 #include <string>
 #include <vector>
 
+class QLabel;
+
 namespace quen {
 
 struct ListHeading {
@@ -51,9 +53,10 @@ struct ListHeading {
 };
 
 struct ListScreenLayout {
-    std::vector<ListHeading> headings; // at top 199, 33 high, white on steel blue
+    std::vector<ListHeading> headings; // 33 high, white on steel blue
     QRect grid;
     std::vector<int> columns;          // widths, left to right
+    int headingTop = 199;
 };
 
 enum class Needs { Nothing, Row };
@@ -70,6 +73,7 @@ public:
     ~ListScreen() override;
 
     ListGrid& Grid() const { return *grid_; }
+    const std::vector<QLabel*>& Headings() const { return headings_; }
     void SetKeys(std::vector<ListKey> keys) { keys_ = std::move(keys); }
     // What makes the selected row empty for Needs::Row; by default its first
     // cell being empty.
@@ -85,6 +89,7 @@ protected:
     bool KeyDown(const KeyPress& key) override;
 
 private:
+    std::vector<QLabel*> headings_;
     ListGrid* grid_;
     std::vector<ListKey> keys_;
     std::function<bool()> rowEmpty_;

@@ -59,7 +59,7 @@ TEST_F(DefaultConfig, AFileWrittenBeforeLiveTimingOnlyGainsItsSectionAtTheEnd)
     again.WriteAllDefaults();
     const std::string after = again.Store().Serialize();
     ASSERT_EQ(after.substr(0, before.size()), before);
-    EXPECT_EQ(after.substr(before.size()), "\r\n[live_timing]\r\nenabled=1\r\nport=8080\r\naddress=0.0.0.0\r\n");
+    EXPECT_EQ(after.substr(before.size()), "[live_timing]\r\nenabled=1\r\nport=8080\r\naddress=0.0.0.0\r\n\r\n");
 }
 
 TEST_F(DefaultConfig, SecondRunRefillsOnlyEmptiedValues)

@@ -46,7 +46,8 @@ TEST(IniStore, WritesBackEverythingOfAHandEditedFileInOrder)
                                  "y=new\r\n"
                                  "\r\n"
                                  "[omega]\r\n"
-                                 "k=v\r\n");
+                                 "k=v\r\n"
+                                 "\r\n"); // the last section ends with its empty line too
     EXPECT_EQ(store.Keys("zeta"), (std::vector<std::string>{"b", "a"}));
 }
 
@@ -105,7 +106,7 @@ TEST(IniStore, AnEmptySectionHeaderSurvivesASave)
     ASSERT_TRUE(ReadWholeFile(std::filesystem::path(QUEN_FOUNDATION_TEST_DATA) / "hostile" / "empty_section.ini", bytes));
     IniStore store;
     store.Parse(bytes);
-    EXPECT_EQ(store.Serialize(), bytes);
+    EXPECT_EQ(store.Serialize(), bytes + "\r\n"); // written with the last section's empty line
     EXPECT_FALSE(store.HasKey("config", "lost")) << "the keys of [] do not join the section before";
     EXPECT_EQ(store.Read("", "lost"), "no");
     EXPECT_EQ(store.Sections(), (std::vector<std::string>{"config", "", "pilots"}));
@@ -126,7 +127,7 @@ TEST(IniStore, EraseKeyAndSection)
     store.Parse("[a]\nk=1\nj=2\n[b]\nk=3\n");
     store.EraseKey("A", "K");
     store.EraseSection("B");
-    EXPECT_EQ(store.Serialize(), "[a]\r\nj=2\r\n");
+    EXPECT_EQ(store.Serialize(), "[a]\r\nj=2\r\n\r\n");
 }
 
 TEST(IniStore, RepeatedNamesOfAHandEditedFileKeepTheFirstAsTheOneReadAndWritten)
@@ -136,7 +137,7 @@ TEST(IniStore, RepeatedNamesOfAHandEditedFileKeepTheFirstAsTheOneReadAndWritten)
     EXPECT_EQ(store.Read("a", "k"), "1");
     EXPECT_FALSE(store.HasKey("a", "j")); // the second [A] is kept, not read
     store.Write("a", "K", "one");
-    EXPECT_EQ(store.Serialize(), "[a]\r\nk=one\r\nK=2\r\n\r\n[A]\r\nk=3\r\nj=4\r\n");
+    EXPECT_EQ(store.Serialize(), "[a]\r\nk=one\r\nK=2\r\n\r\n[A]\r\nk=3\r\nj=4\r\n\r\n");
 
     store.EraseKey("a", "k"); // every line of the name goes, then the index follows
     EXPECT_FALSE(store.HasKey("a", "k"));
@@ -146,7 +147,7 @@ TEST(IniStore, RepeatedNamesOfAHandEditedFileKeepTheFirstAsTheOneReadAndWritten)
     store.EraseSection("a"); // both sections of the name
     EXPECT_FALSE(store.HasSection("A"));
     store.Write("A", "j", "5");
-    EXPECT_EQ(store.Serialize(), "[A]\r\nj=5\r\n");
+    EXPECT_EQ(store.Serialize(), "[A]\r\nj=5\r\n\r\n");
 }
 
 TEST(IniStore, ManySectionsAndKeysStayFoundAfterErasingAndCopying)

@@ -88,6 +88,11 @@ TEST_F(StartupFixture, FirstAndSecondStart)
     EXPECT_EQ(first.substr(0, 7), "[misc]\r");
     EXPECT_EQ(first.find('\n'), first.find('\r') + 1);
     EXPECT_NE(first.find("word_qualifying=Qualifica\xE7\xE3o\r\n"), std::string::npos);
+    // Each section, the last one too, ends with one empty line.
+    EXPECT_EQ(first.substr(first.size() - 4), "\r\n\r\n");
+    EXPECT_NE(first.substr(first.size() - 6), "\r\n\r\n\r\n");
+    for (std::size_t at = first.find("\n["); at != std::string::npos; at = first.find("\n[", at + 1))
+        EXPECT_EQ(first.substr(at - 3, 4), "\r\n\r\n") << first.substr(at + 1, 20);
 
     // Emptied values come back, changed ones stay, the log goes on in the same file.
     std::string edited = first;

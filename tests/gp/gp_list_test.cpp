@@ -39,6 +39,7 @@ TEST_F(GpList, NewFileHoldsOnlyConfigWithTheFifteenKeysInOrder)
     std::string bytes;
     ReadWholeFile(dir_ / name, bytes);
     EXPECT_EQ(bytes.rfind("[config]\r\nname=CLUB CUP\r\ndate=15/03/2024\r\n", 0), 0u);
+    EXPECT_EQ(bytes.find("\r\n\r\n"), bytes.size() - 4) << "one empty line, after the section's last key";
 }
 
 TEST_F(GpList, FilesMadeWithinOneSecondStepToTheNextFreeSecond)

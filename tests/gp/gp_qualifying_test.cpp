@@ -44,6 +44,8 @@ TEST_F(GpQualifying, OrderCheckWantsDriversAndActiveLanes)
     } cases[] = {
         {2, {"4", "1"}, true}, {2, {"4", ""}, false}, {2, {"0", "1"}, false},
         {2, {"3", "1"}, false} /* lane 3 inactive */, {2, {"4", "x"}, false}, {2, {}, false}, {0, {"4"}, false},
+        // Only wrapped to int would these be active lanes.
+        {2, {"4294967297", "1"}, false}, {2, {"4", "-4294967295"}, false}, {2, {"9", "1"}, false},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(file_);

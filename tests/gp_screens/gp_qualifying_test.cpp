@@ -135,6 +135,13 @@ private slots:
         OpenOrder();
         QCOMPARE(gp_->QualifyingOrder().TitleB()->text(), ToQt(UpperCase(Word("word_order") + " " + Word("word_qualifying"))));
         QCOMPARE(Grid().geometry(), QRect(141, 230, 733, 374));
+        // The headings stand clear above the grid, which would hide their foot.
+        const std::vector<QLabel*>& headings = gp_->QualifyingOrder().Headings();
+        QCOMPARE(int(headings.size()), 4);
+        QCOMPARE(headings[0]->geometry(), QRect(141, 191, 147, 33));
+        QCOMPARE(headings[3]->geometry(), QRect(700, 191, 174, 33));
+        for (const QLabel* heading : headings)
+            QVERIFY(heading->geometry().bottom() < Grid().geometry().top());
 
         // Insert on an empty order fills the empty row as position 1, on the
         // lane of slot_qualifying; the next is 2.
