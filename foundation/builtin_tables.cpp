@@ -177,6 +177,7 @@ const std::vector<ParameterDefault>& BuiltinParameters()
         {"save_data_race", "0", "Save race data (1/0)", "Salvar dados corridas (1/0)"},
         {"save_data_practice", "0", "Save practice data (1/0)", "Salvar dados prática (1/0)"},
         {"number_zones", "45", "Number of zones (number)", "Número de zonas (número)"},
+        {"ftp_tls", "auto", "FTP TLS (auto: if offered, checked / required / off: password in clear)", "FTP TLS (auto: se oferecido, verificado / required / off: senha aberta)"},
     };
     return table;
 }
@@ -427,6 +428,12 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
         // Texts added since the original table, appended so that older config.ini
         // files keep their order and gain the new keys at the end of their sections.
         // Each block names what it is for; add a new block at the end.
+        // Publishing: why a server was refused for its TLS.
+        t.insert(t.end(), {
+            {"frase_ftp_certificate_for", "o certificado do servidor é para", "the server's certificate is for"},
+            {"frase_ftp_certificate_use_name", "use esse nome como servidor", "use that name as the server"},
+            {"frase_ftp_tls_not_offered", "o servidor não oferece TLS e ftp_tls é required", "the server offers no TLS and ftp_tls is required"},
+        });
         return t;
     }();
     return table;

@@ -116,7 +116,8 @@ void PublishReport(const std::filesystem::path& htmlReport)
                        " ! [ENTER]");
         return;
     }
-    FtpPublication publication{fields.server, *port, fields.folder, fields.user, fields.password, htmlReport, {}};
+    FtpPublication publication{fields.server, *port, fields.folder, fields.user, fields.password, htmlReport, {},
+                               FtpTlsOfText(GetParameter("ftp_tls"))};
     Forget(fields.password);
     const FtpOutcome outcome = PublishKeepingScreen(publication);
     Forget(publication.password);

@@ -1,5 +1,7 @@
 #include "results/publishing/ftp_publisher.h"
 
+#include "foundation/configuration.h"
+#include "foundation/event_log.h"
 #include "foundation/formats.h"
 #include "foundation/text_codec.h"
 
@@ -116,12 +118,18 @@ public:
         curl_easy_setopt(c, CURLOPT_CURLU, url_.get());
         curl_easy_setopt(c, CURLOPT_USERNAME, Cp1252ToUtf8(p_.user).c_str());
         curl_easy_setopt(c, CURLOPT_PASSWORD, Cp1252ToUtf8(p_.password).c_str());
-        // TLS when the server offers it, with its certificate and name checked;
-        // plain FTP only when it offers nothing else.
-        curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        // Whenever TLS is used, the certificate and its name are checked;
+        // plain FTP in "auto" only when the server offers nothing else.
+        const long useSsl = p_.tls == FtpTls::Off        ? CURLUSESSL_NONE
+                            : p_.tls == FtpTls::Required ? CURLUSESSL_ALL
+                                                         : CURLUSESSL_TRY;
+        curl_easy_setopt(c, CURLOPT_USE_SSL, useSsl);
         curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        // The certificate's names, to say which one to type when the server
+        // name is not among them.
+        curl_easy_setopt(c, CURLOPT_CERTINFO, 1L);
         std::string trusted = p_.trustedCertificates.string();
         if (trusted.empty())
             if (const char* env = std::getenv("SSL_CERT_FILE"))
@@ -189,6 +197,7 @@ public:
     }
 
     bool OverTls() const { return exchange_.tlsStarted; }
+    const std::vector<std::string>& CertificateNames() const { return certificateNames_; }
 
 private:
     template <typename Prepare>
@@ -206,6 +215,23 @@ private:
         const CURLcode result = curl_easy_perform(c);
         if (result == CURLE_OK)
             return true;
+        if (result == CURLE_USE_SSL_FAILED) {
+            *error = LanguageText("frase_ftp_tls_not_offered");
+            return false;
+        }
+        // The certificate is only handed over when its chain was trusted, so
+        // what failed then is its name.
+        if (result == CURLE_PEER_FAILED_VERIFICATION) {
+            certificateNames_ = quen::CertificateNames(ServerCertificateLines());
+            if (!certificateNames_.empty()) {
+                std::string names;
+                for (const std::string& name : certificateNames_)
+                    names += (names.empty() ? "" : ", ") + Utf8ToCp1252(name);
+                *error = LanguageText("frase_ftp_certificate_for") + " " + names + ": " +
+                         LanguageText("frase_ftp_certificate_use_name");
+                return false;
+            }
+        }
         // The server's own refusal says what the operator needs to know; when
         // it did not refuse, the failure was on the way (connection, TLS).
         const std::string& reply = exchange_.lastReply;
@@ -216,14 +242,75 @@ private:
         return false;
     }
 
+    std::vector<std::string> ServerCertificateLines() const
+    {
+        std::vector<std::string> lines;
+        curl_certinfo* info = nullptr;
+        if (curl_easy_getinfo(curl_.get(), CURLINFO_CERTINFO, &info) != CURLE_OK || !info || info->num_of_certs < 1)
+            return lines;
+        for (curl_slist* line = info->certinfo[0]; line; line = line->next)
+            lines.emplace_back(line->data);
+        return lines;
+    }
+
     const FtpPublication& p_;
     std::unique_ptr<CURL, CurlDeleter> curl_;
     std::unique_ptr<CURLU, CurlUrlDeleter> url_;
     Exchange exchange_;
     char errorText_[CURL_ERROR_SIZE] = {};
+    std::vector<std::string> certificateNames_;
 };
 
 } // namespace
+
+FtpTls FtpTlsOfText(std::string_view text)
+{
+    const std::string_view value = TrimView(text);
+    if (EqualsNoCase(value, "required"))
+        return FtpTls::Required;
+    if (EqualsNoCase(value, "off"))
+        return FtpTls::Off;
+    return FtpTls::Auto;
+}
+
+std::vector<std::string> CertificateNames(const std::vector<std::string>& certificateLines)
+{
+    static constexpr std::string_view kAltNames = "X509v3 Subject Alternative Name:";
+    static constexpr std::string_view kSubject = "Subject:";
+    std::vector<std::string> names;
+    std::string commonName;
+    for (const std::string& line : certificateLines) {
+        if (line.starts_with(kAltNames)) {
+            // "DNS:a, IP Address:127.0.0.1, email:..." : the names a client may reach.
+            std::string_view rest = std::string_view(line).substr(kAltNames.size());
+            while (!rest.empty()) {
+                const std::size_t comma = rest.find(',');
+                std::string_view entry = TrimView(rest.substr(0, comma));
+                rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+                for (std::string_view kind : {"DNS:", "IP Address:"})
+                    if (entry.starts_with(kind) && entry.size() > kind.size())
+                        names.emplace_back(TrimView(entry.substr(kind.size())));
+            }
+        } else if (line.starts_with(kSubject)) {
+            // "CN = a, O = b" or "/O=b/CN=a": a "CN" that starts a field
+            // and is followed by "=" (not the start of "O = CNAME Ltd").
+            const std::string_view subject = std::string_view(line).substr(kSubject.size());
+            for (std::size_t at = subject.find("CN"); at != std::string_view::npos; at = subject.find("CN", at + 2)) {
+                if (at > 0 && subject[at - 1] != ' ' && subject[at - 1] != ',' && subject[at - 1] != '/')
+                    continue;
+                std::string_view value = TrimView(subject.substr(at + 2));
+                if (!value.starts_with('='))
+                    continue;
+                value = TrimView(value.substr(1));
+                commonName = std::string(TrimView(value.substr(0, value.find_first_of(",/"))));
+                break;
+            }
+        }
+    }
+    if (names.empty() && !commonName.empty())
+        names.push_back(commonName);
+    return names;
+}
 
 std::optional<int> FtpPortOfText(std::string_view text)
 {
@@ -259,6 +346,9 @@ FtpOutcome PublishByFtp(const FtpPublication& publication)
             outcome.error = "'" + folder + "' is no folder name";
             return outcome;
         }
+    if (publication.tls == FtpTls::Off)
+        LogEvent("publishing to " + publication.host + " over plain FTP (ftp_tls is off): the password goes to the "
+                 "server in clear");
     {
         // The session's end (the handle's cleanup) sends QUIT and closes,
         // whatever happened before.
@@ -266,6 +356,7 @@ FtpOutcome PublishByFtp(const FtpPublication& publication)
         std::vector<std::string> names;
         if (!session.Ready(&outcome.error) || !session.ListRoot(&names, &outcome.error)) {
             outcome.overTls = session.OverTls();
+            outcome.certificateNames = session.CertificateNames();
             return outcome;
         }
         std::string segment;

@@ -1,8 +1,11 @@
 // Publishing a report file to the club's FTP server: log in, go to the root,
 // make the folder when no name there matches it in any letter case, go into
-// it, store the file under its own name, disconnect. A server that offers
-// TLS (AUTH TLS) gets the login and the file over it, its certificate
-// checked; only a server that offers nothing else sees the password in clear.
+// it, store the file under its own name, disconnect. The ftp_tls setting
+// says how TLS is used: "auto" (a server that offers TLS gets the login and
+// the file over it, its certificate checked; only a server that offers
+// nothing else sees the password in clear), "required" (never plain) or
+// "off" (plain FTP always, the password in clear). A failed TLS never falls
+// back to plain FTP.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +16,12 @@
 
 namespace quen {
 
+enum class FtpTls { Auto, Required, Off };
+
+// The ftp_tls setting; anything but "required" or "off" (any letter case,
+// blanks around) is "auto", the checked way.
+FtpTls FtpTlsOfText(std::string_view text);
+
 struct FtpPublication {
     std::string host;     // server name, as typed
     int port = 21;
@@ -22,6 +31,7 @@ struct FtpPublication {
     std::filesystem::path file;
     // Certificates to trust besides the system's; empty: SSL_CERT_FILE when set.
     std::filesystem::path trustedCertificates;
+    FtpTls tls = FtpTls::Auto;
 };
 
 struct FtpOutcome {
@@ -32,6 +42,9 @@ struct FtpOutcome {
     bool overTls = false;       // the login and the file went over TLS
     bool folderMade = false;    // the folder was not there and was made
     std::string folderEntered;  // the folder's name as the server lists it
+    // The names the server's certificate holds when it was refused for
+    // holding none that is the server's name.
+    std::vector<std::string> certificateNames;
 };
 
 // The port field as a port: a whole number 1..65535, blanks around allowed.
@@ -40,7 +53,14 @@ std::optional<int> FtpPortOfText(std::string_view text);
 // The name in the folder listing that matches the folder without regard to case.
 std::optional<std::string> MatchingFolderName(const std::vector<std::string>& names, std::string_view folder);
 
-// Texts are Windows-1252; names go to the server in UTF-8.
+// The names a certificate is made out to, from the lines libcurl gives of it
+// ("Subject:...CN = a...", "X509v3 Subject Alternative Name:DNS:a, DNS:b"):
+// the alternative names, else the common name.
+std::vector<std::string> CertificateNames(const std::vector<std::string>& certificateLines);
+
+// Texts are Windows-1252; names go to the server in UTF-8. With ftp_tls
+// "off" every publication writes to the event log that the password goes in
+// clear.
 FtpOutcome PublishByFtp(const FtpPublication& publication);
 
 } // namespace quen

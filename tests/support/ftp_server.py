@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """A private FTP server on 127.0.0.1 for the publishing tests (pyftpdlib).
 
-    ftp_server.py ROOT [--tls CERTDIR]
+    ftp_server.py ROOT [--tls CERTDIR [--cert-name NAME] [--tls-optional]]
 
 Users: "club" / "secret" may do everything; "reader" / "reader" may list and
 store but not make folders. With --tls the server makes a certificate for
-127.0.0.1 in CERTDIR (cert.pem, which clients trust, and key.pem) and demands
-TLS on the control and the data connections. Prints "port N" once listening,
-then logs every command it receives to stderr.
+127.0.0.1 (or, with --cert-name, for NAME only, as a hosting company's server
+shows) in CERTDIR (cert.pem, which clients trust, and key.pem) and demands
+TLS on the control and the data connections; with --tls-optional it offers
+TLS and serves plain FTP as well. Prints "port N" once listening, then logs
+every command it receives to stderr.
 """
 import argparse
 import datetime
@@ -20,7 +22,7 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
-def make_certificate(folder):
+def make_certificate(folder, cert_name):
     from cryptography import x509
     from cryptography.hazmat.primitives import hashes, serialization
     from cryptography.hazmat.primitives.asymmetric import rsa
@@ -28,14 +30,14 @@ def make_certificate(folder):
     import ipaddress
 
     key = rsa.generate_private_key(public_exponent=65537, key_size=2048)
-    name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "127.0.0.1")])
+    name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, cert_name or "127.0.0.1")])
+    alt_names = [x509.DNSName(cert_name)] if cert_name else [x509.IPAddress(ipaddress.ip_address("127.0.0.1"))]
     now = datetime.datetime.utcnow()
     cert = (x509.CertificateBuilder().subject_name(name).issuer_name(name).public_key(key.public_key())
             .serial_number(x509.random_serial_number())
             .not_valid_before(now - datetime.timedelta(minutes=5))
             .not_valid_after(now + datetime.timedelta(days=1))
-            .add_extension(x509.SubjectAlternativeName([x509.IPAddress(ipaddress.ip_address("127.0.0.1"))]),
-                           critical=False)
+            .add_extension(x509.SubjectAlternativeName(alt_names), critical=False)
             .add_extension(x509.BasicConstraints(ca=True, path_length=None), critical=True)
             .sign(key, hashes.SHA256()))
     cert_file = os.path.join(folder, "cert.pem")
@@ -52,6 +54,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
     parser.add_argument("--tls")
+    parser.add_argument("--cert-name")
+    parser.add_argument("--tls-optional", action="store_true")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -75,9 +79,9 @@ def main():
 
         handler = TLS_FTPHandler
         handler.dtp_handler = HandshakeBeforeCommandDTP
-        handler.certfile, handler.keyfile = make_certificate(args.tls)
-        handler.tls_control_required = True
-        handler.tls_data_required = True
+        handler.certfile, handler.keyfile = make_certificate(args.tls, args.cert_name)
+        handler.tls_control_required = not args.tls_optional
+        handler.tls_data_required = not args.tls_optional
     handler.authorizer = authorizer
     handler.passive_ports = None
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quen::test {
 
@@ -21,13 +22,38 @@ public:
     LoopbackFtpServer& operator=(const LoopbackFtpServer&) = delete;
     ~LoopbackFtpServer() { Stop(); }
 
-    // Serves root; with tls the server makes its certificate in certFolder and
+    // How the server offers TLS.
+    struct Tls {
+        bool on = false;
+        std::string certificateName; // empty: the certificate names 127.0.0.1
+        bool optional = false;       // TLS offered, plain FTP served as well
+    };
+
+    // Serves root; with tls the server makes its certificate in workFolder and
     // demands TLS. False with *error when it did not come up.
     bool Start(const std::filesystem::path& root, const std::filesystem::path& workFolder, bool tls,
                std::string* error)
     {
-        log_ = workFolder / (tls ? "ftp_tls.log" : "ftp.log");
-        certificate_ = tls ? workFolder / "cert.pem" : std::filesystem::path();
+        return Start(root, workFolder, Tls{tls, {}, false}, error);
+    }
+
+    bool Start(const std::filesystem::path& root, const std::filesystem::path& workFolder, const Tls& tls,
+               std::string* error)
+    {
+        log_ = workFolder / (tls.on ? "ftp_tls.log" : "ftp.log");
+        certificate_ = tls.on ? workFolder / "cert.pem" : std::filesystem::path();
+        std::vector<std::string> args{"python3", QUEN_FTP_SERVER_SCRIPT, root.string()};
+        if (tls.on) {
+            args.insert(args.end(), {"--tls", workFolder.string()});
+            if (!tls.certificateName.empty())
+                args.insert(args.end(), {"--cert-name", tls.certificateName});
+            if (tls.optional)
+                args.push_back("--tls-optional");
+        }
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
         int out[2];
         if (::pipe(out) != 0) {
             *error = "pipe failed";
@@ -40,12 +66,7 @@ public:
             if (err)
                 ::dup2(::fileno(err), 2);
             ::close(out[0]);
-            const std::string script = QUEN_FTP_SERVER_SCRIPT;
-            const std::string dir = workFolder.string();
-            if (tls)
-                ::execl("/usr/bin/python3", "python3", script.c_str(), root.c_str(), "--tls", dir.c_str(), nullptr);
-            else
-                ::execl("/usr/bin/python3", "python3", script.c_str(), root.c_str(), nullptr);
+            ::execv("/usr/bin/python3", argv.data());
             ::_exit(127);
         }
         ::close(out[1]);

@@ -2,6 +2,8 @@
 #include "results/publishing/ftp_publisher.h"
 
 #include "foundation/atomic_file.h"
+#include "foundation/configuration.h"
+#include "foundation/event_log.h"
 #include "loopback_ftp_server.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,18 @@ protected:
         std::string error;
         ASSERT_TRUE(server.Start(root, work, tls, &error)) << error;
     }
+    void StartServer(const test::LoopbackFtpServer::Tls& tls)
+    {
+        std::string error;
+        ASSERT_TRUE(server.Start(root, work, tls, &error)) << error;
+    }
+    static void UseEnglish()
+    {
+        Config().OpenInMemory("[parameters]\nlanguage=language_us\n");
+        Config().WriteAllDefaults();
+        Config().LoadParameters();
+    }
+    static std::string Word(const char* key) { return LanguageText(key); }
     FtpPublication To(std::string folder, std::string user = "club", std::string password = "secret") const
     {
         return {"127.0.0.1", server.Port(), std::move(folder), std::move(user), std::move(password), file, {}};
@@ -84,6 +98,39 @@ TEST(FtpFolderName, MatchedWithoutRegardToCase)
     EXPECT_EQ(MatchingFolderName(listed, "quenvarith"), "QuenVarith");
     EXPECT_EQ(MatchingFolderName(listed, "CL\xc1SSICO"), "Cl\xc3\xa1ssico"); // Windows-1252 in the field
     EXPECT_EQ(MatchingFolderName(listed, "quen"), std::nullopt);
+}
+
+TEST(FtpTlsSetting, AnythingButRequiredOrOffIsTheCheckedAuto)
+{
+    struct Case {
+        const char* text;
+        FtpTls tls;
+    } cases[] = {
+        {"auto", FtpTls::Auto},          {"", FtpTls::Auto},          {"of", FtpTls::Auto},
+        {"plain", FtpTls::Auto},         {"required", FtpTls::Required}, {" REQUIRED ", FtpTls::Required},
+        {"off", FtpTls::Off},            {"Off", FtpTls::Off},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FtpTlsOfText(c.text), c.tls) << "'" << c.text << "'";
+}
+
+TEST(FtpCertificateNames, AlternativeNamesElseTheCommonName)
+{
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<std::string> names;
+    } cases[] = {
+        {{"Subject:CN = *.hosting.example", "Issuer:CN = Some CA",
+          "X509v3 Subject Alternative Name:DNS:*.hosting.example, DNS:hosting.example"},
+         {"*.hosting.example", "hosting.example"}},
+        {{"Subject:C = PT, O = Host, CN = ftp.hosting.example"}, {"ftp.hosting.example"}},
+        {{"Subject:/O=Host/CN=ftp.hosting.example"}, {"ftp.hosting.example"}},
+        {{"Subject:O = CNAME Ltd, CN = a.example"}, {"a.example"}},
+        {{"X509v3 Subject Alternative Name:email:x@y.example, IP Address:10.0.0.5"}, {"10.0.0.5"}},
+        {{"Subject:O = Nameless"}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CertificateNames(c.lines), c.names) << c.lines[0];
 }
 
 TEST_F(FtpFolder, UploadArrivesWholeAndTheFolderIsMadeOnceInAnyCase)
@@ -181,6 +228,74 @@ TEST_F(FtpFolder, ServerOfferingTlsGetsTheLoginAndTheFileOverIt)
     EXPECT_NE(untrusted.error.find("certificate"), std::string::npos) << untrusted.error;
     EXPECT_TRUE(Folders().empty());
     EXPECT_EQ(server.Log().find("<- PASS", log.size()), std::string::npos);
+}
+
+// A hosted server offers TLS with a certificate for the hosting company's
+// name and would serve plain FTP as well.
+TEST_F(FtpFolder, CertificateForAnotherNameIsRefusedNamingItAndThatNamePublishes)
+{
+    UseEnglish();
+    StartServer({true, "localhost", true});
+    FtpPublication p = To("quenvarith");
+    p.trustedCertificates = server.Certificate();
+    for (FtpTls tls : {FtpTls::Auto, FtpTls::Required}) {
+        p.tls = tls;
+        const std::size_t before = server.Log().size();
+        FtpOutcome refused = PublishByFtp(p);
+        EXPECT_FALSE(refused.published);
+        EXPECT_EQ(refused.certificateNames, std::vector<std::string>{"localhost"});
+        EXPECT_EQ(refused.error, Word("frase_ftp_certificate_for") + " localhost: " +
+                                     Word("frase_ftp_certificate_use_name"));
+        // Nothing went over plain FTP instead.
+        EXPECT_EQ(server.Log().find("<- PASS", before), std::string::npos) << server.Log();
+        EXPECT_TRUE(Folders().empty());
+    }
+
+    p.tls = FtpTls::Auto;
+    p.host = "localhost";
+    FtpOutcome named = PublishByFtp(p);
+    ASSERT_TRUE(named.published) << named.error << "\n" << server.Log();
+    EXPECT_TRUE(named.overTls);
+    EXPECT_EQ(Read(root / "quenvarith" / file.filename()), report);
+}
+
+TEST_F(FtpFolder, RequiredRefusesAServerWithoutTlsBeforeTheLogin)
+{
+    UseEnglish();
+    StartServer(false);
+    FtpPublication p = To("quenvarith");
+    p.tls = FtpTls::Required;
+    FtpOutcome out = PublishByFtp(p);
+    EXPECT_FALSE(out.published);
+    EXPECT_EQ(out.error, Word("frase_ftp_tls_not_offered"));
+    EXPECT_NE(server.Log().find("<- AUTH TLS"), std::string::npos);
+    EXPECT_EQ(server.Log().find("<- USER"), std::string::npos) << server.Log();
+    EXPECT_TRUE(Folders().empty());
+}
+
+TEST_F(FtpFolder, OffPublishesInPlainWhereTlsIsOfferedAndLogsThePasswordInClear)
+{
+    UseEnglish();
+    const fs::path day = work / "day.LOG";
+    ASSERT_TRUE(OpenLog(day));
+    StartServer({true, "ftp.hosting.example", true});
+    FtpPublication p = To("quenvarith");
+    p.tls = FtpTls::Off;
+    for (int use = 1; use <= 2; ++use) {
+        FtpOutcome out = PublishByFtp(p);
+        ASSERT_TRUE(out.published) << out.error << "\n" << server.Log();
+        EXPECT_FALSE(out.overTls);
+    }
+    EXPECT_EQ(Read(root / "quenvarith" / file.filename()), report);
+    EXPECT_EQ(server.Log().find("AUTH"), std::string::npos);
+    // Said at each use.
+    const std::string log = Read(day);
+    const std::string line = "publishing to 127.0.0.1 over plain FTP (ftp_tls is off): the password goes to the "
+                             "server in clear";
+    const std::size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(line, first + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("secret"), std::string::npos);
 }
 
 } // namespace
