@@ -22,7 +22,9 @@ RaceEngine::RaceEngine(RaceView& view, SessionPorts ports)
 
 bool RaceEngine::Counts(int lane) const { return LaneActive(lane) && !lanes_[lane - 1].name.empty(); }
 
-void RaceEngine::Load()
+void RaceEngine::Load() { LoadKeeping(nullptr); }
+
+void RaceEngine::LoadKeeping(const std::array<std::string, 8>* names)
 {
     LoadCommonSettings("race");
     askZone_ = FlagOn("enable_ask_zone");
@@ -31,7 +33,7 @@ void RaceEngine::Load()
     if (isGp_)
         LoadGp();
     else
-        LoadStandAlone();
+        LoadStandAlone(names);
     if (!FlagOn(names_.lapMinimalSwitch))
         settings_.minimalLap = kBounceTime;
     for (int l = 1; l <= 8; ++l) {
@@ -47,13 +49,13 @@ void RaceEngine::Load()
         CallDrivers();
 }
 
-void RaceEngine::LoadStandAlone()
+void RaceEngine::LoadStandAlone(const std::array<std::string, 8>* names)
 {
     gpName_.clear();
     session_ = sessionCount_ = 0;
     for (int l = 1; l <= 8; ++l) {
         lanes_[l - 1].number = std::to_string(l);
-        lanes_[l - 1].name = UpperCase(LaneColorName(l));
+        lanes_[l - 1].name = names ? (*names)[l - 1] : UpperCase(LaneColorName(l));
     }
 }
 
@@ -416,9 +418,14 @@ void RaceEngine::CallDrivers()
     }
 }
 
+// The same race again: the names typed for the race just ended stay (a race
+// from the menu starts from the colour names).
 void RaceEngine::Restart()
 {
-    Load();
+    std::array<std::string, 8> names;
+    for (int l = 1; l <= 8; ++l)
+        names[l - 1] = lanes_[l - 1].name;
+    LoadKeeping(&names);
     Prepare();
 }
 

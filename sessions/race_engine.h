@@ -28,7 +28,8 @@ public:
 
     void SetIdentity(RaceIdentity identity) { identity_ = std::move(identity); }
     // Settings, drivers (GP file or lane colours), screen; calls the drivers
-    // of a GP session. Before the screen is shown, and again by R.
+    // of a GP session. Before the screen is shown; R loads again keeping the
+    // names of the race just ended.
     void Load();
     // After the screen is shown.
     void Prepare();
@@ -77,8 +78,10 @@ private:
     };
 
     bool Counts(int lane) const;
+    // Load; a stand-alone race takes these names instead of the colour names.
+    void LoadKeeping(const std::array<std::string, 8>* names);
     void LoadGp();
-    void LoadStandAlone();
+    void LoadStandAlone(const std::array<std::string, 8>* names);
     void ResetDisplay();
     void RebuildClassification();
     void OrderByLane();

@@ -282,6 +282,35 @@ TEST_F(RaceTest, NamesWindowRenamesAndTakesLanesOut)
     EXPECT_EQ(engine.Timer(3).LastPass(), 0);
 }
 
+TEST_F(RaceTest, RRunsTheSameRaceAgainWithTheTypedNames)
+{
+    engine.Load();
+    engine.Enter();
+    engine.Pass();
+    h.prompts.editNames = [](std::vector<NameEntry>& entries) {
+        entries[1].name = "ana";
+        entries[2].name = "";
+    };
+    Press('N', shift::Alt);
+    Press(key::F2);
+    Press(key::F9);
+    ASSERT_TRUE(RunToState(SessionState::AfterSession));
+
+    Press('R');
+    ASSERT_TRUE(RunToState(SessionState::WaitingForStart)) << "counting down to the same race";
+    EXPECT_EQ(engine.DriverName(1), UpperCase(LaneColorName(1)));
+    EXPECT_EQ(engine.DriverName(2), "ANA");
+    EXPECT_EQ(engine.DriverName(3), "") << "a lane taken out stays out";
+    ASSERT_EQ(view.rows.size(), 8u);
+    EXPECT_EQ(view.rows[1].driver, "ANA");
+    EXPECT_EQ(engine.Timer(1).Laps(), 0);
+
+    // A race from the menu starts from the colour names.
+    engine.Load();
+    EXPECT_EQ(engine.DriverName(2), UpperCase(LaneColorName(2)));
+    EXPECT_EQ(engine.DriverName(3), UpperCase(LaneColorName(3)));
+}
+
 TEST_F(RaceTest, HotKeysAndGraphicBars)
 {
     engine.Load();
