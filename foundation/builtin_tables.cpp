@@ -434,6 +434,8 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
             {"frase_ftp_certificate_use_name", "use esse nome como servidor", "use that name as the server"},
             {"frase_ftp_tls_not_offered", "o servidor não oferece TLS e ftp_tls é required", "the server offers no TLS and ftp_tls is required"},
         });
+        // The practice screen's message line: "[A] [B] [C] [+]" then the lane.
+        t.push_back({"frase_then_slot", "depois a fenda", "then lane"});
         return t;
     }();
     return table;

@@ -77,7 +77,7 @@ void PracticeEngine::Load()
     running_ = false;
     view_.SetTitleA(GetParameter("text_owner"));
     view_.SetTitleB(TitleB(State()));
-    view_.SetMessages("[ESC] " + LanguageText("word_close") + "  [F1] " + LanguageText("word_help"));
+    view_.SetMessages("[ESC] " + LanguageText("word_close") + RentalKeys() + "  [F1] " + LanguageText("word_help"));
     std::vector<PracticeRow> rows;
     for (int l = 1; l <= 8; ++l)
         if (LaneActive(l))
@@ -473,15 +473,23 @@ void PracticeEngine::ToggleLock()
 
 // --- frame texts ---
 
+// The keys that rent a lane, in sight on the message line (not while the
+// screen is locked, when they do nothing).
+std::string PracticeEngine::RentalKeys() const
+{
+    return locked_ ? std::string() : "  [A] [B] [C] [+] " + LanguageText("frase_then_slot") + " 1-8";
+}
+
 std::string PracticeEngine::MessageLine(SessionState state) const
 {
     auto w = [](const char* key) { return LanguageText(key); };
     if (state == SessionState::AfterSession)
         return "[ESC] " + w("word_close");
     if (!running_)
-        return "[ESC] " + w("word_close") + "  [F1] " + w("word_help");
+        return "[ESC] " + w("word_close") + RentalKeys() + "  [F1] " + w("word_help");
     return "[ESC] " + w("word_abandon") + "  [SPACE] " +
-           w(state == SessionState::Paused ? "word_continue" : "word_pause") + "  [F1] " + w("word_help");
+           w(state == SessionState::Paused ? "word_continue" : "word_pause") + RentalKeys() + "  [F1] " +
+           w("word_help");
 }
 
 std::string PracticeEngine::TitleB(SessionState) const

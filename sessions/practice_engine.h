@@ -49,6 +49,7 @@ protected:
     void ShiftTimers(SessionTime d) override;
     void FeedLanes(const ConsoleReply& reply) override;
     std::string MessageLine(SessionState state) const override;
+    std::string RentalKeys() const;
     int TextVariant() const override { return (running_ ? 1 : 0) | (locked_ ? 2 : 0); }
     std::string TitleB(SessionState) const override;
     std::vector<LiveLane> LiveLanes() const override;

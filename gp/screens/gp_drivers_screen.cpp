@@ -22,7 +22,8 @@ GpDriversScreen::GpDriversScreen(Announcer& announcer, std::function<void()> sho
 {
     setWindowTitle(QStringLiteral("Quenvarith - drivers"));
     SetTitleB(Word("word_list") + " " + Word("word_pilots"));
-    SetMessages("[ESC] " + Word("word_close") + "  [F1] " + Word("word_help"));
+    SetListMessages("[ESC] " + Word("word_close") + "  [F1] " + Word("word_help"),
+                    "[ESC] " + Word("word_close") + "  [INS] " + Word("word_insert") + "  [F1] " + Word("word_help"));
     SetKeys({{key::Insert, Needs::Nothing, [this] { Add(); }},
              {key::Delete, Needs::Row, [this] { Delete(); }},
              {key::Enter, Needs::Row, [this] { Rename(); }},

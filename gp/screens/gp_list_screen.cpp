@@ -30,7 +30,6 @@ GpListScreen::GpListScreen(const std::filesystem::path& folder, GpSettingsEditor
 {
     setWindowTitle(QStringLiteral("Quenvarith - gp list"));
     SetTitleB(Word("word_list") + " " + Word("word_gps"));
-    SetMessages(NormalMessages());
     SetKeys({{key::Insert, Needs::Nothing, [this] { Create(); }},
              {key::Delete, Needs::Row, [this] { Delete(); }},
              {key::Enter, Needs::Row, [this] { Edit(); }},
@@ -40,6 +39,9 @@ GpListScreen::GpListScreen(const std::filesystem::path& folder, GpSettingsEditor
     // A championship whose date is empty is still a file to edit, delete or
     // open: a row is empty only when no file stands behind it.
     SetRowEmptyTest([this] { return FileOfSelected().empty(); });
+    SetListEmptyTest([this] { return files_.empty(); });
+    SetListMessages(NormalMessages(), "[ESC] " + Word("word_close") + "  [INS] " + Word("word_insert") + "  [F1] " +
+                                          Word("word_help"));
     SetHelp({{"INS", Upper("word_insert")},
              {"DEL", Upper("word_delete")},
              {"ENTER", Upper("word_edit")},
@@ -68,6 +70,7 @@ void GpListScreen::Reload()
         rows.push_back({entry.date, entry.name});
     }
     Grid().Fill(rows);
+    RefreshMessages();
 }
 
 std::filesystem::path GpListScreen::FileOfSelected() const
@@ -82,7 +85,7 @@ void GpListScreen::Create()
     SetMessages("[ESC] " + Word("word_close") + "  [F10] " + Word("word_advanced"));
     gp::GpSettings settings = gp::NewGpSettings(Today());
     const bool confirmed = editor_.Edit(&settings);
-    SetMessages(NormalMessages());
+    RefreshMessages();
     if (!confirmed)
         return;
     std::string error;
@@ -112,13 +115,13 @@ void GpListScreen::Edit()
     IniStore gp;
     std::string error;
     if (!gp::OpenGp(file, gp, &error)) {
-        SetMessages(NormalMessages());
+        RefreshMessages();
         ReportFileFailure(error);
         return;
     }
     gp::GpSettings settings = gp::ReadGpSettings(gp, Today());
     const bool confirmed = editor_.Edit(&settings);
-    SetMessages(NormalMessages());
+    RefreshMessages();
     if (!confirmed)
         return;
     if (!gp::SaveGpSettings(file, settings, &error)) {

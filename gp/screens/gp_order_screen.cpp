@@ -44,7 +44,6 @@ GpOrderScreen::GpOrderScreen(gp::OrderId order, std::function<void()> showListin
 {
     setWindowTitle(order_.race.empty() ? QStringLiteral("Quenvarith - qualifying order")
                                        : QStringLiteral("Quenvarith - race order"));
-    SetMessages("[ESC] " + Word("word_close") + "  [F1] " + Word("word_help"));
     Grid().setItemDelegateForColumn(kLaneColumn, new LaneSampleDelegate(&Grid()));
     AddKeys({}, {});
 }
@@ -64,6 +63,14 @@ void GpOrderScreen::AddKeys(std::vector<ListKey> keys, const std::vector<HelpLin
     lines.insert(lines.end(), help_.begin(), help_.end());
     lines.push_back({"F6", Upper("word_print")});
     SetHelp(lines);
+    // An empty order shows the keys that fill it: Insert and the tools that
+    // need no row (the qualifying's sequence and draw).
+    std::string firstRow = "  [INS] " + Word("word_insert");
+    for (std::size_t i = 0; i < keys_.size() && i < help_.size(); ++i)
+        if (keys_[i].needs == Needs::Nothing)
+            firstRow += "  [" + help_[i].key + "] " + help_[i].description;
+    SetListMessages("[ESC] " + Word("word_close") + "  [F1] " + Word("word_help"),
+                    "[ESC] " + Word("word_close") + firstRow + "  [F1] " + Word("word_help"));
 }
 
 void GpOrderScreen::Open(const std::filesystem::path& gpFile, const std::string& titleA, const std::string& what,
@@ -86,6 +93,7 @@ void GpOrderScreen::Reload()
     for (const gp::OrderRow& row : gp::ReadOrder(gp, order_))
         rows.push_back({row.position, row.pilot, row.name, row.slot});
     Grid().Fill(rows);
+    RefreshMessages();
 }
 
 void GpOrderScreen::RunTool(const std::function<gp::Outcome()>& tool)

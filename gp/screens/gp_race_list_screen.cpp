@@ -24,7 +24,9 @@ GpRaceListScreen::GpRaceListScreen(GpRaceMenu& menu, QWidget* parent)
     setWindowTitle(QStringLiteral("Quenvarith - races"));
     SetTitleA(GetParameter("text_owner"));
     SetTitleB(Word("word_list") + " " + Word("word_races"));
-    SetMessages("[ESC] " + Word("word_close") + "  [F11] " + Word("word_select") + "  [F1] " + Word("word_help"));
+    SetListMessages("[ESC] " + Word("word_close") + "  [F11] " + Word("word_select") + "  [F1] " + Word("word_help"),
+                    "[ESC] " + Word("word_close") + "  [INS] " + Word("word_insert") + "  [F2] " +
+                        Word("word_assistent") + "  [F1] " + Word("word_help"));
     SetKeys({{key::F2, Needs::Nothing, [this] { RunAssistant(); }},
              {key::Insert, Needs::Nothing, [this] { Add(); }},
              {key::Delete, Needs::Row, [this] { Cancel(); }},

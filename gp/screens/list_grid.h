@@ -28,6 +28,8 @@ public:
     // The pattern's guard: the selected row's first cell is empty (so is a
     // grid with no selection).
     bool SelectedIsEmpty() const;
+    // No entry: the one empty row of an empty list.
+    bool IsEmptyList() const { return rowCount() == 0 || (rowCount() == 1 && Text(0, 0).empty()); }
 
     std::string Text(int row, int column) const;
     void SetText(int row, int column, const std::string& text);

@@ -23,8 +23,24 @@ ListScreen::~ListScreen() = default;
 
 void ListScreen::SetHelp(const std::vector<HelpLine>& lines) { help_.reset(MakeListHelp(lines)); }
 
+void ListScreen::SetListMessages(std::string normal, std::string whenEmpty)
+{
+    messages_ = std::move(normal);
+    emptyMessages_ = std::move(whenEmpty);
+    RefreshMessages();
+}
+
+bool ListScreen::ListEmpty() const { return listEmpty_ ? listEmpty_() : grid_->IsEmptyList(); }
+
+void ListScreen::RefreshMessages()
+{
+    if (!messages_.empty()) // a screen that sets its line itself keeps it
+        SetMessages(ListEmpty() && !emptyMessages_.empty() ? emptyMessages_ : messages_);
+}
+
 void ListScreen::ShowList()
 {
+    RefreshMessages();
     ShowPage();
     grid_->setFocus();
 }
@@ -50,6 +66,7 @@ bool ListScreen::KeyDown(const KeyPress& key)
             return true;
         if (entry.action)
             entry.action();
+        RefreshMessages();
         return true;
     }
     // Enter and the editing keys never reach the grid, even when unused here.

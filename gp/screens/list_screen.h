@@ -78,6 +78,14 @@ public:
     // What makes the selected row empty for Needs::Row; by default its first
     // cell being empty.
     void SetRowEmptyTest(std::function<bool()> test) { rowEmpty_ = std::move(test); }
+    // The message line, and the one shown while the list has no entry: the
+    // keys that make its first row stay in sight. Refreshed after every key
+    // and whenever the list is shown or read again.
+    void SetListMessages(std::string normal, std::string whenEmpty);
+    void RefreshMessages();
+    // What makes the list empty; by default the grid's own empty row.
+    void SetListEmptyTest(std::function<bool()> test) { listEmpty_ = std::move(test); }
+    bool ListEmpty() const;
     // The help window's lines (key name, action text); F1 shows it.
     void SetHelp(const std::vector<HelpLine>& lines);
     HelpWindow* Help() const { return help_.get(); }
@@ -93,6 +101,8 @@ private:
     ListGrid* grid_;
     std::vector<ListKey> keys_;
     std::function<bool()> rowEmpty_;
+    std::function<bool()> listEmpty_;
+    std::string messages_, emptyMessages_;
     std::unique_ptr<HelpWindow> help_;
 };
 

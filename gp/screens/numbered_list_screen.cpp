@@ -39,6 +39,7 @@ void NumberedListScreen::Reload()
     for (const auto& [number, name] : gp.SectionPairs(section_.section))
         rows.push_back({number, name});
     Grid().Fill(rows);
+    RefreshMessages();
 }
 
 void NumberedListScreen::Add()

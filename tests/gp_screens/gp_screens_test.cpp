@@ -8,6 +8,7 @@
 #include "gp/screens/gp_drivers_screen.h"
 #include "gp/screens/gp_list_screen.h"
 #include "gp/screens/gp_menu_page.h"
+#include "gp/screens/gp_order_screen.h"
 #include "gp/screens/gp_qualifying_menu.h"
 #include "gp/screens/gp_race_list_screen.h"
 #include "gp/screens/gp_screens.h"
@@ -373,6 +374,53 @@ private slots:
         Press(&gp_->Menu(), Qt::Key_Escape);
         QVERIFY(!gp_->Menu().isVisible());
         QVERIFY(gp_->List().isVisible());
+    }
+
+    // An empty list names the keys that make its first row; once it has one,
+    // the usual line comes back.
+    void emptyListsShowTheKeysThatMakeTheirFirstRow()
+    {
+        auto line = [](const std::string& keys) {
+            return ToQt(UpperCase("[ESC] " + Word("word_close") + keys + "  [F1] " + Word("word_help")));
+        };
+        const QString insert = line("  [INS] " + Word("word_insert"));
+        OpenList();
+        QCOMPARE(gp_->List().Messages()->text(), insert);
+        // A file without a date (its first cell empty) is no empty list.
+        Write("GP_20240101120000.INI", "[config]\r\nname=CUP\r\ndate=\r\n");
+        gp_->List().Reload();
+        QCOMPARE(gp_->List().Messages()->text(), line("  [F11] " + Word("word_select")));
+
+        OpenMenuOf("GP_20240101120000.INI");
+        Press(&gp_->Menu(), Qt::Key_F2);
+        GpDriversScreen& drivers = gp_->Drivers();
+        QCOMPARE(drivers.Messages()->text(), insert);
+        AddDrivers({"ana"});
+        QCOMPARE(drivers.Messages()->text(), line(""));
+        {
+            ModalScript yes({Keys({Qt::Key_Y})});
+            Press(&drivers, Qt::Key_Delete);
+            QVERIFY(yes.Done());
+        }
+        QCOMPARE(drivers.Messages()->text(), insert); // the last driver deleted
+        AddDrivers({"ana"});
+        Press(&drivers, Qt::Key_Escape);
+
+        Press(&gp_->Menu(), Qt::Key_F4);
+        QVERIFY(gp_->RaceList().isVisible());
+        QCOMPARE(gp_->RaceList().Messages()->text(),
+                 line("  [INS] " + Word("word_insert") + "  [F2] " + Word("word_assistent")));
+        Press(&gp_->RaceList(), Qt::Key_Escape);
+
+        Press(&gp_->Menu(), Qt::Key_F3);
+        Press(&gp_->QualifyingMenu(), Qt::Key_F2);
+        GpOrderScreen& order = gp_->QualifyingOrder();
+        QVERIFY(order.isVisible());
+        QCOMPARE(order.Messages()->text(), line("  [INS] " + Word("word_insert") + "  [F2] " + Word("word_sequence") +
+                                                "  [F3] " + Word("word_random")));
+        Press(&order, Qt::Key_F2);
+        QCOMPARE(order.Grid().RowTotal(), 1);
+        QCOMPARE(order.Messages()->text(), line(""));
     }
 
     void driversCannotBeDeletedOnceAnOrderOrARaceExists_data()

@@ -1,5 +1,6 @@
 // The session screens as the engines draw them: rows, styles, the lap
 // column, the practice table and the zone dialog.
+#include "screens/qt_text.h"
 #include "screens/screen_style.h"
 #include "session_screens_fixture.h"
 #include "sessions/screens/practice_screen.h"
@@ -61,6 +62,7 @@ private slots:
     void qualifyingLapColumnKeepsTheLastEightLaps();
     void practiceRowsOfActiveLanesInLaneOrder();
     void practiceLaneOutOfTimeDimsOnlyItsRemainingTime();
+    void practiceMessageLineShowsTheRentalKeys();
     void raceNamesWindowRenamesLanes();
     void longNamesAreDrawnSmallerToFitTheirCells();
     void zoneDialogTakesOnlyWholeNumbers_data();
@@ -201,6 +203,31 @@ void SessionViewsTest::practiceRowsOfActiveLanesInLaneOrder()
     QCOMPARE(screen.Lane(1).lastFour.Text(), std::string("00.0000 00.0000 00.0000 00.0000"));
     QVERIFY(!screen.Lane(2).laps.IsVisible());
     QVERIFY(!screen.Lane(5).laps.IsVisible());
+    f.sessions->ClosePractice();
+}
+
+void SessionViewsTest::practiceMessageLineShowsTheRentalKeys()
+{
+    ScreensFixture f;
+    f.ActiveLanes({1, 2});
+    f.sessions->OpenPractice();
+    PracticeScreen& screen = f.sessions->PracticePage();
+    PracticeEngine& p = f.sessions->Practice();
+    const std::string keys = "  [A] [B] [C] [+] " + LanguageText("frase_then_slot") + " 1-8  [F1] " +
+                             LanguageText("word_help");
+    QCOMPARE(screen.Messages()->text(), ToQt(UpperCase("[ESC] " + LanguageText("word_close") + keys)));
+    p.Enter();
+    QVERIFY(f.StepUntil(p, [&] { return p.State() == SessionState::Running; }));
+    f.Step(p);
+    const QString running = ToQt(UpperCase("[ESC] " + LanguageText("word_abandon") + "  [SPACE] " +
+                                           LanguageText("word_pause") + keys));
+    QCOMPARE(screen.Messages()->text(), running);
+    const QLabel* line = screen.Messages();
+    QVERIFY(QFontMetrics(line->font()).horizontalAdvance(running) <= line->width());
+    // Locked, the keys do nothing and are not shown.
+    screen.Mailbox().PostKey('L', shift::Alt);
+    f.Step(p);
+    QVERIFY(!screen.Messages()->text().contains("[A]"));
     f.sessions->ClosePractice();
 }
 
