@@ -436,6 +436,12 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
         });
         // The practice screen's message line: "[A] [B] [C] [+]" then the lane.
         t.push_back({"frase_then_slot", "depois a fenda", "then lane"});
+        // The set-up pages' refusals: a value outside its range, a lane field that is no number, a colour name not in the table.
+        t.insert(t.end(), {
+            {"frase_value_out_of_range", "Valor fora do intervalo", "Value out of range"},
+            {"frase_not_whole_number", "Não é um número inteiro", "Not a whole number"},
+            {"frase_unknown_color", "Cor desconhecida, use", "Unknown color, use"},
+        });
         return t;
     }();
     return table;

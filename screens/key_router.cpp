@@ -92,8 +92,11 @@ KeyPress TranslateKey(const QKeyEvent& event)
         case Qt::Key_Escape: press.key = key::Escape; break;
         case Qt::Key_Return:
         case Qt::Key_Enter: press.key = key::Enter; break;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: press.key = key::Tab; break;
+        case Qt::Key_Tab: press.key = key::Tab; break;
+        case Qt::Key_Backtab: // Shift+Tab, whether or not the modifier came with it
+            press.key = key::Tab;
+            press.shift |= shift::Shift;
+            break;
         case Qt::Key_Backspace: press.key = key::Back; break;
         case Qt::Key_Space: press.key = key::Space; break;
         case Qt::Key_PageUp: press.key = key::PageUp; break;

@@ -4,6 +4,7 @@
 #include "foundation/formats.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
+#include "screens/message_box.h"
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
 #include "screens/string_grid.h"
@@ -26,8 +27,30 @@ constexpr LaneField kDialogOrder[kLaneFieldCount] = {kLaneNumber, kLaneNext, kLa
 
 QString Caption(const char* word) { return ToQt(UpperCase(LanguageText(word))); }
 
+// The fields in the order Enter and Tab go through them.
+constexpr LaneField kFocusOrder[] = {kLaneActive, kLaneColor, kLaneNext, kLaneSensor, kLaneRelay};
+constexpr int kFocusCount = static_cast<int>(std::size(kFocusOrder));
+
 // A whole number that LoadLanes reads back as the same number.
 std::optional<int> LaneNumber(const QLineEdit* edit) { return ParseInt(FromQt(edit->text())); }
+
+std::string TypedColor(const QLineEdit* edit) { return LowerCase(Trim(FromQt(edit->text()))); }
+
+bool KnownColor(const std::string& name)
+{
+    for (int i = 0; i < LaneTable::kColors; ++i)
+        if (!name.empty() && ColorName(i) == name)
+            return true;
+    return false;
+}
+
+std::string ColorNames()
+{
+    std::string names;
+    for (int i = 0; i < LaneTable::kColors; ++i)
+        names += (i ? ", " : "") + ColorName(i);
+    return names;
+}
 
 void FocusAll(QLineEdit* edit)
 {
@@ -69,6 +92,7 @@ bool LaneEditWindow::Ask(LaneTexts* texts)
         return false;
     for (int f = 0; f < kLaneFieldCount; ++f)
         (*texts)[f] = FromQt(edits_[f]->text());
+    (*texts)[kLaneColor] = TypedColor(edits_[kLaneColor]);
     // The numbers as LoadLanes will read them ("+1" or " 1" is lane flag 1).
     for (LaneField f : {kLaneActive, kLaneNext, kLaneSensor, kLaneRelay})
         (*texts)[f] = std::to_string(*LaneNumber(edits_[f]));
@@ -81,22 +105,48 @@ bool LaneEditWindow::KeyDown(const KeyPress& key)
         done(kResultNo);
         return true;
     }
-    if (key.key != key::Enter)
+    if (key.key != key::Enter && key.key != key::Tab)
         return false;
-    QWidget* at = focusWidget();
-    if (at == edits_[kLaneColor]) {
-        FocusAll(edits_[kLaneNext]);
+    int at = 0;
+    while (at < kFocusCount && focusWidget() != edits_[kFocusOrder[at]])
+        ++at;
+    if (at == kFocusCount)
+        return true;
+    // Shift+Tab goes back untested, so that an earlier field can be mended.
+    if (key.key == key::Tab && (key.shift & shift::Shift)) {
+        FocusAll(edits_[kFocusOrder[(at + kFocusCount - 1) % kFocusCount]]);
         return true;
     }
-    // Every other field must hold a whole number before the focus moves on.
-    constexpr std::pair<LaneField, LaneField> kNext[] = {
-        {kLaneActive, kLaneColor}, {kLaneNext, kLaneSensor}, {kLaneSensor, kLaneRelay}};
-    for (const auto& [field, next] : kNext)
-        if (at == edits_[field] && LaneNumber(edits_[field]))
-            FocusAll(edits_[next]);
-    if (at == edits_[kLaneRelay] && LaneNumber(edits_[kLaneRelay]))
+    if (!Accepts(kFocusOrder[at]))
+        return true;
+    if (at + 1 < kFocusCount) {
+        FocusAll(edits_[kFocusOrder[at + 1]]);
+    } else if (key.key == key::Tab) {
+        FocusAll(edits_[kFocusOrder[0]]);
+    } else {
+        // Every field once more: Shift+Tab may have left one untested.
+        for (LaneField field : kFocusOrder)
+            if (!Accepts(field))
+                return true;
         done(kResultYes);
+    }
     return true;
+}
+
+bool LaneEditWindow::Accepts(LaneField field)
+{
+    if (field == kLaneColor) {
+        if (KnownColor(TypedColor(edits_[field])))
+            return true;
+        // The nine names take the box's three lines: no empty first line.
+        ShowMessageBox(UpperCase(LanguageText("frase_unknown_color") + ": " + ColorNames()) + " ! [ENTER]");
+    } else if (LaneNumber(edits_[field])) {
+        return true;
+    } else {
+        ShowFailure(LanguageText(kFieldWords[field]) + ": " + LanguageText("frase_not_whole_number"));
+    }
+    FocusAll(edits_[field]);
+    return false;
 }
 
 bool StoreLane(int lane, const LaneTexts& texts, std::string* error)
@@ -163,8 +213,7 @@ void LanesPage::EditRow(int row)
     // A file that cannot be written is shown by the configuration's failure
     // handler; the grid keeps the edit, as memory does.
     StoreLane(lane, texts, nullptr);
-    // The grid shows the colour that was stored: a name that is not in the
-    // colour table shows as no colour at once.
+    // The grid shows the colour as stored.
     texts[kLaneColor] = ColorName(ColorIndexOfName(texts[kLaneColor]));
     for (int f = 0; f < kLaneFieldCount; ++f)
         SetGridCell(grid_, row, f, texts[f]);

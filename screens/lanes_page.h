@@ -22,8 +22,9 @@ using LaneTexts = std::array<std::string, kLaneFieldCount>;
 class LaneEditWindow final : public SmallWindow {
 public:
     explicit LaneEditWindow(QWidget* parent = nullptr);
-    // Modal. True when closed by ENTER on a whole number in the relay field;
-    // *texts then holds what was accepted.
+    // Modal. True when closed by ENTER in the relay field with every number
+    // whole and the colour one of the colour table's names; *texts then holds
+    // what was accepted. A field that is refused says why and keeps the focus.
     bool Ask(LaneTexts* texts);
     QLineEdit* Field(LaneField field) const { return edits_[field]; }
 
@@ -31,6 +32,8 @@ protected:
     bool KeyDown(const KeyPress& key) override;
 
 private:
+    // False, after telling the operator why, when the field cannot be stored.
+    bool Accepts(LaneField field);
     std::array<QLineEdit*, kLaneFieldCount> edits_{};
 };
 
@@ -54,7 +57,7 @@ private:
 
 // Writes one lane into section slots and config.ini: the numbers as
 // accepted, the colour as the index of its name in the current language
-// (0, no colour, when the name is unknown). False with *error when the file
+// (0, no colour, for a name the table does not hold). False with *error when the file
 // could not be written; memory then holds the values.
 bool StoreLane(int lane, const LaneTexts& texts, std::string* error);
 

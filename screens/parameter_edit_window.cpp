@@ -21,24 +21,34 @@ ParameterEditWindow::ParameterEditWindow(QWidget* parent) : SmallWindow(689, 137
     value_ = MakeEdit(this, {159, 71, 496, 33}, 24);
 }
 
-bool ParameterEditWindow::Ask(const std::string& name, const std::string& initial, std::string* value)
+bool ParameterEditWindow::Ask(const std::string& name, const std::string& initial, std::string* value,
+                              Acceptor accept)
 {
     name_->setText(ToQt(name));
     value_->setText(ToQt(initial));
     value_->setFocus();
     value_->selectAll();
+    accept_ = std::move(accept);
     const bool accepted = exec() == kResultYes;
+    accept_ = {}; // the dialog is shared: the next caller brings its own
     if (accepted && value)
-        *value = FromQt(value_->text());
+        *value = accepted_;
     return accepted;
 }
 
 bool ParameterEditWindow::KeyDown(const KeyPress& key)
 {
-    if (key.key == key::Escape)
+    if (key.key == key::Escape) {
         done(kResultNo);
-    else if (key.key == key::Enter && focusWidget() == value_)
+    } else if (key.key == key::Enter && focusWidget() == value_) {
+        accepted_ = FromQt(value_->text());
+        if (accept_ && !accept_(accepted_)) {
+            value_->setFocus();
+            value_->selectAll();
+            return true;
+        }
         done(kResultYes);
+    }
     return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include "screens/small_window.h"
 
+#include <functional>
 #include <string>
 
 class QLineEdit;
@@ -12,8 +13,12 @@ namespace quen {
 class ParameterEditWindow final : public SmallWindow {
 public:
     explicit ParameterEditWindow(QWidget* parent = nullptr);
-    // Modal; true when closed with Enter on the value, which is then in *value.
-    bool Ask(const std::string& name, const std::string& initial, std::string* value);
+    // Takes a typed value, possibly rewritten to the text to store, or
+    // refuses it (after telling the operator why): the dialog then stays open.
+    using Acceptor = std::function<bool(std::string& value)>;
+    // Modal; true when closed with Enter on an accepted value, which is then
+    // in *value.
+    bool Ask(const std::string& name, const std::string& initial, std::string* value, Acceptor accept = {});
     QLineEdit* Name() const { return name_; }
     QLineEdit* Value() const { return value_; }
 
@@ -23,6 +28,8 @@ protected:
 private:
     QLineEdit* name_;
     QLineEdit* value_;
+    Acceptor accept_;
+    std::string accepted_;
 };
 
 ParameterEditWindow& TheParameterEdit();

@@ -1,6 +1,7 @@
 #include "screens/parameters_page.h"
 
 #include "foundation/configuration.h"
+#include "foundation/parameter_ranges.h"
 #include "foundation/text_codec.h"
 #include "results/listings/parameters_listing.h"
 #include "screens/message_box.h"
@@ -48,6 +49,8 @@ bool ParametersPage::KeyDown(const KeyPress& key)
     case key::Escape: hide(); return true;
     case key::Enter: EditRow(grid_->currentRow()); return true;
     case key::F6: PrintList(); return true;
+    case key::Home: ShowRow(0); return true;
+    case key::End: ShowRow(grid_->rowCount() - 1); return true;
     default: return false;
     }
 }
@@ -56,13 +59,34 @@ void ParametersPage::EditRow(int row)
 {
     if (row < 0 || row >= static_cast<int>(keys_.size()))
         return;
+    // A numeric parameter takes only what the sessions can use.
+    const std::optional<ParameterRange> range = RangeOfParameter(keys_[row]);
+    auto accept = [&range](std::string& typed) {
+        if (!range)
+            return true;
+        if (std::optional<std::string> stored = AcceptedValue(*range, typed)) {
+            typed = *stored;
+            return true;
+        }
+        ShowFailure(LanguageText("frase_value_out_of_range") + ": " + RangeText(*range));
+        return false;
+    };
     std::string value;
-    if (!TheParameterEdit().Ask(GridCell(grid_, row, 0), GridCell(grid_, row, 1), &value))
+    if (!TheParameterEdit().Ask(GridCell(grid_, row, 0), GridCell(grid_, row, 1), &value, accept))
         return;
     SetGridCell(grid_, row, 1, value);
     // A file that cannot be written is shown by the configuration's failure
     // handler; the grid keeps the edit, as memory does.
     Config().EditParameter(keys_[row], value);
+}
+
+void ParametersPage::ShowRow(int row)
+{
+    if (row < 0 || row >= grid_->rowCount())
+        return;
+    // As Page Down does: the whole row selected and scrolled into sight.
+    grid_->setCurrentCell(row, 0);
+    grid_->scrollToItem(grid_->item(row, 0));
 }
 
 void ParametersPage::PrintList()

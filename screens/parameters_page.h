@@ -28,6 +28,8 @@ protected:
 
 private:
     void EditRow(int row);
+    // Home and End: the first or last row current and in sight.
+    void ShowRow(int row);
     void PrintList();
 
     std::function<void()> showListing_;

@@ -79,6 +79,41 @@ QTimer* ReadMessageBox(QString* shown)
     });
 }
 
+// Answers every message box with ENTER while it lives, keeping their texts.
+class MessageBoxes {
+public:
+    MessageBoxes()
+    {
+        poll_.setInterval(5);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            if (!TheMessageBox().isVisible())
+                return;
+            texts_.push_back(TheMessageBox().Text()->text());
+            // Whether the whole text is drawn in its label.
+            const QLabel* label = TheMessageBox().Text();
+            fits_.push_back(label->heightForWidth(label->width()) <= label->height());
+            Press(&TheMessageBox(), Qt::Key_Return);
+        });
+        poll_.start();
+    }
+    // The texts shown since the last call.
+    QStringList Take() { return std::exchange(texts_, {}); }
+    bool AllFitted() const { return std::all_of(fits_.begin(), fits_.end(), [](bool f) { return f; }); }
+
+private:
+    QTimer poll_;
+    QStringList texts_;
+    std::vector<bool> fits_;
+};
+
+// Types text into the field that has the focus in place of its text.
+void Retype(QWidget* dialog, const QString& text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(test::KeyTarget(dialog)))
+        edit->clear();
+    Type(dialog, text);
+}
+
 } // namespace
 
 class SetupPagesTest : public QObject {
@@ -116,6 +151,7 @@ private slots:
         page.ShowPage();
         page.Grid()->setCurrentCell(1, 0);
         bool focusKept = false;
+        MessageBoxes boxes;
         WhenModal([&](QWidget* w) {
             QCOMPARE(page.Editor().Field(kLaneNumber)->text(), QString("2"));
             QCOMPARE(page.Editor().Field(kLaneColor)->text(), QString("white"));
@@ -128,6 +164,8 @@ private slots:
         });
         Press(&page, Qt::Key_Return);
         QVERIFY(focusKept);
+        QCOMPARE(boxes.Take(), (QStringList{"\nACTIVE: NOT A WHOLE NUMBER ! [ENTER]",
+                                            "\nRELAY: NOT A WHOLE NUMBER ! [ENTER]"}));
         QCOMPARE(Row(page.Grid(), 1), (std::vector<std::string>{"2", "0", "red", "4", "5", "6"}));
         const IniStore& store = Config().Store();
         QCOMPARE(store.Read("slots", "active_2"), std::string("0"));
@@ -179,28 +217,120 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("capitals match") << "language_us" << "PURPLE" << "7" << "purple";
-        QTest::newRow("typo is no colour") << "language_us" << "purpel" << "0" << "none";
-        QTest::newRow("portuguese name") << "language_pt" << "Vermelha" << "1" << "vermelha";
-        QTest::newRow("english name in portuguese") << "language_pt" << "red" << "0" << "nenhuma";
+        QTest::addColumn<QString>("refusal"); // empty: accepted at once
+        QTest::newRow("capitals match") << "language_us" << "PURPLE" << "7" << "purple" << "";
+        QTest::newRow("no colour is a colour") << "language_us" << "none" << "0" << "none" << "";
+        QTest::newRow("typo is refused") << "language_us" << "purpel" << "7" << "purple"
+                                         << "UNKNOWN COLOR, USE: NONE, RED, WHITE, GREEN, ORANGE, BLUE, YELLOW, "
+                                            "PURPLE, BLACK ! [ENTER]";
+        QTest::newRow("portuguese name") << "language_pt" << "Vermelha" << "1" << "vermelha" << "";
+        QTest::newRow("english name in portuguese")
+            << "language_pt" << "red" << "7" << "roxa"
+            << "COR DESCONHECIDA, USE: NENHUMA, VERMELHA, BRANCA, VERDE, LARANJA, AZUL, AMARELA, ROXA, PRETA "
+               "! [ENTER]";
     }
+    // A name the colour table does not hold is refused with the table's names
+    // in the language; the operator then types one of them (here the purple).
     void colourNamesInTheCurrentLanguage()
     {
         QFETCH(QString, language);
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         QFETCH(QString, shown);
+        QFETCH(QString, refusal);
         UseLanguage(language.toLatin1().constData());
         LanesPage page;
         page.Fill();
         page.ShowPage();
         page.Grid()->setCurrentCell(4, 0);
-        WhenModal([&](QWidget* w) { Answer(w, {QString(), typed, QString(), QString(), QString()}); });
+        MessageBoxes boxes;
+        bool focusKept = true;
+        WhenModal([&](QWidget* w) {
+            Answer(w, {QString(), typed});
+            if (!refusal.isEmpty()) {
+                focusKept = w->focusWidget() == page.Editor().Field(kLaneColor) &&
+                            page.Editor().Field(kLaneColor)->selectedText() == typed.toLower();
+                Answer(w, {ToQt(ColorName(7))});
+            }
+            Answer(w, {QString(), QString(), QString()});
+            if (w->isVisible()) // a dialog that went astray fails the test instead of waiting
+                Press(w, Qt::Key_Escape);
+        });
         Press(&page, Qt::Key_Return);
+        QVERIFY(focusKept);
+        QCOMPARE(boxes.Take(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QVERIFY(boxes.AllFitted());
         QCOMPARE(ToQt(Config().Store().Read("slots", "color_5")), stored);
         QCOMPARE(ToQt(GridCell(page.Grid(), 4, kLaneColor)), shown);
         page.hide();
         QCOMPARE(ToQt(LaneColorName(5)), shown);
+    }
+
+    // Enter and Tab go the same way: active, colour, next, sensor, relay; each
+    // field that cannot be kept says why and keeps the focus.
+    void laneDialogTabAndEnterGoTheSameWayAndSayWhy()
+    {
+        LanesPage page;
+        page.Fill();
+        page.ShowPage();
+        page.Grid()->setCurrentCell(0, 0);
+        LaneEditWindow& editor = page.Editor();
+        const LaneField order[] = {kLaneActive, kLaneColor, kLaneNext, kLaneSensor, kLaneRelay, kLaneActive};
+        QStringList tabbed, backed;
+        QStringList refusals;
+        bool closedEarly = false;
+        MessageBoxes boxes;
+        WhenModal([&](QWidget* w) {
+            auto focused = [&](LaneField f) { return w->focusWidget() == editor.Field(f); };
+            for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+                Press(w, Qt::Key_Tab);
+                tabbed << (focused(order[i + 1]) ? "ok" : "wrong");
+            }
+            for (std::size_t i = std::size(order) - 1; i > 0; --i) {
+                Press(w, Qt::Key_Backtab);
+                backed << (focused(order[i - 1]) ? "ok" : "wrong");
+            }
+            // Each number field refuses a text, by Tab as by Enter, and keeps the focus.
+            struct Refused {
+                LaneField field;
+                QString text;
+                Qt::Key key;
+            };
+            const Refused cases[] = {{kLaneNext, "x", Qt::Key_Tab},
+                                     {kLaneSensor, "", Qt::Key_Return},
+                                     {kLaneRelay, "4294967297", Qt::Key_Return}};
+            for (const Refused& c : cases) {
+                editor.Field(c.field)->setFocus();
+                Retype(w, c.text);
+                Press(w, c.key);
+                if (!focused(c.field) || !w->isVisible())
+                    closedEarly = true;
+                Retype(w, "3");
+            }
+            // Shift+Tab leaves a bad field untested; the last Enter still finds it.
+            editor.Field(kLaneActive)->setFocus();
+            Retype(w, "one");
+            Press(w, Qt::Key_Backtab);
+            Retype(w, "2");
+            Press(w, Qt::Key_Return);
+            closedEarly = closedEarly || !w->isVisible() || !focused(kLaneActive);
+            refusals = boxes.Take();
+            Retype(w, "1");
+            for (int i = 0; i < 5; ++i)
+                Press(w, Qt::Key_Return);
+            if (w->isVisible())
+                Press(w, Qt::Key_Escape);
+        });
+        Press(&page, Qt::Key_Return);
+        QCOMPARE(tabbed, QStringList(5, "ok"));
+        QCOMPARE(backed, QStringList(5, "ok"));
+        QVERIFY(!closedEarly);
+        QCOMPARE(refusals, (QStringList{"\nNEXT: NOT A WHOLE NUMBER ! [ENTER]", "\nSENSOR: NOT A WHOLE NUMBER ! [ENTER]",
+                                        "\nRELAY: NOT A WHOLE NUMBER ! [ENTER]",
+                                        "\nACTIVE: NOT A WHOLE NUMBER ! [ENTER]"}));
+        QCOMPARE(Row(page.Grid(), 0), (std::vector<std::string>{"1", "1", "red", "3", "3", "2"}));
+        QCOMPARE(Config().Store().Read("slots", "relay_1"), std::string("2"));
+        page.hide();
     }
 
     void parametersPageEditsValuesAndLanguageTexts()
@@ -249,6 +379,86 @@ private slots:
         QCOMPARE(GetParameter("ftp_path"), std::string("club"));
         QCOMPARE(GetParameter("time_session_race"), std::string("25"));
         QCOMPARE(listings, 0);
+    }
+
+    void parametersOutsideTheirRangeAreRefused_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal"); // empty: stored at once
+        QTest::addColumn<QString>("then");    // typed after the refusal
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("minimal lap of 15 ms")
+            << "language_us" << "time_lap_minimal" << "15"
+            << "\nVALUE OUT OF RANGE: 500 ~ 60000 MILLISECONDS ! [ENTER]" << "1500" << "1500";
+        QTest::newRow("a switch is 0 or 1") << "language_us" << "enable_sound_common" << "yes"
+                                            << "\nVALUE OUT OF RANGE: 0 / 1 ! [ENTER]" << "0" << "0";
+        QTest::newRow("in portuguese, stored as read")
+            << "language_pt" << "time_session_race" << "0"
+            << "\nVALOR FORA DO INTERVALO: 1 ~ 86400 SEGUNDOS ! [ENTER]" << " +25" << "25";
+        QTest::newRow("a fraction") << "language_us" << "time_fraction_1_session_interval" << "1,5"
+                                    << "\nVALUE OUT OF RANGE: 0 ~ 1 ! [ENTER]" << "0,5" << "0,5";
+        QTest::newRow("a text as typed") << "language_us" << "comm_port" << " /dev/ttyUSB0 " << "" << ""
+                                         << " /dev/ttyUSB0 ";
+    }
+    void parametersOutsideTheirRangeAreRefused()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, then);
+        QFETCH(QString, stored);
+        UseLanguage(language.toLatin1().constData());
+        ParametersPage page({});
+        page.Fill();
+        page.ShowPage();
+        const int row = RowOfParameter(key.toLatin1().constData());
+        page.Grid()->setCurrentCell(row, 0);
+        MessageBoxes boxes;
+        bool keptOpen = true;
+        WhenModal([&](QWidget* w) {
+            Answer(w, {typed});
+            if (!refusal.isEmpty()) {
+                keptOpen = w->isVisible() && TheParameterEdit().Value()->selectedText() == typed;
+                Answer(w, {then});
+            }
+            if (w->isVisible())
+                Press(w, Qt::Key_Escape);
+        });
+        Press(&page, Qt::Key_Return);
+        QVERIFY(keptOpen);
+        QCOMPARE(boxes.Take(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QVERIFY(boxes.AllFitted());
+        QCOMPARE(ToQt(Config().Store().Read("parameters", key.toStdString())), stored);
+        QCOMPARE(ToQt(GridCell(page.Grid(), row, 1)), stored);
+        page.hide();
+    }
+
+    // Home and End move the selected row as Page Down does, into sight.
+    void parametersHomeAndEndMoveTheRow()
+    {
+        ParametersPage page({});
+        page.Fill();
+        page.ShowPage();
+        QTableWidget* grid = page.Grid();
+        const int last = grid->rowCount() - 1;
+        auto inSight = [grid](int row) {
+            return grid->viewport()->rect().contains(grid->visualItemRect(grid->item(row, 1)));
+        };
+        QVERIFY(!inSight(last));
+        Press(&page, Qt::Key_End);
+        QCOMPARE(grid->currentRow(), last);
+        QVERIFY(inSight(last));
+        QVERIFY(grid->item(last, 1)->isSelected());
+        Press(&page, Qt::Key_Home);
+        QCOMPARE(grid->currentRow(), 0);
+        QVERIFY(inSight(0));
+        QVERIFY(grid->item(0, 1)->isSelected());
+        Press(&page, Qt::Key_PageDown);
+        QVERIFY(grid->currentRow() > 0);
+        page.hide();
     }
 
     void parametersListingPrintsTheGrid()
