@@ -112,8 +112,7 @@ bool LapLogFile::Create(const std::filesystem::path& folder, const std::string& 
 {
     Close();
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
+    if (!CreateFolders(folder, ec)) {
         *error = folder.string() + ": cannot be created: " + ec.message();
         return false;
     }
@@ -122,7 +121,7 @@ bool LapLogFile::Create(const std::filesystem::path& folder, const std::string& 
         path_ = folder / FittingFileName(name, 255);
         // O_EXCL: two sessions started within the same second keep two files.
         // O_APPEND: every line lands at the end whatever else wrote there.
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+        fd_ = OpenFile(path_, O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
         if (fd_ >= 0)
             break;
         if (errno != EEXIST) {
