@@ -7,7 +7,6 @@
 #include "foundation/text_codec.h"
 #include "rental/usage_file.h"
 #include "sessions/file_problems.h"
-#include "rental/usage_journal.h"
 #include "results/computation/results.h"
 #include "results/laps/lap_chart.h"
 #include "results/reports/session_reports.h"
@@ -28,11 +27,16 @@ void LogReport(const ReportOutcome& outcome) { LogFailure("report not written", 
 
 } // namespace
 
+UsageFileRecorder::UsageFileRecorder(FileProblems* problems, UsageSpool* spool)
+    : spool_(spool ? *spool : ProgramUsageSpool()), problems_(problems)
+{
+}
+
 void UsageFileRecorder::AppendUsageRecord(const std::string& date, int kind, int amount, int lane)
 {
     std::string error;
-    if (!quen::AppendUsageRecord(date, kind, amount, lane, &error) && problems_)
-        problems_->Add("usage not saved: " + error);
+    const bool ok = spool_.Append({date, kind, amount, lane}, &error);
+    Outcome(ok, error);
 }
 
 void ResultsModuleSink::Failed(const std::string& what, const std::string& error)
@@ -46,14 +50,31 @@ void ResultsModuleSink::Failed(const std::string& what, const std::string& error
 
 void UsageFileRecorder::JournalStints(const std::string& date, const std::vector<UsageStint>& stints)
 {
-    UsageJournal journal{date, {}};
+    stints_.clear();
     for (const UsageStint& s : stints)
-        journal.stints.push_back({s.lane, s.kind, s.start, s.seconds});
+        stints_.push_back({s.lane, s.kind, s.start, s.seconds});
     std::string error;
-    const bool ok = WriteUsageJournal(Program().folder / kUsageJournalName, journal, &error);
-    if (!ok && !journalFailed_)
-        LogEvent("usage journal : " + error);
-    journalFailed_ = !ok;
+    const bool ok = spool_.Journal(date, stints_, &error);
+    Outcome(ok, error);
+}
+
+void UsageFileRecorder::Outcome(bool ok, const std::string& error)
+{
+    const std::size_t kept = spool_.Kept();
+    if (!ok && kept > 0) {
+        // Usage that would otherwise be lost: the operator is told it waits.
+        if (kept > kept_)
+            LogEvent("usage record : " + std::to_string(kept) + " records kept, not yet written: " + error);
+        if (problems_)
+            problems_->Add(LanguageText("frase_usage_kept") + ": " + error);
+    } else if (!ok) {
+        if (!journalFailed_)
+            LogEvent("usage journal : " + error);
+    } else if (kept_ > 0 && kept == 0) {
+        LogEvent("usage record : the kept records are written");
+    }
+    journalFailed_ = !ok && kept == 0;
+    kept_ = kept;
 }
 
 void ResultsModuleSink::ComputeRaceResults(const std::filesystem::path& gpFile, const std::string& race)

@@ -4,6 +4,7 @@
 // the program's entry so that the engines know none of those modules.
 #pragma once
 
+#include "rental/usage_spool.h"
 #include "results/laps/lap_log.h"
 #include "sessions/session_outputs.h"
 
@@ -13,15 +14,22 @@ namespace quen {
 
 class FileProblems;
 
-// Failures are logged and, with a FileProblems, told to the operator.
+// Records and the journal through the usage spool (the program's unless
+// told). Failures are logged and, with a FileProblems, told to the
+// operator: records the disk refuses are kept and written later.
 class UsageFileRecorder final : public UsageRecorder {
 public:
-    explicit UsageFileRecorder(FileProblems* problems = nullptr) : problems_(problems) {}
+    explicit UsageFileRecorder(FileProblems* problems = nullptr, UsageSpool* spool = nullptr);
     void AppendUsageRecord(const std::string& date, int kind, int amount, int lane) override;
     void JournalStints(const std::string& date, const std::vector<UsageStint>& stints) override;
 
 private:
+    void Outcome(bool ok, const std::string& error);
+
+    UsageSpool& spool_;
     FileProblems* problems_;
+    std::vector<RunningStint> stints_;
+    std::size_t kept_ = 0;       // records kept after the last call
     bool journalFailed_ = false; // logged once until a write works again
 };
 

@@ -442,6 +442,13 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
             {"frase_not_whole_number", "Não é um número inteiro", "Not a whole number"},
             {"frase_unknown_color", "Cor desconhecida, use", "Unknown color, use"},
         });
+        // Session files the disk refused, kept in memory and written when it lets them.
+        t.insert(t.end(), {
+            {"frase_usage_kept", "Uso das fendas não gravado: guardado, será gravado na próxima sessão ou no próximo início",
+             "Lane usage not saved: kept, it will be written at the next session or the next start"},
+            {"frase_lap_log_kept", "Registro de voltas não pode ser gravado: voltas guardadas até haver espaço",
+             "Lap log cannot be written: laps kept until there is room"},
+        });
         return t;
     }();
     return table;

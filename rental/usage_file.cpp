@@ -133,10 +133,18 @@ bool UsageFile::AppendAll(const std::vector<UsageRecord>& records, std::string* 
 
 bool UsageFile::Read(UsageRecord& record)
 {
-    if (AtEnd())
+    if (!ReadAt(position_, record))
+        return false;
+    ++position_;
+    return true;
+}
+
+bool UsageFile::ReadAt(std::size_t index, UsageRecord& record) const
+{
+    if (fd_ < 0 || index >= RecordCount())
         return false;
     std::string bytes(kUsageRecordSize, '\0');
-    auto at = static_cast<off_t>(position_ * kUsageRecordSize);
+    auto at = static_cast<off_t>(index * kUsageRecordSize);
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
@@ -147,7 +155,6 @@ bool UsageFile::Read(UsageRecord& record)
         done += static_cast<std::size_t>(n);
     }
     record = DecodeUsageRecord(bytes);
-    ++position_;
     return true;
 }
 

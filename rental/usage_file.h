@@ -50,6 +50,8 @@ public:
     void Rewind() { position_ = 0; }
     // Reads the record at the position and advances; false at the end.
     bool Read(UsageRecord& record);
+    // The record at 'index' whatever the position; false past the last one.
+    bool ReadAt(std::size_t index, UsageRecord& record) const;
     // Reads up to 'count' whole records from the position into 'bytes', 24
     // bytes each, and advances: fewer at the end, none at the end or on a
     // read error (AtEnd() tells which).

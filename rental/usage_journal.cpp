@@ -12,8 +12,13 @@ namespace quen {
 namespace {
 
 // One stint a line: "stint=lane,kind,start,seconds"; the date on its own line.
+// A record on its way: "record=kind,amount,lane,date" (the date last, as it
+// may hold any character), after "records_at=" and the number of the record
+// of rental.dat they are written from.
 constexpr std::string_view kDateKey = "date=";
 constexpr std::string_view kStintKey = "stint=";
+constexpr std::string_view kRecordKey = "record=";
+constexpr std::string_view kRecordsAtKey = "records_at=";
 
 std::optional<RunningStint> ParseStint(std::string_view text)
 {
@@ -36,11 +41,31 @@ std::optional<RunningStint> ParseStint(std::string_view text)
                         static_cast<std::int32_t>(fields[3])};
 }
 
+std::optional<UsageRecord> ParseRecord(std::string_view text)
+{
+    std::int64_t fields[3];
+    for (auto& field : fields) {
+        const std::size_t comma = text.find(',');
+        if (comma == std::string_view::npos)
+            return std::nullopt;
+        const auto n = ParseWholeNumber(text.substr(0, comma));
+        if (!n)
+            return std::nullopt;
+        field = *n;
+        text.remove_prefix(comma + 1);
+    }
+    if (fields[0] < 1 || fields[0] > 14 || fields[1] < 0 || fields[1] > INT32_MAX || fields[2] < 1 || fields[2] > 8 ||
+        text.size() > kUsageDateBytes)
+        return std::nullopt;
+    return UsageRecord{std::string(text), static_cast<std::int32_t>(fields[0]), static_cast<std::int32_t>(fields[1]),
+                       static_cast<std::int32_t>(fields[2])};
+}
+
 } // namespace
 
 bool WriteUsageJournal(const std::filesystem::path& file, const UsageJournal& journal, std::string* error)
 {
-    if (journal.stints.empty()) {
+    if (journal.stints.empty() && journal.records.empty()) {
         if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
             if (error)
                 *error = FileErrorText(file, "cannot remove");
@@ -50,6 +75,11 @@ bool WriteUsageJournal(const std::filesystem::path& file, const UsageJournal& jo
         return true;
     }
     std::string text = std::string(kDateKey) + journal.date.substr(0, kUsageDateBytes) + "\r\n";
+    if (!journal.records.empty() && journal.recordsAt)
+        text += std::string(kRecordsAtKey) + std::to_string(*journal.recordsAt) + "\r\n";
+    for (const UsageRecord& r : journal.records)
+        text += std::string(kRecordKey) + std::to_string(r.kind) + "," + std::to_string(r.amount) + "," +
+                std::to_string(r.lane) + "," + r.date.substr(0, kUsageDateBytes) + "\r\n";
     for (const RunningStint& s : journal.stints)
         text += std::string(kStintKey) + std::to_string(s.lane) + "," + std::to_string(s.kind) + "," +
                 std::to_string(s.start) + "," + std::to_string(s.seconds) + "\r\n";
@@ -74,47 +104,39 @@ bool ReadUsageJournal(const std::filesystem::path& file, UsageJournal& journal)
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         line = TrimView(line);
-        if (line.substr(0, kDateKey.size()) == kDateKey)
+        if (line.starts_with(kDateKey)) {
             journal.date = std::string(line.substr(kDateKey.size(), kUsageDateBytes));
-        else if (line.substr(0, kStintKey.size()) == kStintKey)
+        } else if (line.starts_with(kStintKey)) {
             if (auto stint = ParseStint(line.substr(kStintKey.size())))
                 journal.stints.push_back(*stint);
+        } else if (line.starts_with(kRecordKey)) {
+            if (auto record = ParseRecord(line.substr(kRecordKey.size())))
+                journal.records.push_back(*record);
+        } else if (line.starts_with(kRecordsAtKey)) {
+            if (auto at = ParseWholeNumber(line.substr(kRecordsAtKey.size())); at && *at >= 0)
+                journal.recordsAt = static_cast<std::size_t>(*at);
+        }
     }
     return true;
 }
 
-std::vector<UsageRecord> JournalRecords(const UsageJournal& journal)
+std::vector<UsageRecord> StintRecords(const std::string& date, const std::vector<RunningStint>& stints)
 {
     std::vector<UsageRecord> records;
-    for (const RunningStint& s : journal.stints) {
-        records.push_back({journal.date, s.kind, s.seconds, s.lane});
+    for (const RunningStint& s : stints) {
+        records.push_back({date, s.kind, s.seconds, s.lane});
         if (usage::IsPracticeSeconds(s.kind))
-            records.push_back({journal.date, usage::PracticeOff(s.kind), 1, s.lane});
+            records.push_back({date, usage::PracticeOff(s.kind), 1, s.lane});
     }
     return records;
 }
 
-int RecoverUsageJournal(const std::filesystem::path& journalFile, const std::filesystem::path& usageFile,
-                        std::string* error)
+std::vector<UsageRecord> JournalRecords(const UsageJournal& journal)
 {
-    UsageJournal journal;
-    if (!ReadUsageJournal(journalFile, journal))
-        return 0;
-    const std::vector<UsageRecord> records = JournalRecords(journal);
-    if (!records.empty()) {
-        UsageFile usage;
-        if (!usage.Open(usageFile, error) || !usage.AppendAll(records, error))
-            return -1;
-    }
-    // The records are on disk before the journal goes: a cut in between
-    // can only repeat them, never lose them.
-    if (::unlink(journalFile.c_str()) != 0) {
-        if (error)
-            *error = FileErrorText(journalFile, "cannot remove");
-        return -1;
-    }
-    SyncFolder(journalFile.parent_path());
-    return static_cast<int>(records.size());
+    std::vector<UsageRecord> records = journal.records;
+    for (UsageRecord& r : StintRecords(journal.date, journal.stints))
+        records.push_back(std::move(r));
+    return records;
 }
 
 } // namespace quen

@@ -4,10 +4,16 @@
 // four-hour practice afternoon would lose all of it. The running engine
 // keeps "rental.jnl" up to date (every 10 s and at every change); the next
 // start-up turns a journal left behind into the records it stands for.
+// It also holds the records on their way to rental.dat (those the disk
+// refused, and those written with it), with the record number they are
+// written from, so that a cut after they reached rental.dat is not repeated.
 #pragma once
+
+#include "rental/usage_file.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,27 +30,26 @@ struct RunningStint {
 };
 
 struct UsageJournal {
-    std::string date; // the session's short date, as its records would carry it
-    std::vector<RunningStint> stints;
+    std::string date = {}; // the session's short date, as its records would carry it
+    std::vector<RunningStint> stints = {};
+    // Records not yet known to be in rental.dat, in their order, and where
+    // they are written from: those found there from that record on are in.
+    std::vector<UsageRecord> records = {};
+    std::optional<std::size_t> recordsAt = {};
 };
 
-// Writes the journal whole (temporary file, sync, rename); with no stint the
-// journal is removed. False with the reason on a write failure.
+// Writes the journal whole (temporary file, sync, rename); with no stint and
+// no record the journal is removed. False with the reason on a write failure.
 bool WriteUsageJournal(const std::filesystem::path& file, const UsageJournal& journal, std::string* error);
 
-// Reads a journal; lines that are not whole stints are skipped. None when
+// Reads a journal; lines that are not whole stints or records are skipped. None when
 // the file is absent or unreadable.
 bool ReadUsageJournal(const std::filesystem::path& file, UsageJournal& journal);
 
-// The records a journal stands for: the seconds of each stint under its
-// kind, and for a practice stint the "off" record its end writes too.
-struct UsageRecord;
+// The records a journal stands for: its records, then the seconds of each
+// stint under its kind, and for a practice stint the "off" record its end
+// writes too.
 std::vector<UsageRecord> JournalRecords(const UsageJournal& journal);
-
-// Start-up, before the prune: appends the records of a journal left behind
-// to the usage file in one synced write, then removes the journal. Returns
-// the number of records written; -1 (journal kept) when they could not be.
-int RecoverUsageJournal(const std::filesystem::path& journalFile, const std::filesystem::path& usageFile,
-                        std::string* error);
+std::vector<UsageRecord> StintRecords(const std::string& date, const std::vector<RunningStint>& stints);
 
 } // namespace quen

@@ -7,7 +7,7 @@
 #include "foundation/text_codec.h"
 #include "foundation/startup.h"
 #include "rental/usage_file.h"
-#include "rental/usage_journal.h"
+#include "rental/usage_spool.h"
 
 #include <cerrno>
 #include <cstring>
@@ -136,16 +136,23 @@ bool PruneUsageFile(std::string* error)
 
 void PrepareUsageFileAtStartup()
 {
-    // Stints a kill or a power cut stopped: their records first, so the
-    // prune sees them as any other record of their day.
-    std::string reason;
-    const int recovered = RecoverUsageJournal(Program().folder / kUsageJournalName, UsageFilePath(), &reason);
-    if (recovered < 0)
-        LogEvent("usage journal : " + reason);
-    else if (recovered > 0)
-        LogEvent("usage journal : " + std::to_string(recovered) + " records of an interrupted session written");
-    PruneUsageFile();
+    // Stints a kill or a power cut stopped and records a full disk kept:
+    // their records first, so the prune sees them as any other record of
+    // their day.
     OpenUsageFile();
+    const UsageRecovery recovered = ProgramUsageSpool().Recover();
+    if (recovered.repeated > 0)
+        LogEvent("usage journal : " + std::to_string(recovered.repeated) +
+                 " records found already written, not written again");
+    if (recovered.written > 0)
+        LogEvent("usage journal : " + std::to_string(recovered.written) + " records of an interrupted session written");
+    if (recovered.kept > 0) {
+        // The journal points at record numbers the prune would change.
+        LogEvent("usage journal : " + std::to_string(recovered.kept) + " records kept to be written later, no prune: " +
+                 recovered.error);
+        return;
+    }
+    PruneUsageFile();
 }
 
 } // namespace quen

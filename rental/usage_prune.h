@@ -26,9 +26,9 @@ std::optional<int> PreserveDays(std::string_view setting);
 // usage_preserve_days, the local clock. An unusable setting prunes nothing.
 bool PruneUsageFile(std::string* error = nullptr);
 
-// Start-up: the records of an interrupted session's journal, the prune,
-// then the usage file opened for the program run. Failures
-// go to the event log; the program carries on without usage records.
+// Start-up: the usage file opened for the program run, the records of a
+// journal left behind, then the prune (none while records wait in the
+// journal). Failures go to the event log; the program carries on.
 void PrepareUsageFileAtStartup();
 
 } // namespace quen

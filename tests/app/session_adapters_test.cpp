@@ -2,7 +2,9 @@
 #include "app/system_pc_clock.h"
 #include "foundation/formats.h"
 #include "foundation/short_date.h"
+#include "foundation/configuration.h"
 #include "rental/usage_file.h"
+#include "rental/usage_journal.h"
 #include "results/computation/result_tables.h"
 #include "sessions/file_problems.h"
 
@@ -57,9 +59,13 @@ TEST(UsageFileRecorder, ARecordTheDiskRefusesIsToldNotOnlyLogged)
     char name[] = "/tmp/quen-full-XXXXXX";
     ASSERT_NE(::mkdtemp(name), nullptr);
     const std::filesystem::path folder = name;
-    ASSERT_TRUE(Usage().Open(folder / "rental.dat", nullptr));
+    Config().OpenInMemory();
+    Config().WriteAllDefaults();
+    UsageFile usage;
+    ASSERT_TRUE(usage.Open(folder / "rental.dat", nullptr));
+    UsageSpool spool(folder / kUsageJournalName, usage);
     FileProblems problems;
-    UsageFileRecorder recorder(&problems);
+    UsageFileRecorder recorder(&problems, &spool);
     recorder.AppendUsageRecord("15/03/2010", 2, 60, 1);
     EXPECT_TRUE(problems.TakeAll().empty());
 
@@ -71,9 +77,12 @@ TEST(UsageFileRecorder, ARecordTheDiskRefusesIsToldNotOnlyLogged)
     }
     const auto told = problems.TakeAll();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find("usage not saved: "), std::string::npos) << told[0];
+    EXPECT_EQ(told[0].find(LanguageText("frase_usage_kept") + ": "), 0u) << told[0];
     EXPECT_NE(told[0].find("rental.dat"), std::string::npos) << told[0];
-    CloseUsageFile();
+    // Kept, and written with the next record once there is room.
+    recorder.AppendUsageRecord("15/03/2010", 2, 62, 3);
+    EXPECT_EQ(usage.RecordCount(), 3u);
+    EXPECT_TRUE(problems.TakeAll().empty());
     std::filesystem::remove_all(folder);
 }
 
