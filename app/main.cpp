@@ -176,6 +176,7 @@ int main(int argc, char** argv)
         screens.mainMenu->SetMessages("[ESC] " + quen::LanguageText("word_close") + "   " +
                                       quen::LanguageText("word_laps") + ": " + error);
     });
+    resultsSink.ChartsFrom(&lapLog);
     quen::LiveTimingServer liveTiming;
     const std::string liveNotice = quen::StartLiveTiming(liveTiming);
     quen::FeedFanOut feeds({&lapLog, &liveTiming});

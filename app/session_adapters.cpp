@@ -23,8 +23,6 @@ void LogFailure(const std::string& what, const std::string& error)
         LogEvent(what + ": " + error);
 }
 
-void LogReport(const ReportOutcome& outcome) { LogFailure("report not written", outcome.error); }
-
 } // namespace
 
 UsageFileRecorder::UsageFileRecorder(FileProblems* problems, UsageSpool* spool)
@@ -139,19 +137,35 @@ void ResultsModuleSink::ComputeAndSaveGpResults(const std::filesystem::path& gpF
         Failed("GP results not saved", error);
 }
 
+ReportOutcome ResultsModuleSink::WriteChart(const CivilDateTime& now)
+{
+    if (!lapLog_)
+        return {};
+    ReportOutcome chart = lapLog_->WriteChart(now);
+    Failed("lap chart not written", chart.error);
+    return chart;
+}
+
 void ResultsModuleSink::WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines)
 {
     RaceReport report;
     report.sessionLength = Units(duration);
     for (const RaceReportLine& line : lines)
         report.ranking.push_back({line.lane, line.name, line.laps, Units(line.best), Units(line.mean)});
-    Failed("report not written", quen::WriteRaceReport(report).error);
+    // The chart first, so that the report links to it only when it is there.
+    const CivilDateTime now = LocalNow();
+    const ReportOutcome chart = WriteChart(now);
+    if (chart.written)
+        report.chartFile = chart.file.filename().string();
+    Failed("report not written", quen::WriteRaceReport(report, now).error);
 }
 
 void ResultsModuleSink::WriteQualifyingReport(const QualifyingRunReport& run)
 {
     QualifyingReport report{Units(run.duration), run.driver, Units(run.best), run.laps, run.lapTexts};
-    Failed("report not written", quen::WriteQualifyingReport(report).error);
+    const CivilDateTime now = LocalNow();
+    WriteChart(now);
+    Failed("report not written", quen::WriteQualifyingReport(report, now).error);
 }
 
 void ResultsModuleSink::WritePracticeReport(const std::vector<PracticeReportLine>& lines)
@@ -166,7 +180,9 @@ void ResultsModuleSink::WritePracticeReport(const std::vector<PracticeReportLine
         for (std::size_t i = 0; i < 4; ++i)
             lane.last[i] = Units(line.lastFour[i]);
     }
-    Failed("report not written", quen::WritePracticeReport(report).error);
+    const CivilDateTime now = LocalNow();
+    WriteChart(now);
+    Failed("report not written", quen::WritePracticeReport(report, now).error);
 }
 
 void LapLogFeed::SessionStarted(const LapSession& session)
@@ -175,6 +191,7 @@ void LapLogFeed::SessionStarted(const LapSession& session)
     static const char* const words[] = {"word_race", "word_qualifying", "word_practice"};
     const int mode = static_cast<int>(session.mode);
     session_ = {kinds[mode], Utf8ToCp1252(session.gpFile.filename().string()), session.race, session.session};
+    gpFile_ = session.gpFile;
     failed_ = false;
     std::string error;
     if (!file_.Create(Program().folder / "laps", SessionDateTimeText(LocalNow()) + "_" + LanguageText(words[mode]),
@@ -185,18 +202,19 @@ void LapLogFeed::SessionStarted(const LapSession& session)
 void LapLogFeed::LapCounted(const CountedLap& lap)
 {
     std::string error;
-    if (!file_.Append(LapLogLine(session_, {lap.lane, lap.driver, lap.lap, lap.lapTime, lap.crossing, lap.penalty}),
+    if (!file_.Append(LapLogLine(session_, {lap.lane, lap.driver, lap.lap, lap.lapTime, lap.crossing, lap.penalty, lap.best}),
                       &error))
         Fail(error);
 }
 
-void LapLogFeed::SessionEnded()
+ReportOutcome LapLogFeed::WriteChart(const CivilDateTime& now) const
 {
     if (!file_.IsOpen())
-        return;
-    file_.Close();
-    LogReport(WriteLapChart(file_.Path(), session_.kind));
+        return {};
+    return WriteLapChart(file_.Path(), session_, now, gpFile_);
 }
+
+void LapLogFeed::SessionEnded() { file_.Close(); }
 
 void LapLogFeed::Fail(const std::string& error)
 {

@@ -4,8 +4,10 @@
 // the program's entry so that the engines know none of those modules.
 #pragma once
 
+#include "foundation/short_date.h"
 #include "rental/usage_spool.h"
 #include "results/laps/lap_log.h"
+#include "results/reports/report_files.h"
 #include "sessions/session_outputs.h"
 
 #include <functional>
@@ -33,9 +35,14 @@ private:
     bool journalFailed_ = false; // logged once until a write works again
 };
 
+class LapLogFeed;
+
+// A session's report is written with its lap chart (from the lap log), both
+// named for the same moment; the race report links to the chart.
 class ResultsModuleSink final : public SessionResultsSink {
 public:
     explicit ResultsModuleSink(FileProblems* problems = nullptr) : problems_(problems) {}
+    void ChartsFrom(const LapLogFeed* lapLog) { lapLog_ = lapLog; }
     void ComputeRaceResults(const std::filesystem::path& gpFile, const std::string& race) override;
     void UpdateRaceLaps(const std::string& pilot, const std::string& name, int laps, SessionTime elapsed) override;
     void SaveRaceResults(const std::filesystem::path& gpFile, const std::string& race) override;
@@ -54,12 +61,15 @@ public:
 
 private:
     void Failed(const std::string& what, const std::string& error);
+    ReportOutcome WriteChart(const CivilDateTime& now);
     FileProblems* problems_;
+    const LapLogFeed* lapLog_ = nullptr;
 };
 
 // Every counted lap into laps/ of the program folder, one file per session
-// named like its report; the lap chart beside the report at the end. A file
-// that cannot be written is logged once per session and told to onFailure.
+// named like its report; from it the lap chart that the results sink writes
+// beside the report at the end. A file that cannot be written is logged once
+// per session and told to onFailure.
 class LapLogFeed final : public SessionFeed {
 public:
     explicit LapLogFeed(std::function<void(const std::string&)> onFailure = {}) : onFailure_(std::move(onFailure)) {}
@@ -70,6 +80,8 @@ public:
     void Changed(const LiveSnapshot&) override {}
 
     const std::filesystem::path& File() const { return file_.Path(); }
+    // The chart of the session whose lap log is open; nothing when none is.
+    ReportOutcome WriteChart(const CivilDateTime& now) const;
 
 private:
     void Fail(const std::string& error);
@@ -77,6 +89,7 @@ private:
     std::function<void(const std::string&)> onFailure_;
     LapLogFile file_;
     LapLogSession session_;
+    std::filesystem::path gpFile_;
     bool failed_ = false;
 };
 

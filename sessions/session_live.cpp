@@ -42,7 +42,8 @@ void SessionCore::FeedPass(int lane, const std::string& driver, const LaneLapTim
     if (!pass.lapCounted)
         return;
     if (ports_.feed)
-        ports_.feed->LapCounted({lane, driver, timer.Laps(), timer.LastLap(), timer.LastPass(), penalty});
+        ports_.feed->LapCounted({lane, driver, timer.Laps(), timer.LastLap(), timer.LastPass(), penalty,
+                                 pass.bestChanged && timer.BestLap() == timer.LastLap()});
     penalty = false;
 }
 

@@ -102,6 +102,9 @@ struct CountedLap {
     SessionTime lapTime = 0;
     SessionTime crossing = 0; // console time of the pass that ended the lap
     bool penalty = false;     // a pass under the minimal lap was seen during it
+    // The lap became the lane's best lap, by the timer's rule (the first lap
+    // after a start or a continue is no best in a race or a practice).
+    bool best = false;
 };
 
 // One lane of the live state, in the order of the session screen.

@@ -5,6 +5,9 @@
 #include "foundation/formats.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
+#include "gp/format/gp_file.h"
+#include "gp/format/gp_names.h"
+#include "results/laps/label_layout.h"
 #include "results/reports/html_page.h"
 
 #include <algorithm>
@@ -14,9 +17,23 @@
 namespace quen {
 namespace {
 
-// The plot area inside the picture, in SVG user units.
-constexpr int kWidth = 960, kHeight = 480;
-constexpr int kLeft = 90, kRight = 940, kTop = 20, kBottom = 430;
+// The picture in SVG user units; the page scales it to the window's width,
+// so a phone shows it whole. The plot area inside it:
+constexpr int kWidth = 640, kHeight = 400;
+constexpr int kLeft = 74, kRight = 626, kTop = 14, kBottom = 346;
+constexpr int kTickFont = 13, kLabelFont = 14;
+constexpr double kMarkRadius = 6;
+
+// A phone's width is the page's width; long words break rather than widen it.
+const std::vector<std::string>& HeadLines()
+{
+    static const std::vector<std::string> lines{
+        R"(<meta name="viewport" content="width=device-width, initial-scale=1">)",
+        "<style>body{overflow-wrap:anywhere} svg{display:block;width:100%;max-width:960px;height:auto} "
+        "table{border-collapse:collapse}</style>",
+    };
+    return lines;
+}
 
 std::string CssColor(std::int32_t value)
 {
@@ -71,6 +88,13 @@ Scale ScaleOf(const std::vector<LapChartLane>& lanes)
     return s;
 }
 
+std::string Text(double x, double y, const std::string& anchor, const std::string& text,
+                 const std::string& extra = {})
+{
+    return R"(<text x=")" + Number(x) + R"(" y=")" + Number(y) + R"(" text-anchor=")" + anchor + "\"" + extra +
+           ">" + text + "</text>";
+}
+
 void Axes(HtmlPage& page, const Scale& s)
 {
     page.Markup(R"(<rect x=")" + std::to_string(kLeft) + R"(" y=")" + std::to_string(kTop) + R"(" width=")" +
@@ -78,19 +102,18 @@ void Axes(HtmlPage& page, const Scale& s)
                 R"(" fill="#ffffff" stroke="#000000"/>)");
     for (int k = 0; k <= 5; ++k) {
         const std::int64_t t = s.low + (s.high - s.low) * k / 5;
-        const std::string y = Number(s.Y(t));
-        page.Markup(R"(<line x1=")" + std::to_string(kLeft) + R"(" y1=")" + y + R"(" x2=")" +
-                    std::to_string(kRight) + R"(" y2=")" + y + R"(" stroke="#c8c8c8"/>)");
-        page.Markup(R"(<text x=")" + std::to_string(kLeft - 6) + R"(" y=")" + y +
-                    R"(" text-anchor="end" dominant-baseline="middle">)" + Lap(t) + "</text>");
+        const double y = s.Y(t);
+        page.Markup(R"(<line x1=")" + std::to_string(kLeft) + R"(" y1=")" + Number(y) + R"(" x2=")" +
+                    std::to_string(kRight) + R"(" y2=")" + Number(y) + R"(" stroke="#c8c8c8"/>)");
+        page.Markup(Text(kLeft - 5, y + kTickFont * 0.35, "end", Lap(t)));
     }
-    const int step = std::max(1, (s.laps + 19) / 20);
+    // Lap numbers far enough apart to stay readable.
+    const int room = static_cast<int>((kRight - kLeft) / (kTickFont * 2.2));
+    const int step = std::max(1, (s.laps + room - 1) / std::max(room, 1));
     for (int lap = 1; lap <= s.laps; lap += step)
-        page.Markup(R"(<text x=")" + Number(s.X(lap)) + R"(" y=")" + std::to_string(kBottom + 18) +
-                    R"(" text-anchor="middle">)" + std::to_string(lap) + "</text>");
-    page.Markup(R"(<text x=")" + std::to_string((kLeft + kRight) / 2) + R"(" y=")" + std::to_string(kHeight - 8) +
-                R"(" text-anchor="middle" font-weight="bold">)" + EscapeHtml(UpperCase(LanguageText("word_lap"))) +
-                "</text>");
+        page.Markup(Text(s.X(lap), kBottom + 17, "middle", std::to_string(lap)));
+    page.Markup(Text((kLeft + kRight) / 2.0, kHeight - 18, "middle",
+                     EscapeHtml(UpperCase(LanguageText("word_lap"))), R"( font-weight="bold")"));
     const std::string middle = std::to_string((kTop + kBottom) / 2);
     page.Markup("<text x=\"16\" y=\"" + middle + "\" text-anchor=\"middle\" font-weight=\"bold\" transform=\"rotate(-90 16 " +
                 middle + ")\">" + EscapeHtml(UpperCase(LanguageText("word_time"))) + "</text>");
@@ -104,19 +127,36 @@ void LaneLine(HtmlPage& page, const Scale& s, const LapChartLane& lane)
     std::string points;
     for (std::size_t i = 0; i < lane.laps.size(); ++i)
         points += (i ? " " : "") + Number(s.X(static_cast<int>(i + 1))) + "," + Number(s.Y(lane.laps[i]));
-    const std::string color = CssColor(lane.color);
     page.Markup(R"(<polyline fill="none" stroke="#303030" stroke-width="5" points=")" + points + R"("/>)");
-    page.Markup(R"(<polyline fill="none" stroke=")" + color + R"(" stroke-width="3" points=")" + points + R"("/>)");
-    const auto best = std::min_element(lane.laps.begin(), lane.laps.end());
-    const int bestLap = static_cast<int>(best - lane.laps.begin()) + 1;
-    const std::string x = Number(s.X(bestLap)), y = Number(s.Y(*best));
-    page.Markup(R"(<circle cx=")" + x + R"(" cy=")" + y + R"(" r="7" fill=")" + color +
+    page.Markup(R"(<polyline fill="none" stroke=")" + CssColor(lane.color) + R"(" stroke-width="3" points=")" +
+                points + R"("/>)");
+}
+
+void BestMark(HtmlPage& page, const Scale& s, const LapChartLane& lane)
+{
+    page.Markup(R"(<circle cx=")" + Number(s.X(lane.bestLap)) + R"(" cy=")" + Number(s.Y(lane.Best())) + R"(" r=")" +
+                Number(kMarkRadius) + R"(" fill=")" + CssColor(lane.color) +
                 R"(" stroke="#000000" stroke-width="2"><title>)" + EscapeHtml(lane.driver) + " " +
-                std::to_string(bestLap) + ": " + Lap(*best) + "</title></circle>");
-    // Labels of neighbouring lanes go above and below their marks.
-    const double labelY = s.Y(*best) + (lane.lane % 2 ? 20 : -12);
-    page.Markup(R"(<text x=")" + x + R"(" y=")" + Number(labelY) + R"(" text-anchor="middle">)" +
-                Lap(*best) + "</text>");
+                std::to_string(lane.bestLap) + ": " + Lap(lane.Best()) + "</title></circle>");
+}
+
+// A label: a white box edged in the lane's colour, the best lap's time in it;
+// one put in the band above the plot is tied to its mark by a line.
+void BestLabel(HtmlPage& page, const LapChartLane& lane, const PlacedLabel& at, double markX, double markY)
+{
+    const Box& b = at.box;
+    if (at.inBand)
+        page.Markup(R"(<line class="leader" x1=")" + Number(markX) + R"(" y1=")" + Number(markY) + R"(" x2=")" +
+                    Number((b.left + b.right) / 2) + R"(" y2=")" + Number(b.bottom) +
+                    R"(" stroke="#303030" stroke-width="1" stroke-dasharray="3 2"/>)");
+    const std::string rect = R"(x=")" + Number(b.left + 1) + R"(" y=")" + Number(b.top + 1) + R"(" width=")" +
+                             Number(b.right - b.left - 2) + R"(" height=")" + Number(b.bottom - b.top - 2) + "\"";
+    // The lane's colour on a dark edge, as its line: a white lane shows too.
+    page.Markup(R"(<rect class="best-box" )" + rect + R"( fill="#ffffff" stroke="#303030" stroke-width="4"/>)");
+    page.Markup("<rect " + rect + R"( fill="#ffffff" stroke=")" + CssColor(lane.color) + R"(" stroke-width="2"/>)");
+    page.Markup(Text((b.left + b.right) / 2, b.bottom - (b.bottom - b.top - kLabelFont * 0.7) / 2 - 1, "middle",
+                     Lap(lane.Best()), R"( class="best-label" font-size=")" + std::to_string(kLabelFont) +
+                                           R"(" font-weight="bold")"));
 }
 
 struct KindFiles {
@@ -136,6 +176,14 @@ const KindFiles* FilesOf(const std::string& kind)
     return it == kinds.end() ? nullptr : &it->second;
 }
 
+std::string JoinedHeadings(const std::vector<std::string>& headings)
+{
+    std::string all;
+    for (const std::string& h : headings)
+        all += (all.empty() ? "" : " - ") + h;
+    return all;
+}
+
 } // namespace
 
 std::vector<LapChartLane> ChartLanes(const LapLogContents& log)
@@ -148,6 +196,9 @@ std::vector<LapChartLane> ChartLanes(const LapLogContents& log)
         lane.lane = lap.lane;
         lane.driver = lap.driver;
         lane.laps.push_back(lap.lapTime);
+        // The lap timer marks each new best; the last one marked is the best.
+        if (lap.best)
+            lane.bestLap = static_cast<int>(lane.laps.size());
     }
     std::vector<LapChartLane> lanes;
     for (auto& [number, lane] : byLane) {
@@ -158,19 +209,42 @@ std::vector<LapChartLane> ChartLanes(const LapLogContents& log)
     return lanes;
 }
 
-std::string LapChartPage(const std::vector<LapChartLane>& lanes, const std::string& owner, const std::string& heading)
+std::string LapChartPage(const std::vector<LapChartLane>& lanes, const std::string& owner,
+                         const std::vector<std::string>& headings)
 {
-    HtmlPage page;
+    HtmlPage page(HtmlHead{JoinedHeadings(headings), HeadLines()});
     page.Element("h2", owner);
-    page.Element("h2", heading);
+    for (const std::string& heading : headings)
+        page.Element("h2", heading);
     page.Rule();
     const Scale scale = ScaleOf(lanes);
+
+    // Every best lap's label is placed before drawing, clear of the others
+    // and of every mark; the band above the plot grows by the rows it needs.
+    std::vector<Box> marks;
+    std::vector<LabelRequest> requests;
+    std::vector<const LapChartLane*> labelled;
+    for (const LapChartLane& lane : lanes) {
+        if (lane.bestLap == 0)
+            continue;
+        const double x = scale.X(lane.bestLap), y = scale.Y(lane.Best());
+        marks.push_back({x - kMarkRadius - 1, y - kMarkRadius - 1, x + kMarkRadius + 1, y + kMarkRadius + 1});
+        requests.push_back({x, y, LabelWidth(Lap(lane.Best()), kLabelFont) + 8, kLabelFont + 6.0});
+        labelled.push_back(&lane);
+    }
+    const LabelLayout layout = PlaceLabels(requests, marks, {kLeft + 2.0, kTop + 2.0, kRight - 2.0, kBottom - 2.0});
+    const double band = layout.bandHeight;
     page.Markup(R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" + std::to_string(kWidth) + R"(" height=")" +
-                std::to_string(kHeight) + R"(" viewBox="0 0 )" + std::to_string(kWidth) + " " +
-                std::to_string(kHeight) + R"(" font-family="sans-serif" font-size="13">)");
+                Number(kHeight + band) + R"(" viewBox="0 )" + Number(-band) + " " + std::to_string(kWidth) + " " +
+                Number(kHeight + band) + R"(" font-family="sans-serif" font-size=")" + std::to_string(kTickFont) +
+                R"(">)");
     Axes(page, scale);
     for (const LapChartLane& lane : lanes)
         LaneLine(page, scale, lane);
+    for (const LapChartLane* lane : labelled)
+        BestMark(page, scale, *lane);
+    for (std::size_t i = 0; i < labelled.size(); ++i)
+        BestLabel(page, *labelled[i], layout.labels[i], requests[i].x, requests[i].y);
     page.Markup("</svg>");
     page.Rule();
     page.BeginTable();
@@ -186,7 +260,7 @@ std::string LapChartPage(const std::vector<LapChartLane>& lanes, const std::stri
                         EscapeHtml(UpperCase(lane.colorName)));
         page.Cell(UpperCase(lane.driver));
         page.Cell(std::to_string(lane.laps.size()));
-        page.Cell(lane.laps.empty() ? Lap(0) : Lap(*std::min_element(lane.laps.begin(), lane.laps.end())));
+        page.Cell(Lap(lane.Best()));
         page.EndRow();
     }
     page.EndTable();
@@ -194,19 +268,45 @@ std::string LapChartPage(const std::vector<LapChartLane>& lanes, const std::stri
     return page.Finish();
 }
 
-ReportOutcome WriteLapChart(const std::filesystem::path& lapLog, const std::string& kind)
+std::vector<std::string> LapChartHeadings(const LapLogSession& session, const std::filesystem::path& gpFile,
+                                          const CivilDateTime& now)
+{
+    std::vector<std::string> headings;
+    const KindFiles* files = FilesOf(session.kind);
+    const std::string word = files ? LanguageText(files->word) : session.kind;
+    IniStore gp;
+    if (!gpFile.empty() && gp::OpenGp(gpFile, gp)) {
+        std::string where = gp.Read(gp::kConfig, gp::kName);
+        if (session.kind == "race")
+            where += " - " + gp.Read(gp::kRaces, session.race, session.race) + " - " + LanguageText("word_session") +
+                     " " + std::to_string(session.session);
+        else if (session.kind == "qualifying")
+            where += " - " + word + " " + std::to_string(session.session);
+        headings.push_back(where);
+    }
+    headings.push_back(StampText(now) + " - " + word + " - " + LanguageText("word_graphic"));
+    return headings;
+}
+
+std::string LapChartName(const std::string& kind, const CivilDateTime& now)
 {
     const KindFiles* files = FilesOf(kind);
+    return SessionReportName(now, LanguageText(files ? files->word : "word_race") + "_" +
+                                      LanguageText("word_graphic"));
+}
+
+ReportOutcome WriteLapChart(const std::filesystem::path& lapLog, const LapLogSession& session,
+                            const CivilDateTime& now, const std::filesystem::path& gpFile)
+{
+    const KindFiles* files = FilesOf(session.kind);
     if (!files || !FlagOn(files->saveSwitch))
         return {};
     std::string text;
     if (!ReadWholeFile(lapLog, text))
         return {false, {}, FileErrorText(lapLog, "cannot be read")};
-    const CivilDateTime now = LocalNow();
-    const std::string word = LanguageText(files->word);
     const std::string page = LapChartPage(ChartLanes(ReadLapLog(text)), GetParameter("text_owner"),
-                                          StampText(now) + " - " + word + " - " + LanguageText("word_graphic"));
-    return WriteReportFile(files->folder, SessionReportName(now, word + "_" + LanguageText("word_graphic")), page);
+                                          LapChartHeadings(session, gpFile, now));
+    return WriteReportFile(files->folder, LapChartName(session.kind, now), page);
 }
 
 } // namespace quen

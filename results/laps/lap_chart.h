@@ -1,13 +1,17 @@
 // The lap chart: one page per session, written beside the session's HTML
 // report at its end from the session's lap log. One line per lane of lap
 // time against lap number in an inline SVG (no script, no other file), in
-// the lanes' colours, each lane's best lap marked, and a legend table.
+// the lanes' colours, each lane's best lap marked and labelled, and a legend
+// table. The best lap is the one the session's report has: the lap log marks
+// the laps the lap timer took as a new best, and the chart shows the last one.
 #pragma once
 
+#include "foundation/short_date.h"
 #include "results/laps/lap_log.h"
 #include "results/reports/report_files.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,18 +22,33 @@ struct LapChartLane {
     std::string driver, colorName;
     std::int32_t color = 0;           // colour value, 0x00BBGGRR
     std::vector<std::int64_t> laps;   // lap times in lap order
+    int bestLap = 0;                  // 1-based place in laps of the best lap; 0 = none
+    std::int64_t Best() const { return bestLap > 0 ? laps[bestLap - 1] : 0; }
 };
 
 // The lanes of a lap log in lane order, with the colours of the lanes table.
 std::vector<LapChartLane> ChartLanes(const LapLogContents& log);
 
-// The whole page; owner and heading as the report heads show them.
+// The page. The owner and every heading line are shown in that order at the
+// top; the headings make the page's title too.
 std::string LapChartPage(const std::vector<LapChartLane>& lanes, const std::string& owner,
-                         const std::string& heading);
+                         const std::vector<std::string>& headings);
 
-// Reads the lap log and writes its chart under html/<kind folder>/, named
-// like the session report with "_" + the graphic word before ".HTM"; only
-// when that kind's save_data_ setting is "1".
-ReportOutcome WriteLapChart(const std::filesystem::path& lapLog, const std::string& kind);
+// The chart's headings: for a GP session the GP's name, the race's name and
+// the session ("GP - Race - Session 2"; a qualifying run: "GP - Qualifying
+// 4"), then the moment with the mode ("15/03/2010 18:30 - Race - Graphic").
+// The names come from the GP file; a stand-alone session has the moment only.
+std::vector<std::string> LapChartHeadings(const LapLogSession& session, const std::filesystem::path& gpFile,
+                                          const CivilDateTime& now);
+
+// The name of the chart of a session report written at now: the report's
+// name with "_" + the graphic word before ".HTM".
+std::string LapChartName(const std::string& kind, const CivilDateTime& now);
+
+// Reads the lap log of the session and writes its chart under html/<kind
+// folder>/ as LapChartName; only when that kind's save_data_ setting is "1".
+// gpFile: the session's championship (empty: stand-alone).
+ReportOutcome WriteLapChart(const std::filesystem::path& lapLog, const LapLogSession& session,
+                            const CivilDateTime& now, const std::filesystem::path& gpFile = {});
 
 } // namespace quen

@@ -66,7 +66,7 @@ bool ToNumber(const std::string& text, Number& value)
 
 std::string LapLogHeader()
 {
-    return "kind,gp_file,race,session,lane,driver,lap,lap_time,lap_time_text,crossing,penalty\r\n";
+    return "kind,gp_file,race,session,lane,driver,lap,lap_time,lap_time_text,crossing,penalty,best\r\n";
 }
 
 std::string LapLogLine(const LapLogSession& session, const LapLogLap& lap)
@@ -75,7 +75,7 @@ std::string LapLogLine(const LapLogSession& session, const LapLogLap& lap)
            std::to_string(session.session) + "," + std::to_string(lap.lane) + "," + Field(lap.driver) + "," +
            std::to_string(lap.lap) + "," + std::to_string(lap.lapTime) + "," +
            Field(FormatLapTime(static_cast<std::int32_t>(lap.lapTime))) + "," + std::to_string(lap.crossing) + "," +
-           (lap.penalty ? "1" : "0") + "\r\n";
+           (lap.penalty ? "1" : "0") + "," + (lap.best ? "1" : "0") + "\r\n";
 }
 
 LapLogContents ReadLapLog(std::string_view text)
@@ -94,12 +94,14 @@ LapLogContents ReadLapLog(std::string_view text)
         std::vector<std::string> f = SplitFields(line);
         LapLogLap lap;
         LapLogSession session{f[0], f.size() > 1 ? f[1] : "", f.size() > 2 ? f[2] : "", 0};
-        if (f.size() != 11 || !ToNumber(f[3], session.session) || !ToNumber(f[4], lap.lane) ||
+        auto flag = [](const std::string& field) { return field == "0" || field == "1"; };
+        if ((f.size() != 11 && f.size() != 12) || !ToNumber(f[3], session.session) || !ToNumber(f[4], lap.lane) ||
             !ToNumber(f[6], lap.lap) || !ToNumber(f[7], lap.lapTime) || !ToNumber(f[9], lap.crossing) ||
-            (f[10] != "0" && f[10] != "1"))
+            !flag(f[10]) || (f.size() == 12 && !flag(f[11])))
             continue;
         lap.driver = f[5];
         lap.penalty = f[10] == "1";
+        lap.best = f.size() == 12 && f[11] == "1";
         if (first)
             contents.session = session;
         first = false;

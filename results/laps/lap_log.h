@@ -3,11 +3,13 @@
 // that a crash of the program loses no lap. Text is Windows-1252, lines end
 // in CR LF, a header line names the columns:
 //
-//   kind,gp_file,race,session,lane,driver,lap,lap_time,lap_time_text,crossing,penalty
+//   kind,gp_file,race,session,lane,driver,lap,lap_time,lap_time_text,crossing,penalty,best
 //
 // kind is race, qualifying or practice; gp_file, race and session are empty
 // (and 0) outside a GP; lap_time and crossing are console units (1/10000 s);
-// penalty is 1 when a pass under the minimal lap was seen during the lap.
+// penalty is 1 when a pass under the minimal lap was seen during the lap;
+// best is 1 when the lap became the lane's best lap as the session's report
+// counts it (files written before that column read as 0).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,7 @@ struct LapLogLap {
     std::int64_t lapTime = 0;
     std::int64_t crossing = 0;
     bool penalty = false;
+    bool best = false; // the lane's best lap from this lap on, until a later one
 };
 
 // A lap log read back: its session and its laps in file order.

@@ -26,12 +26,40 @@ std::string ReportTitleAddress()
     return address.empty() ? "www.example.org/quenvarith" : address;
 }
 
-HtmlPage::HtmlPage()
+std::string RelativeHref(std::string_view utf8FileName)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : utf8FileName) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    // "./" keeps a name with a colon from reading as a scheme.
+    return "./" + out;
+}
+
+HtmlPage::HtmlPage() { Open(nullptr); }
+
+HtmlPage::HtmlPage(const HtmlHead& head) { Open(&head); }
+
+void HtmlPage::Open(const HtmlHead* head)
 {
     Markup("<html>");
     Markup("<head>");
     Markup(R"(<meta http-equiv="Content-Type" content="text/html; charset=windows-1252">)");
-    Markup("<title>Quenvarith Ostrevanelle - " + EscapeHtml(ReportTitleAddress()) + "</title>");
+    if (head) {
+        for (const std::string& line : head->lines)
+            Markup(line);
+        Markup("<title>" + EscapeHtml(head->title) + "</title>");
+    } else {
+        Markup("<title>Quenvarith Ostrevanelle - " + EscapeHtml(ReportTitleAddress()) + "</title>");
+    }
     Markup("</head>");
     Markup("<h3>");
     LinkLine();

@@ -5,16 +5,30 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quen {
 
 // "&", "<" and ">" as entities.
 std::string EscapeHtml(std::string_view text);
 
+// The head of a page that is no session or GP report: its own title
+// (escaped) and further head lines (a viewport, a style) as they are.
+struct HtmlHead {
+    std::string title;
+    std::vector<std::string> lines;
+};
+
+// A file name beside the page as a link's address: UTF-8 bytes outside the
+// plainly safe ones percent-escaped.
+std::string RelativeHref(std::string_view utf8FileName);
+
 class HtmlPage {
 public:
     // The opening lines: head, title with the report address, the link line.
     HtmlPage();
+    // The same opening lines with the given head.
+    explicit HtmlPage(const HtmlHead& head);
 
     // A line of markup, written as it is.
     void Markup(std::string_view line);
@@ -33,6 +47,7 @@ public:
     std::string Finish();
 
 private:
+    void Open(const HtmlHead* head);
     void LinkLine();
     std::string text_;
 };

@@ -62,6 +62,13 @@ std::string RaceReportPage(const RaceReport& report, const CivilDateTime& now)
                         FormatLapTime(lane.mean), LaneColorName(lane.lane)});
     page.EndTable();
     page.Rule();
+    if (!report.chartFile.empty()) {
+        page.Markup("<h4>");
+        page.Markup(R"(<a href=")" + RelativeHref(report.chartFile) + R"(">)" +
+                    EscapeHtml(UpperCase(Word("word_graphic"))) + "</a>");
+        page.Markup("</h4>");
+        page.Rule();
+    }
     return page.Finish();
 }
 
@@ -88,26 +95,32 @@ std::string PracticeReportPage(const PracticeReport& report, const CivilDateTime
 
 ReportOutcome WriteQualifyingReport(const QualifyingReport& report)
 {
+    return WriteQualifyingReport(report, LocalNow());
+}
+
+ReportOutcome WriteQualifyingReport(const QualifyingReport& report, const CivilDateTime& now)
+{
     if (!FlagOn("save_data_qualifying"))
         return {};
-    CivilDateTime now = LocalNow();
     return WriteReportFile("qualifying", SessionReportName(now, Word("word_qualifying")),
                            QualifyingReportPage(report, now));
 }
 
-ReportOutcome WriteRaceReport(const RaceReport& report)
+ReportOutcome WriteRaceReport(const RaceReport& report) { return WriteRaceReport(report, LocalNow()); }
+
+ReportOutcome WriteRaceReport(const RaceReport& report, const CivilDateTime& now)
 {
     if (!FlagOn("save_data_race"))
         return {};
-    CivilDateTime now = LocalNow();
     return WriteReportFile("race", SessionReportName(now, Word("word_race")), RaceReportPage(report, now));
 }
 
-ReportOutcome WritePracticeReport(const PracticeReport& report)
+ReportOutcome WritePracticeReport(const PracticeReport& report) { return WritePracticeReport(report, LocalNow()); }
+
+ReportOutcome WritePracticeReport(const PracticeReport& report, const CivilDateTime& now)
 {
     if (!FlagOn("save_data_practice"))
         return {};
-    CivilDateTime now = LocalNow();
     return WriteReportFile("practice", SessionReportName(now, Word("word_practice")),
                            PracticeReportPage(report, now));
 }

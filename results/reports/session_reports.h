@@ -32,6 +32,7 @@ struct RaceReportLane {
 struct RaceReport {
     std::int32_t sessionLength = 0;
     std::vector<RaceReportLane> ranking; // leader first
+    std::string chartFile;               // the session's lap chart beside the report (UTF-8); empty: none
 };
 
 struct PracticeReportLane {
@@ -46,6 +47,10 @@ using PracticeReport = std::array<PracticeReportLane, 8>;
 ReportOutcome WriteQualifyingReport(const QualifyingReport& report);
 ReportOutcome WriteRaceReport(const RaceReport& report);
 ReportOutcome WritePracticeReport(const PracticeReport& report);
+// Named and dated for the given moment, that of the session's lap chart.
+ReportOutcome WriteQualifyingReport(const QualifyingReport& report, const CivilDateTime& now);
+ReportOutcome WriteRaceReport(const RaceReport& report, const CivilDateTime& now);
+ReportOutcome WritePracticeReport(const PracticeReport& report, const CivilDateTime& now);
 
 // The pages themselves, for a given moment.
 std::string QualifyingReportPage(const QualifyingReport& report, const CivilDateTime& now);

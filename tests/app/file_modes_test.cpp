@@ -77,7 +77,7 @@ TEST_F(FileModes, EveryFileAndFolderWrittenGetsItsModeUnderANarrowUmask)
     ASSERT_TRUE(lapLog.Append(LapLogLine({"race", "", "", 0}, {1, "ANA", 1, 30000, 30000, false}), &error)) << error;
     ReportOutcome report = WriteReportFile("race", "2010-03-15 20-00-00_Race.HTM", "<html></html>");
     ASSERT_TRUE(report.written) << report.error;
-    ReportOutcome chart = WriteLapChart(lapLog.Path(), "race");
+    ReportOutcome chart = WriteLapChart(lapLog.Path(), {"race", "", "", 0}, LocalNow());
     ASSERT_TRUE(chart.written) << chart.error;
 
     // Lane usage: a record, the journal of a running stint, the prune's copy, the report's totals.

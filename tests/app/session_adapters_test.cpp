@@ -8,6 +8,7 @@
 #include "results/computation/result_tables.h"
 #include "sessions/file_problems.h"
 
+#include "../results/reports/report_fixture.h"
 #include "../support/full_disk.h"
 
 #include <filesystem>
@@ -84,6 +85,43 @@ TEST(UsageFileRecorder, ARecordTheDiskRefusesIsToldNotOnlyLogged)
     EXPECT_EQ(usage.RecordCount(), 3u);
     EXPECT_TRUE(problems.TakeAll().empty());
     std::filesystem::remove_all(folder);
+}
+
+// The end of a GP race session: its lap chart and its report, named for the
+// same moment, the report linking to the chart, the chart naming the session.
+class SessionEndFiles : public testing_support::ReportFolder {};
+
+TEST_F(SessionEndFiles, RaceReportLinksToTheChartOfItsSession)
+{
+    const auto gpFile = folder / "GP_20100315120000.INI";
+    std::ofstream(gpFile, std::ios::binary) << "[config]\r\nname=Winter Cup\r\n[races]\r\n1=Sprint\r\n";
+    LapLogFeed lapLog;
+    ResultsModuleSink sink;
+    sink.ChartsFrom(&lapLog);
+    lapLog.SessionStarted({SessionMode::Race, gpFile, "1", 2});
+    lapLog.LapCounted({1, "ANA", 1, 39000, 1039000, false, false});
+    lapLog.LapCounted({1, "ANA", 2, 41000, 1080000, true, true});
+    sink.WriteRaceReport(600000, {{1, "ANA", "RED", 2, 0, 41000, 40000}});
+    lapLog.SessionEnded();
+
+    const auto race = folder / "html" / "race";
+    const auto chart = race / "2010-03-15-18-30-05_Race_Graphic.HTM";
+    ASSERT_TRUE(std::filesystem::exists(chart));
+    const std::string report = Read(race / "2010-03-15-18-30-05_Race.HTM");
+    EXPECT_NE(report.find("<a href=\"./2010-03-15-18-30-05_Race_Graphic.HTM\">GRAPHIC</a>"), std::string::npos)
+        << report;
+    const std::string page = Read(chart);
+    EXPECT_NE(page.find("Winter Cup - Sprint - Session 2"), std::string::npos);
+    EXPECT_NE(page.find("ANA 2: 04.1000"), std::string::npos) << "the report's best, not lap 1";
+
+    // Reports switched off: neither file, and no report links to nothing.
+    std::filesystem::remove_all(race);
+    Config().Store().Write("parameters", "save_data_race", "0");
+    Config().LoadParameters();
+    lapLog.SessionStarted({SessionMode::Race, gpFile, "1", 3});
+    sink.WriteRaceReport(600000, {});
+    lapLog.SessionEnded();
+    EXPECT_FALSE(std::filesystem::exists(race));
 }
 
 } // namespace

@@ -24,6 +24,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -298,10 +299,12 @@ class Rig:
 class Table(html.parser.HTMLParser):
     def __init__(self):
         super().__init__()
-        self.rows, self.cell = [], None
+        self.rows, self.cell, self.links = [], None, []
 
     def handle_starttag(self, tag, attrs):
-        if tag == "tr":
+        if tag == "a":
+            self.links += [value for name, value in attrs if name == "href"]
+        elif tag == "tr":
             self.rows.append([])
         elif tag in ("td", "th"):
             self.cell = ""
@@ -359,8 +362,18 @@ def race(rig):
         # The first lap after the start is never the race's best.
         fastest = min(mine[1:], key=lambda r: int(r["lap_time"]))["lap_time_text"]
         check(fastest == best[lane], f"lane {lane}: logged best {fastest}, report {best[lane]}")
+        marked = [r["lap_time_text"] for r in mine if r["best"] == "1"]
+        check(marked and marked[-1] == best[lane], f"lane {lane}: laps marked best {marked}, report {best[lane]}")
     charts = glob.glob(os.path.join(rig.folder, "html", "race", "*_Graphic.HTM"))
     check(len(charts) == 1, f"lap charts {charts}")
+    # The chart has the report's best laps, and the report links to it.
+    chart = Table()
+    with open(charts[0], encoding="cp1252") as f:
+        chart.feed(f.read())
+    charted = {int(row[0]): row[4] for row in chart.rows[1:] if len(row) >= 5}
+    check(charted == best, f"chart's best laps {charted}, report's {best}")
+    linked = [urllib.parse.unquote(href) for href in rig.race_report().links]
+    check("./" + os.path.basename(charts[0]) in linked, f"report links {linked}, chart {charts[0]}")
 
 
 def qualifying(rig):

@@ -89,6 +89,11 @@ TEST_F(SessionFeedTest, RaceHandsOverEveryLapOfTheReport)
                                return a.lapTime < b.lapTime;
                            })->lapTime;
         EXPECT_EQ(best, line.best) << "lane " << line.lane;
+        // The last lap marked as a new best is the report's best lap.
+        auto marked = std::find_if(lane.rbegin(), lane.rend(), [](const CountedLap& l) { return l.best; });
+        ASSERT_NE(marked, lane.rend()) << "lane " << line.lane;
+        EXPECT_EQ(marked->lapTime, line.best) << "lane " << line.lane;
+        EXPECT_FALSE(lane[0].best);
     }
     // Lane 2 cut corners: its penalties are flagged on the laps they fell in.
     const int flagged = static_cast<int>(std::count_if(feed.laps.begin(), feed.laps.end(),
@@ -116,6 +121,53 @@ TEST_F(SessionFeedTest, RaceHandsOverEveryLapOfTheReport)
         EXPECT_EQ(lane.color, LaneColorValue(lane.lane));
     }
     EXPECT_EQ(live, shown);
+}
+
+// Lap 1 and the lap across a pause are never a best; a lap with a penalty
+// pass in it may be, as the race report has it.
+TEST_F(SessionFeedTest, RaceLapsMarkTheBestAsTheLapTimerHoldsIt)
+{
+    SessionHarness::Set("time_lap_minimal", "2000");
+    FakeRaceView view;
+    RaceEngine race(view, Ports());
+    race.Load();
+    race.Enter();
+    ASSERT_TRUE(RunUntil(h, race, [&] { return race.State() == SessionState::Running; }));
+    SessionTime at = race.Clock().sessionStart;
+    auto passAfter = [&](double seconds) {
+        at += static_cast<SessionTime>(seconds * 10000);
+        RunUntil(h, race, [&] { return race.Now() >= at; });
+        h.console.PassSensor(3);
+        race.Pass();
+        h.clock.Advance(100);
+    };
+    auto press = [&](std::uint16_t key) {
+        h.keys.PostKey(key, 0);
+        race.Pass();
+        h.clock.Advance(100);
+    };
+    passAfter(1);   // starts lap 1
+    passAfter(2.5); // lap 1, the fastest so far: no best
+    passAfter(4);   // lap 2: best
+    passAfter(5);   // lap 3
+    press(key::Space);
+    ASSERT_TRUE(RunUntil(h, race, [&] { return race.State() == SessionState::Paused; }));
+    RunUntil(h, race, [&] { return h.Seconds() > 120; });
+    press(key::Space);
+    ASSERT_EQ(race.State(), SessionState::Running);
+    at = race.Now();
+    passAfter(2.2); // lap 4, across the pause: no best
+    passAfter(4.5); // lap 5
+    passAfter(0.8); // a penalty pass inside lap 6
+    passAfter(2.7); // lap 6, 3.5 s: best
+    std::vector<bool> best, penalty;
+    for (const CountedLap& lap : feed.laps) {
+        best.push_back(lap.best);
+        penalty.push_back(lap.penalty);
+    }
+    EXPECT_EQ(best, (std::vector<bool>{false, true, false, false, false, true}));
+    EXPECT_EQ(penalty, (std::vector<bool>{false, false, false, false, false, true}));
+    EXPECT_EQ(feed.laps.back().lapTime, race.Timer(3).BestLap());
 }
 
 TEST_F(SessionFeedTest, PracticeLogsLapsOfTheLanesWithTime)

@@ -47,6 +47,21 @@ TEST_F(SessionReports, RacePageRanksLanesWithGaps)
     ExpectGolden(Read(out.file), "race_report.htm");
 }
 
+TEST_F(SessionReports, RacePageLinksToItsLapChartBesideIt)
+{
+    UseLanguage("language_pt");
+    RaceReport r;
+    r.ranking = {{2, "ANA", 42, 50500, 58000}};
+    r.chartFile = "2010-03-15-18-30-05_Corrida_Gr\xc3\xa1" "fico.HTM"; // on disk in UTF-8
+    const std::string page = RaceReportPage(r, {{2010, 3, 15}, 18, 30, 5});
+    EXPECT_NE(page.find("<a href=\"./2010-03-15-18-30-05_Corrida_Gr%C3%A1fico.HTM\">GR\xc1" "FICO</a>"),
+              std::string::npos)
+        << page;
+    r.chartFile.clear();
+    EXPECT_EQ(RaceReportPage(r, {{2010, 3, 15}, 18, 30, 5}).find("<a href=\"./"), std::string::npos)
+        << "no chart, no link";
+}
+
 TEST_F(SessionReports, PracticePageListsOnlyActiveLanes)
 {
     PracticeReport r{};
