@@ -449,6 +449,12 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
             {"frase_lap_log_kept", "Registro de voltas não pode ser gravado: voltas guardadas até haver espaço",
              "Lap log cannot be written: laps kept until there is room"},
         });
+        // Publishing: what the message line says meanwhile, and a server that lists too much.
+        t.insert(t.end(), {
+            {"word_publishing", "Publicando", "Publishing"},
+            {"frase_ftp_listing_too_long", "a listagem do servidor passa de 1 MB, publicação interrompida",
+             "the server's listing is over 1 MB, publication stopped"},
+        });
         return t;
     }();
     return table;

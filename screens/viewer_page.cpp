@@ -6,11 +6,13 @@
 #include "foundation/text_codec.h"
 #include "results/publishing/ftp_publisher.h"
 #include "screens/ftp_login_window.h"
+#include "screens/held_keys.h"
 #include "screens/message_box.h"
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTextBrowser>
 
@@ -23,12 +25,18 @@ namespace {
 std::string Word(const char* key) { return LanguageText(key); }
 
 // Runs the publication off the screen's thread and keeps the screen painted
-// meanwhile; keys typed in the meantime wait for the message box.
-FtpOutcome PublishKeepingScreen(const FtpPublication& publication)
+// meanwhile, its message line saying what goes on; keys typed in the
+// meantime are held and taken once it ended (by the message box that follows).
+FtpOutcome PublishKeepingScreen(FramePage& page, const FtpPublication& publication)
 {
+    HeldKeys held;
+    const QString kept = page.Messages()->text();
+    page.SetMessages(UpperCase(Word("word_publishing")) + ", " + Word("word_wait") + "...");
+    page.Messages()->repaint();
     std::future<FtpOutcome> running = std::async(std::launch::async, [&] { return PublishByFtp(publication); });
     while (running.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QApplication::processEvents();
+    page.Messages()->setText(kept);
     return running.get();
 }
 
@@ -119,7 +127,7 @@ void PublishReport(const std::filesystem::path& htmlReport)
     FtpPublication publication{fields.server, *port, fields.folder, fields.user, fields.password, htmlReport, {},
                                FtpTlsOfText(GetParameter("ftp_tls"))};
     Forget(fields.password);
-    const FtpOutcome outcome = PublishKeepingScreen(publication);
+    const FtpOutcome outcome = PublishKeepingScreen(TheViewerPage(), publication);
     Forget(publication.password);
 
     // The log names the server, the user and the folder; never the password.

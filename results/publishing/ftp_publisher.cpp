@@ -19,6 +19,7 @@ struct Exchange {
     std::string lastReply; // the last complete reply line, without its line end
     bool tlsStarted = false;
     std::string body;      // the listing's bytes
+    bool listingTooLong = false;
 };
 
 size_t OnReplyLine(char* data, size_t size, size_t count, void* user)
@@ -37,7 +38,14 @@ size_t OnReplyLine(char* data, size_t size, size_t count, void* user)
 
 size_t OnListing(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<Exchange*>(user)->body.append(data, size * count);
+    auto* exchange = static_cast<Exchange*>(user);
+    // A server may list anything; only the folder's name is looked for, so
+    // past the limit the transfer is stopped (a short count aborts it).
+    if (exchange->body.size() + size * count > kFtpListingLimit) {
+        exchange->listingTooLong = true;
+        return 0;
+    }
+    exchange->body.append(data, size * count);
     return size * count;
 }
 
@@ -154,6 +162,7 @@ public:
     bool ListRoot(std::vector<std::string>* names, std::string* error)
     {
         exchange_.body.clear();
+        exchange_.listingTooLong = false;
         if (!Run("/%2F/", error, [](CURL* c) { curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L); }))
             return false;
         *names = ListedNames(exchange_.body);
@@ -215,6 +224,10 @@ private:
         const CURLcode result = curl_easy_perform(c);
         if (result == CURLE_OK)
             return true;
+        if (exchange_.listingTooLong) {
+            *error = LanguageText("frase_ftp_listing_too_long");
+            return false;
+        }
         if (result == CURLE_USE_SSL_FAILED) {
             *error = LanguageText("frase_ftp_tls_not_offered");
             return false;

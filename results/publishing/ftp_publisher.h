@@ -8,6 +8,7 @@
 // back to plain FTP.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@
 namespace quen {
 
 enum class FtpTls { Auto, Required, Off };
+
+// The most of the root's listing that is read: plenty to find one folder's
+// name; a server that lists more ends the publication.
+inline constexpr std::size_t kFtpListingLimit = 1 << 20;
 
 // The ftp_tls setting; anything but "required" or "off" (any letter case,
 // blanks around) is "auto", the checked way.

@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from session_e2e import Failure, Rig, check, wait_for  # noqa: E402
@@ -23,9 +24,9 @@ PASSWORD = "secret"  # the club user of tests/support/ftp_server.py
 
 
 class FtpServer:
-    def __init__(self, script, root, work):
+    def __init__(self, script, root, work, *options):
         self.log = os.path.join(work, "ftp.log")
-        self.proc = subprocess.Popen(["/usr/bin/python3", script, root], stdout=subprocess.PIPE,
+        self.proc = subprocess.Popen(["/usr/bin/python3", script, root, *options], stdout=subprocess.PIPE,
                                      stderr=open(self.log, "w"), text=True)
         line = self.proc.stdout.readline().split()
         if len(line) != 2 or line[0] != "port":
@@ -163,8 +164,41 @@ def run(rig, args, ftp, ftp_root, port_file):
             with open(os.path.join(folder, name), "rb") as f:
                 check(PASSWORD.encode() not in f.read(), f"the password is in {name}")
 
+    publish_to_a_slow_server_listing_too_much(rig, args, ftp_root)
+
     rig.key("Escape")
     wait_for("the viewer hidden", lambda: "Quenvarith - viewer" not in rig.windows())
+
+
+def publish_to_a_slow_server_listing_too_much(rig, args, ftp_root):
+    """A server that answers late and lists far too much: an ESC typed while
+    the publication runs is taken after it, by the outcome box, and the
+    viewer stays; the log says why nothing was published."""
+    work = tempfile.mkdtemp(prefix="quen-slow-ftp-")
+    slow = FtpServer(args.ftp_server, ftp_root, work, "--huge-listing", "50", "--listing-delay", "1.5")
+    try:
+        rig.key("F10")
+        wait_for("the login dialog", rig.window_shown("Quenvarith - FTP"))
+        wait_for("the login dialog has the keyboard", lambda: focused_name(rig) == "Quenvarith - FTP")
+        rig.key("Return")
+        type_text(rig, str(slow.port))  # over the port, which is selected
+        rig.key("Return", "Return", "Return")
+        type_text(rig, PASSWORD)
+        rig.key("Return")
+        wait_for("the login dialog closed", lambda: "Quenvarith - FTP" not in rig.windows())
+        pages = visible_window_ids(rig)
+        wait_for("the root listed", lambda: "NLST" in open(slow.log).read())
+        rig.key("Escape")
+        wait_for("the publication's end", lambda: "report not published" in rig.log())
+        # The outcome box is answered by that ESC: after a moment for it to
+        # show, only the pages are left, the viewer with the keyboard.
+        time.sleep(1)
+        wait_for("the outcome box closed by the ESC typed before it",
+                 lambda: visible_window_ids(rig) == pages and focused_name(rig) == "Quenvarith - viewer", timeout=10)
+        check("listing is over 1 MB" in rig.log(), "the log does not say why:\n" + rig.log())
+    finally:
+        slow.stop()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def main():

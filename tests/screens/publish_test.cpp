@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace quen;
 using test::Press;
@@ -176,6 +177,74 @@ private slots:
         QVERIFY(log.find("report published: 2010-03-15 - Winter Cup.HTM to club@localhost") != std::string::npos);
         QVERIFY(log.find("530 Authentication failed.") != std::string::npos);
         QVERIFY(AllBytesUnder(folder_).find(kPassword) == std::string::npos);
+    }
+
+    // A slow server listing far too much: the message line says the
+    // publication runs, a key typed meanwhile is taken only after it (by the
+    // outcome box), and the box says why nothing was published.
+    void publishingSaysSoAndKeysWaitForItsEnd()
+    {
+        test::LoopbackFtpServer slow;
+        slow.ListHugeRoot(50);
+        slow.DelayRootListing(500);
+        const fs::path work = dir_.filePath("slow").toStdString();
+        fs::create_directories(work);
+        std::string error;
+        QVERIFY2(slow.Start(serverRoot_, work, false, &error), error.c_str());
+        SetParameter("ftp_port", std::to_string(slow.Port()));
+
+        ViewerPage& page = TheViewerPage();
+        const QString keys = page.Messages()->text();
+        std::vector<QString> linesMeanwhile;
+        bool escapeTyped = false;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, [&] {
+            // Between the login dialog and the outcome box, once the line changed.
+            if (QApplication::activeModalWidget() || page.Messages()->text() == keys)
+                return;
+            linesMeanwhile.push_back(page.Messages()->text());
+            if (!escapeTyped) {
+                // As the keyboard types it: through the window system's queue.
+                escapeTyped = true;
+                QWindowSystemInterface::handleKeyEvent(page.windowHandle(), QEvent::KeyPress, Qt::Key_Escape,
+                                                       Qt::NoModifier);
+                QWindowSystemInterface::handleKeyEvent(page.windowHandle(), QEvent::KeyRelease, Qt::Key_Escape,
+                                                       Qt::NoModifier);
+            }
+        });
+        TheMessageBox().Text()->clear();
+        bool boxLeftOpen = false;
+        WhenModal([&](QWidget* w) {
+            for (int i = 0; i < 4; ++i)
+                Press(w, Qt::Key_Return);
+            Type(w, kPassword);
+            // The ESC typed meanwhile closes the outcome box; should it not, the test does.
+            WhenModal([&](QWidget* outcome) {
+                QTimer::singleShot(1000, outcome, [&, outcome] {
+                    boxLeftOpen = outcome->isVisible();
+                    if (boxLeftOpen)
+                        Press(outcome, Qt::Key_Return);
+                });
+            });
+            watch.start();
+            Press(w, Qt::Key_Return);
+        });
+        Press(&page, Qt::Key_F10);
+        watch.stop();
+        QTRY_VERIFY(!TheMessageBox().isVisible());
+        QTest::qWait(1100);
+
+        QVERIFY(escapeTyped);
+        QVERIFY(!linesMeanwhile.empty());
+        for (const QString& line : linesMeanwhile)
+            QCOMPARE(line, ToQt(UpperCase(Word("word_publishing") + ", " + Word("word_wait") + "...")));
+        QCOMPARE(TheMessageBox().Text()->text(), ToQt(UpperCase(Word("frase_ftp_listing_too_long")) + " [ENTER]"));
+        QVERIFY2(page.isVisible(), "the ESC typed during the publication was taken during it");
+        QVERIFY2(!boxLeftOpen, "the ESC typed during the publication was lost");
+        QCOMPARE(page.Messages()->text(), keys);
+        QVERIFY(slow.Log().find("STOR") == std::string::npos);
+        SetParameter("ftp_port", std::to_string(server_.Port()));
     }
 };
 

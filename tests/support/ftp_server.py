@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """A private FTP server on 127.0.0.1 for the publishing tests (pyftpdlib).
 
-    ftp_server.py ROOT [--tls CERTDIR [--cert-name NAME] [--tls-optional]]
+    ftp_server.py ROOT [--tls CERTDIR [--cert-name NAME] [--tls-optional]] [--huge-listing MB] [--listing-delay S]
 
 Users: "club" / "secret" may do everything; "reader" / "reader" may list and
 store but not make folders. With --tls the server makes a certificate for
 127.0.0.1 (or, with --cert-name, for NAME only, as a hosting company's server
 shows) in CERTDIR (cert.pem, which clients trust, and key.pem) and demands
 TLS on the control and the data connections; with --tls-optional it offers
-TLS and serves plain FTP as well. Prints "port N" once listening, then logs
+TLS and serves plain FTP as well. With --huge-listing the names listed in
+"/" are MB megabytes of made-up folders, as a server that lists a whole
+disk; with --listing-delay that listing comes S seconds late. Prints "port N" once listening, then logs
 every command it receives to stderr.
 """
 import argparse
@@ -16,6 +18,7 @@ import datetime
 import logging
 import os
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -50,12 +53,42 @@ def make_certificate(folder, cert_name):
     return cert_file, key_file
 
 
+def with_root_listing(handler, megabytes, delay):
+    """The handler with a name listing of "/" that comes after delay seconds
+    (the whole server waits meanwhile) and, with megabytes, is that many
+    megabytes of made-up names, made as it is sent."""
+    from pyftpdlib.handlers import BufferedIteratorProducer
+
+    def names():
+        sent, number = 0, 0
+        while sent < megabytes << 20:
+            chunk = "".join(f"folder-{n:010d}-of-a-server-that-lists-everything\r\n"
+                            for n in range(number, number + 1000)).encode()
+            number += 1000
+            sent += len(chunk)
+            yield chunk
+
+    class RootListing(handler):
+        def ftp_NLST(self, path):
+            if self.fs.fs2ftp(path) != "/":
+                return super().ftp_NLST(path)
+            time.sleep(delay)
+            if not megabytes:
+                return super().ftp_NLST(path)
+            self.push_dtp_data(BufferedIteratorProducer(names()), isproducer=True, cmd="NLST")
+            return path
+
+    return RootListing
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
     parser.add_argument("--tls")
     parser.add_argument("--cert-name")
     parser.add_argument("--tls-optional", action="store_true")
+    parser.add_argument("--huge-listing", type=int, default=0, metavar="MB")
+    parser.add_argument("--listing-delay", type=float, default=0, metavar="SECONDS")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -82,6 +115,8 @@ def main():
         handler.certfile, handler.keyfile = make_certificate(args.tls, args.cert_name)
         handler.tls_control_required = not args.tls_optional
         handler.tls_data_required = not args.tls_optional
+    if args.huge_listing or args.listing_delay:
+        handler = with_root_listing(handler, args.huge_listing, args.listing_delay)
     handler.authorizer = authorizer
     handler.passive_ports = None
 

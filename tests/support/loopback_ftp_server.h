@@ -29,6 +29,12 @@ public:
         bool optional = false;       // TLS offered, plain FTP served as well
     };
 
+    // Before Start: the names listed in "/" are that many megabytes of
+    // made-up folders, made as they are sent.
+    void ListHugeRoot(int megabytes) { hugeListing_ = megabytes; }
+    // Before Start: the listing of "/" comes that many milliseconds late.
+    void DelayRootListing(int milliseconds) { listingDelayMs_ = milliseconds; }
+
     // Serves root; with tls the server makes its certificate in workFolder and
     // demands TLS. False with *error when it did not come up.
     bool Start(const std::filesystem::path& root, const std::filesystem::path& workFolder, bool tls,
@@ -50,6 +56,10 @@ public:
             if (tls.optional)
                 args.push_back("--tls-optional");
         }
+        if (hugeListing_ > 0)
+            args.insert(args.end(), {"--huge-listing", std::to_string(hugeListing_)});
+        if (listingDelayMs_ > 0)
+            args.insert(args.end(), {"--listing-delay", std::to_string(listingDelayMs_ / 1000.0)});
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());
@@ -108,6 +118,8 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int hugeListing_ = 0;
+    int listingDelayMs_ = 0;
     int port_ = 0;
     std::filesystem::path log_;
     std::filesystem::path certificate_;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/resource.h>
 
 namespace quen {
 namespace {
@@ -188,6 +189,36 @@ TEST_F(FtpFolder, RefusalsCarryTheServersOwnReply)
     FtpOutcome none = PublishByFtp(gone);
     EXPECT_FALSE(none.published);
     EXPECT_NE(none.error.find("onnect"), std::string::npos) << none.error;
+}
+
+// The most this process ever held, in kB.
+long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(FtpFolder, AServerListingMoreThanTheLimitIsCutOffWithTheReason)
+{
+    // 200 MB of names in "/": read up to the limit, the transfer stopped,
+    // nothing stored, the reason in the program's language.
+    server.ListHugeRoot(200);
+    StartServer(false);
+    for (const char* language : {"language_us", "language_pt"}) {
+        Config().OpenInMemory(std::string("[parameters]\nlanguage=") + language + "\n");
+        Config().WriteAllDefaults();
+        Config().LoadParameters();
+        const long before = PeakKilobytes();
+        FtpOutcome outcome = PublishByFtp(To("quenvarith"));
+        EXPECT_FALSE(outcome.published);
+        EXPECT_EQ(outcome.error, Word("frase_ftp_listing_too_long")) << language;
+        EXPECT_LT(PeakKilobytes() - before, 16 * 1024) << "kB more held for the listing";
+    }
+    EXPECT_EQ(Word("frase_ftp_listing_too_long"), "a listagem do servidor passa de 1 MB, publica\xE7\xE3o interrompida");
+    EXPECT_TRUE(Folders().empty());
+    EXPECT_EQ(server.Log().find("STOR"), std::string::npos);
+    EXPECT_EQ(server.Log().find("MKD"), std::string::npos);
 }
 
 TEST_F(FtpFolder, NamesThatWouldChangeTheAddressOrTheCommandsAreRefused)
