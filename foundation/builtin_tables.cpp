@@ -455,6 +455,9 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
             {"frase_ftp_listing_too_long", "a listagem do servidor passa de 1 MB, publicação interrompida",
              "the server's listing is over 1 MB, publication stopped"},
         });
+        // The zone window of a GP race session: what a zone is.
+        t.push_back({"frase_zone_meaning", "Zona: a parte da pista que o carro alcançou depois da última volta completa",
+                     "Zone: the part of the track the car reached after its last full lap"});
         return t;
     }();
     return table;

@@ -439,45 +439,46 @@ void RaceEngine::EndWork()
         ports_.announcer.SpeakNormal(switches_.Text("voice_text_result_race") + " " + leaderLaps + ".", false);
     if (switches_.Voice("enable_voice_last_race") && session_ > 0 && session_ == sessionCount_)
         ports_.announcer.SpeakNormal(switches_.Text("voice_text_last_race"), false);
-    zonesToAsk_.clear();
     if (isGp_ && result_) {
-        for (int l = 1; l <= 8; ++l)
-            if (Counts(l) && lanes_[l - 1].next == 0 && askZone_)
-                zonesToAsk_.push_back(l);
         AskZones();
         return;
     }
     WriteReport();
 }
 
-// One zone dialog after the other, each on its own passes; the session is
-// saved once the last one is closed (or, when the loop must stop, with the
-// zones not asked left 0).
+// The zones of every driver who ends his race in this session, asked in one
+// window; the session is saved once it is closed (ESC, or a loop that must
+// stop, leaves every zone 0 and none written to the race's zones).
 void RaceEngine::AskZones()
 {
-    if (zonesToAsk_.empty()) {
-        SaveGpSession();
-        ports_.results.ComputeRaceResults(identity_.gpFile, identity_.race);
-        ports_.results.SaveRaceResults(identity_.gpFile, identity_.race);
-        WriteReport();
+    BoxRequest request = BoxRequest::Zones({});
+    if (askZone_)
+        for (int l = 1; l <= 8; ++l)
+            if (Counts(l) && lanes_[l - 1].next == 0)
+                request.names.push_back({l, UpperCase(lanes_[l - 1].name)});
+    if (request.names.empty()) {
+        SaveGpSessionAndResults();
         return;
     }
-    const int l = zonesToAsk_.front();
-    zonesToAsk_.erase(zonesToAsk_.begin());
-    const BoxRequest request = BoxRequest::Zone(UpperCase(lanes_[l - 1].name), l);
     Ask(
         request, {SessionState::Ended},
-        [this, l](const BoxAnswer& answer) {
-            if (answer.accepted && answer.zone) {
-                lanes_[l - 1].zone = *answer.zone;
-                lanes_[l - 1].zoneTyped = true;
-            }
-            AskZones();
+        [this, asked = request.names](const BoxAnswer& answer) {
+            if (answer.accepted && answer.zones.size() == asked.size())
+                for (std::size_t i = 0; i < asked.size(); ++i) {
+                    lanes_[asked[i].lane - 1].zone = answer.zones[i];
+                    lanes_[asked[i].lane - 1].zoneTyped = true;
+                }
+            SaveGpSessionAndResults();
         },
-        [this] {
-            zonesToAsk_.clear();
-            AskZones();
-        });
+        [this] { SaveGpSessionAndResults(); });
+}
+
+void RaceEngine::SaveGpSessionAndResults()
+{
+    SaveGpSession();
+    ports_.results.ComputeRaceResults(identity_.gpFile, identity_.race);
+    ports_.results.SaveRaceResults(identity_.gpFile, identity_.race);
+    WriteReport();
 }
 
 void RaceEngine::WriteReport()

@@ -72,8 +72,8 @@ private:
         int next = 0;
         SessionTime carried = 0;
         bool passFlag = false; // crossed during the last session's stop delay
-        int zone = 0;           // typed in the zone dialog at the end
-        bool zoneTyped = false; // the zone dialog was closed with OK
+        int zone = 0;           // typed in the zone window at the end
+        bool zoneTyped = false; // the zone window was confirmed
         std::string loadedZone = "0"; // race_{r}_zones at load
     };
 
@@ -94,6 +94,7 @@ private:
     void EditNames();
     void ToggleBars(GraphicBars bars);
     void AskZones();
+    void SaveGpSessionAndResults();
     void SaveGpSession();
     void WriteReport();
     std::vector<NextPanelRow> NextRows() const;
@@ -109,7 +110,6 @@ private:
     bool bestChanged_ = false;
     bool passed_ = false;
     std::vector<std::string> classification_;
-    std::vector<int> zonesToAsk_; // lanes whose zone dialog is still to come
     bool classificationStale_ = true;
 };
 

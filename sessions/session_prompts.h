@@ -38,7 +38,7 @@ struct BoxRequest {
     enum class Kind {
         Confirm,  // yes/no question (text)
         Names,    // names window with one box per entry (race: the active lanes; qualifying: one)
-        Zone,     // zone dialog for a driver (text) on a lane
+        Zones,    // zone window: one row per entry (a driver ending his race, on his lane)
         Password, // the operator password prompt
         Input,    // one-line text input under a prompt (text)
     };
@@ -49,7 +49,7 @@ struct BoxRequest {
 
     static BoxRequest Confirm(std::string question) { return {Kind::Confirm, std::move(question), 0, {}}; }
     static BoxRequest Names(std::vector<NameEntry> entries) { return {Kind::Names, {}, 0, std::move(entries)}; }
-    static BoxRequest Zone(std::string driver, int lane) { return {Kind::Zone, std::move(driver), lane, {}}; }
+    static BoxRequest Zones(std::vector<NameEntry> drivers) { return {Kind::Zones, {}, 0, std::move(drivers)}; }
     static BoxRequest Password() { return {Kind::Password, {}, 0, {}}; }
     static BoxRequest Input(std::string prompt) { return {Kind::Input, std::move(prompt), 0, {}}; }
 };
@@ -58,7 +58,7 @@ struct BoxRequest {
 struct BoxAnswer {
     bool accepted = false;        // yes, OK, the right password
     std::vector<NameEntry> names; // Names on OK: the typed names (upper-cased by the boxes)
-    std::optional<int> zone;      // Zone on OK: the whole number typed
+    std::vector<int> zones;       // Zones on OK: the whole number typed in each row, in order
     std::string text;             // Input on OK: the text typed
 };
 

@@ -19,8 +19,8 @@ int ChartIndex(GraphicBars bars) { return bars == GraphicBars::Vertical ? 0 : 1;
 
 } // namespace
 
-ScreenPrompts::ScreenPrompts(HelpWindow* help, NamesWindow* names, ZoneWindow* zone, SessionOverlays& overlays)
-    : help_(help), names_(names), zone_(zone), overlays_(overlays)
+ScreenPrompts::ScreenPrompts(HelpWindow* help, NamesWindow* names, ZonesWindow* zones, SessionOverlays& overlays)
+    : help_(help), names_(names), zones_(zones), overlays_(overlays)
 {
 }
 
@@ -43,10 +43,10 @@ void ScreenPrompts::OpenBox(const BoxRequest& request)
             box = names_;
         }
         break;
-    case BoxRequest::Kind::Zone:
-        if (zone_) {
-            zone_->Open(request.text, request.lane);
-            box = zone_;
+    case BoxRequest::Kind::Zones:
+        if (zones_) {
+            zones_->Open(request.names);
+            box = zones_;
         }
         break;
     case BoxRequest::Kind::Password:
@@ -75,10 +75,7 @@ void ScreenPrompts::Answered(int result)
     if (answer.accepted) {
         switch (request_.kind) {
         case BoxRequest::Kind::Names: answer.names = names_->Typed(request_.names); break;
-        case BoxRequest::Kind::Zone:
-            answer.zone = zone_->Typed();
-            answer.accepted = answer.zone.has_value();
-            break;
+        case BoxRequest::Kind::Zones: answer.zones = zones_->Typed(); break;
         case BoxRequest::Kind::Input: answer.text = TheInputString().Typed(); break;
         default: break;
         }

@@ -1,5 +1,5 @@
 // The boxes and extra windows of one session screen, as its engine asks for
-// them: confirmations, names, zone, password and text input (modal boxes
+// them: confirmations, names, zones, password and text input (modal boxes
 // shown without waiting, so the session loop goes on under them), help,
 // overlays and bar charts (not modal).
 #pragma once
@@ -17,13 +17,13 @@ namespace quen {
 class HelpWindow;
 class NamesWindow;
 class SessionOverlays;
-class ZoneWindow;
+class ZonesWindow;
 
 class ScreenPrompts final : public SessionPrompts {
 public:
     // Any window may be null when the screen has none (the qualifying has no
-    // zone dialog, the practice no names window).
-    ScreenPrompts(HelpWindow* help, NamesWindow* names, ZoneWindow* zone, SessionOverlays& overlays);
+    // zone window, the practice no names window).
+    ScreenPrompts(HelpWindow* help, NamesWindow* names, ZonesWindow* zones, SessionOverlays& overlays);
     ~ScreenPrompts() override;
     ScreenPrompts(const ScreenPrompts&) = delete;
     ScreenPrompts& operator=(const ScreenPrompts&) = delete;
@@ -66,7 +66,7 @@ private:
     std::optional<BoxAnswer> answer_;
     HelpWindow* help_;
     NamesWindow* names_;
-    ZoneWindow* zone_;
+    ZonesWindow* zones_;
     SessionOverlays& overlays_;
     ResultsWindows results_;
 };

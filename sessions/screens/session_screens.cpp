@@ -27,7 +27,7 @@ SessionPorts PortsFor(MailboxPage& page, SessionPrompts& prompts, const SessionS
 // One session screen with everything around it.
 template <class Screen, class Engine>
 struct Session {
-    Session(OverlayWindows& windows, int mode, HelpWindow* help, NamesWindow* names, ZoneWindow* zone,
+    Session(OverlayWindows& windows, int mode, HelpWindow* help, NamesWindow* names, ZonesWindow* zone,
             const SessionServices& services)
         : screen(new Screen), overlays(windows, mode, screen), helpWindow(help), namesWindow(names),
           zoneWindow(zone), prompts(help, names, zone, overlays),
@@ -67,7 +67,7 @@ struct Session {
     SessionOverlays overlays;
     HelpWindow* helpWindow;
     NamesWindow* namesWindow;
-    ZoneWindow* zoneWindow;
+    ZonesWindow* zoneWindow;
     ScreenPrompts prompts;
     Engine engine;
 };
@@ -77,7 +77,7 @@ struct Session {
 struct SessionScreens::Parts {
     Parts(OverlayWindows& windows, const SessionServices& s)
         : qualifying(windows, kQualifyingMode, MakeQualifyingHelp(), NamesWindow::ForQualifying(), nullptr, s),
-          race(windows, kRaceMode, MakeRaceHelp(), NamesWindow::ForRace(), new ZoneWindow, s),
+          race(windows, kRaceMode, MakeRaceHelp(), NamesWindow::ForRace(), new ZonesWindow, s),
           practice(windows, kPracticeMode, MakePracticeHelp(), nullptr, nullptr, s)
     {
     }

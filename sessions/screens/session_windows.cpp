@@ -7,7 +7,10 @@
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
 
+#include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 
 namespace quen {
@@ -179,60 +182,133 @@ bool NamesWindow::KeyDown(const KeyPress& key)
     return false;
 }
 
-// --- zone dialog ---
+// --- zone window ---
 
 std::optional<int> WholeNumber(const std::string& text) { return ParseInt(text); }
 
-ZoneWindow::ZoneWindow(QWidget* parent) : SmallWindow(450, 177, parent)
+namespace {
+
+// Columns of the zone window: lane, colour, driver, zone box.
+constexpr int kZoneLeft[] = {31, 97, 233, 489};
+constexpr int kZoneWidth[] = {60, 130, 250, 100};
+constexpr int kZonesWidth = 620;
+constexpr int kLinesLeft = 31, kLinesWidth = kZonesWidth - 2 * kLinesLeft;
+constexpr int kMeaningHeight = 54;
+
+int RowTop(int row) { return 71 + 39 * row; }
+
+} // namespace
+
+ZonesWindow::ZonesWindow(QWidget* parent) : SmallWindow(kZonesWidth, 241, parent)
 {
+    setWindowTitle(QStringLiteral("Quenvarith - zones"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    titleDriver_ = MakeTitleCell(this, {32, 32, 121, kRowHeight}, Upper("word_pilot"));
-    titleLane_ = MakeTitleCell(this, {32, 71, 121, kRowHeight}, Upper("word_slot"));
-    titleZone_ = MakeTitleCell(this, {32, 110, 121, kRowHeight}, Upper("word_zone"));
-    driver_ = Cell(this, {159, 32, 257, kRowHeight}, 24, colors::kSilver, colors::kBlack);
-    color_ = Cell(this, {159, 71, 257, kRowHeight}, 24, colors::kSilver, colors::kBlack);
-    box_ = MakeEdit(this, {159, 110, 257, kRowHeight}, 24, LetterCase::Upper);
+    const char* titles[] = {"word_slot", "word_color", "word_pilot", "word_zone"};
+    for (int c = 0; c < 4; ++c)
+        MakeTitleCell(this, {kZoneLeft[c], 32, kZoneWidth[c], kRowHeight}, Upper(titles[c]));
+    for (int r = 0; r < kMostRows; ++r) {
+        const int top = RowTop(r);
+        lanes_.emplace_back(this, QRect(kZoneLeft[0], top, kZoneWidth[0], kRowHeight), 24, colors::kBlack,
+                            colors::kWhite);
+        colorNames_.emplace_back(this, QRect(kZoneLeft[1], top, kZoneWidth[1], kRowHeight), 24, colors::kBlack,
+                                 colors::kWhite);
+        drivers_.emplace_back(this, QRect(kZoneLeft[2], top, kZoneWidth[2], kRowHeight), 24, colors::kSilver,
+                              colors::kBlack);
+        boxes_.push_back(MakeEdit(this, {kZoneLeft[3], top, kZoneWidth[3], kRowHeight}, 24, LetterCase::Upper));
+    }
+    meaning_ = MakeStaticText(this, {kLinesLeft, 0, kLinesWidth, kMeaningHeight}, colors::kWorkspace, colors::kBlack,
+                              20, ToQt(UpperCase(LanguageText("frase_zone_meaning"))));
+    keys_ = MakeStaticText(this, {kLinesLeft, 0, kLinesWidth, kRowHeight}, colors::kWhite, colors::kBlack, 24,
+                           ToQt(UpperCase("[ENTER] " + LanguageText("word_next") + "  [F10] " +
+                                          LanguageText("word_confirm") + "  [ESC] " + LanguageText("word_zones") +
+                                          " 0")));
+    Lay();
 }
 
-void ZoneWindow::Fill(const std::string& driver, int lane)
+void ZonesWindow::Lay()
 {
-    driver_.SetText(UpperCase(driver));
-    color_.SetText(UpperCase(LaneColorName(lane)));
-    color_.SetColors(colors::kSilver, session_colors::OfLane(lane));
-    box_->setText(QStringLiteral("0"));
+    for (int r = 0; r < kMostRows; ++r) {
+        const bool shown = r < rows_;
+        lanes_[r].SetVisible(shown);
+        colorNames_[r].SetVisible(shown);
+        drivers_[r].SetVisible(shown);
+        boxes_[r]->setVisible(shown);
+    }
+    const int meaningTop = RowTop(std::max(rows_, 1) - 1) + kRowHeight + 12;
+    meaning_->move(kLinesLeft, meaningTop);
+    keys_->move(kLinesLeft, meaningTop + kMeaningHeight + 6);
+    setFixedSize(kZonesWidth, keys_->y() + kRowHeight + 32);
+}
+
+void ZonesWindow::Open(const std::vector<NameEntry>& drivers)
+{
+    rows_ = std::min<int>(static_cast<int>(drivers.size()), kMostRows);
+    for (int r = 0; r < rows_; ++r) {
+        const NameEntry& entry = drivers[static_cast<std::size_t>(r)];
+        lanes_[r].SetText(std::to_string(entry.lane));
+        colorNames_[r].SetText(UpperCase(LaneColorName(entry.lane)));
+        colorNames_[r].SetColors(colors::kBlack, session_colors::OfLane(entry.lane));
+        drivers_[r].SetText(UpperCase(entry.name));
+        boxes_[r]->setText(QStringLiteral("0"));
+    }
+    Lay();
     CentreOnScreen(this);
-}
-
-std::optional<int> ZoneWindow::Ask(const std::string& driver, int lane)
-{
-    Fill(driver, lane);
-    show();
-    box_->setFocus();
-    box_->selectAll();
-    if (exec() != kResultYes)
-        return std::nullopt;
-    return Typed();
-}
-
-void ZoneWindow::Open(const std::string& driver, int lane)
-{
-    Fill(driver, lane);
     OpenModal();
-    box_->setFocus();
-    box_->selectAll();
+    Focus(0);
 }
 
-std::optional<int> ZoneWindow::Typed() const { return WholeNumber(FromQt(box_->text())); }
+std::vector<int> ZonesWindow::Typed() const
+{
+    std::vector<int> zones;
+    for (int r = 0; r < rows_; ++r)
+        zones.push_back(WholeNumber(FromQt(boxes_[r]->text())).value_or(0));
+    return zones;
+}
 
-bool ZoneWindow::KeyDown(const KeyPress& key)
+int ZonesWindow::FocusedRow() const
+{
+    for (int r = 0; r < rows_; ++r)
+        if (boxes_[r]->hasFocus())
+            return r;
+    return -1;
+}
+
+void ZonesWindow::Focus(int row)
+{
+    if (row < 0 || row >= rows_)
+        return;
+    boxes_[row]->setFocus();
+    boxes_[row]->selectAll();
+}
+
+void ZonesWindow::Confirm()
+{
+    for (int r = 0; r < rows_; ++r)
+        if (!WholeNumber(FromQt(boxes_[r]->text()))) {
+            Focus(r);
+            return;
+        }
+    done(kResultYes);
+}
+
+bool ZonesWindow::KeyDown(const KeyPress& key)
 {
     if (key.key == key::Escape) {
         done(kResultNo);
         return true;
     }
+    if (key.key == key::F10 && key.shift == 0) {
+        Confirm();
+        return true;
+    }
     if (key.key == key::Enter) {
-        if (box_->hasFocus() && WholeNumber(FromQt(box_->text())))
-            done(kResultYes);
+        const int row = FocusedRow();
+        if (row < 0 || !WholeNumber(FromQt(boxes_[row]->text())))
+            return true;
+        if (row + 1 < rows_)
+            Focus(row + 1);
+        else
+            Confirm();
         return true;
     }
     return false;

@@ -1,5 +1,5 @@
 // The small windows of the session screens: their help windows, the names
-// windows and the zone dialog (modal).
+// windows and the zone window (modal).
 #pragma once
 
 #include "screens/help_window.h"
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 
 namespace quen {
@@ -56,28 +57,47 @@ private:
     bool qualifying_;
 };
 
-// The zone of a driver who ends his last session of a race.
-class ZoneWindow final : public SmallWindow {
+// The zones of the drivers who end their race in a session, all in one
+// window: a row per driver (his lane and its colour, his name, a zone box set
+// to "0"), a line saying what a zone is and the window's keys. Enter on a
+// whole number goes to the next row and confirms on the last one; F10
+// confirms from any row; ESC closes with "cancel". A box that does not hold a
+// whole number keeps the focus.
+class ZonesWindow final : public SmallWindow {
 public:
-    explicit ZoneWindow(QWidget* parent = nullptr);
-    // Modal; the whole number typed, or nothing on ESC.
-    std::optional<int> Ask(const std::string& driver, int lane);
-    // The same without waiting (OpenModal); Typed is the number once it closed with OK.
-    void Open(const std::string& driver, int lane);
-    std::optional<int> Typed() const;
+    static constexpr int kMostRows = 8;
 
-    QLineEdit* Box() const { return box_; }
-    const Cell& DriverCell() const { return driver_; }
-    const Cell& ColorCell() const { return color_; }
+    explicit ZonesWindow(QWidget* parent = nullptr);
+    // One row per entry (up to eight), shown modally without waiting
+    // (OpenModal); Typed gives the zones, in the entries' order, once it
+    // closed with OK.
+    void Open(const std::vector<NameEntry>& drivers);
+    std::vector<int> Typed() const;
+
+    int RowCount() const { return rows_; }
+    QLineEdit* Box(int row) const { return boxes_[static_cast<std::size_t>(row)]; }
+    const Cell& LaneCell(int row) const { return lanes_[static_cast<std::size_t>(row)]; }
+    const Cell& ColorCell(int row) const { return colorNames_[static_cast<std::size_t>(row)]; }
+    const Cell& DriverCell(int row) const { return drivers_[static_cast<std::size_t>(row)]; }
+    QLabel* Meaning() const { return meaning_; }
+    QLabel* Keys() const { return keys_; }
 
 protected:
     bool KeyDown(const KeyPress& key) override;
 
 private:
-    void Fill(const std::string& driver, int lane);
-    Cell titleDriver_, titleLane_, titleZone_;
-    Cell driver_, color_;
-    QLineEdit* box_;
+    void Lay(); // the window's height and the lines below the rows shown
+    int FocusedRow() const;
+    void Focus(int row);
+    // Confirms when every box shown holds a whole number; otherwise the
+    // first that does not takes the focus.
+    void Confirm();
+
+    int rows_ = 0;
+    std::vector<Cell> lanes_, colorNames_, drivers_;
+    std::vector<QLineEdit*> boxes_;
+    QLabel* meaning_;
+    QLabel* keys_;
 };
 
 // A whole number as the zone box takes it: optional sign, digits only.

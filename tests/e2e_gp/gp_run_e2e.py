@@ -6,8 +6,9 @@ against the simulated console on a pseudo-terminal, typed on with xdotool.
 
 championship  a GP made from the keyboard: six drivers, the qualifying in
               sequence on lane 4 with one bye, a race of six drivers on four
-              lanes made by the race assistant and its six sessions, the
-              standings on screen and printed to a text port that is a file
+              lanes made by the race assistant and its six sessions (one zone
+              window after each), the standings on screen and printed to a
+              text port that is a file
 killed_race   a race of five drivers killed outright during its third session,
               started again and run on to its end
 
@@ -38,7 +39,9 @@ ACTIVE = [1, 2, 3, 4]
 SLOTS = {"active_5": "0", "active_6": "0", "active_7": "0", "active_8": "0",
          "next_1": "2", "next_2": "3", "next_3": "4", "next_4": "1"}
 PARAMETERS = {"enable_ask_password_gp": "0", "printer_graphic": "0", "slot_qualifying": "4",
-              "time_qualifying_by": "6", "enable_ask_zone": "0"}
+              "time_qualifying_by": "6"}
+# The championship asks the zones at the end of every session; the killed race does not.
+ASK_ZONE = {"championship": "1", "killed_race": "0"}
 # The GP's own times, in the order of its settings editor: warm-up, qualifying,
 # race and interval in seconds, minimal lap and sensor delay in milliseconds.
 # The interval's countdown (three quarters of it) stays below the last start
@@ -59,6 +62,7 @@ WORKED_TIMETABLE = [
     [(3, 2), (4, 3), (6, 4), (5, 0)],
     [(2, 0), (3, 0), (4, 0), (6, 0)],
 ]
+ZONE_WINDOW = "Quenvarith - zones"
 KNOWN_QUALIFYING = "KNOWN QUALIFYING LAP-COUNT DISCREPANCY (saved laps against crossings - 1): "
 
 
@@ -148,9 +152,55 @@ def check_race_laps(gp, race, crossings):
     return totals
 
 
-def standing_order(totals):
-    """Most laps first; on equal laps (no zones) the greater driver-number text first."""
-    return sorted(totals, key=lambda d: (totals[d], d), reverse=True)
+def standing_order(totals, zones=None):
+    """Most laps first; on equal laps the higher zone, then the greater driver-number text."""
+    zones = zones or {}
+    return sorted(totals, key=lambda d: (totals[d], int(zones.get(d, "0")), d), reverse=True)
+
+
+# --- the zones ---
+
+def ending_drivers(session):
+    """The drivers who end their race in that session (next lane 0), in lane order."""
+    return [driver for driver, next_lane in WORKED_TIMETABLE[session - 1] if next_lane == 0]
+
+
+def zone_typed(driver):
+    return 7 - driver  # so that the zones, not the driver numbers, part equal laps
+
+
+def answer_zones(s, session):
+    """The one zone window at the end of the session: ESC after session 1
+    (every zone stays 0), F10 on the last row after session 6, Enter from row
+    to row (the last Enter confirms) after the others."""
+    rig = s.rig
+    wait_for(f"the zone window of session {session}", rig.window_shown(ZONE_WINDOW), timeout=90)
+    wait_for("the zone window has the keyboard", rig.has_keyboard(ZONE_WINDOW), timeout=10)
+    drivers = ending_drivers(session)
+    if session == 1:
+        s.shot("gp_zone_window_session_1")
+        rig.key("Escape")
+    for row, driver in enumerate(drivers if session > 1 else []):
+        s.type(str(zone_typed(driver)))  # over the "0" selected
+        if row + 1 < len(drivers):
+            rig.key("Return")
+        elif session == 6:
+            s.shot("gp_zone_window_session_6")
+            rig.key("F10")
+        else:
+            rig.key("Return")
+    s.page_gone(ZONE_WINDOW)
+
+
+def check_zones(gp):
+    """race_1_zones from the windows confirmed; each session's slot zones as typed in its window."""
+    expected = {str(d): str(zone_typed(d)) for d in range(1, 7)}
+    check(gp["race_1_zones"] == expected, f"race zones {gp['race_1_zones']}, expected {expected}")
+    for s, lanes in enumerate(WORKED_TIMETABLE, 1):
+        for lane, (driver, next_lane) in zip(ACTIVE, lanes):
+            zone = gp[f"race_1_{s}"].get(f"slot_{lane}_zone")
+            typed = str(zone_typed(driver)) if next_lane == 0 and s > 1 else "0"
+            check(zone == typed, f"session {s} lane {lane}: zone {zone}, {typed} typed")
 
 
 # --- the screens ---
@@ -215,10 +265,15 @@ def to_race_menu(s):
     open_page(s, "F11", "Quenvarith - gp race")
 
 
-def race_over(s, title, sessions):
-    """Follows the sessions to the end of the race: its results page."""
+def race_over(s, title, sessions, zones=None):
+    """Follows the sessions to the end of the race: its results page. With
+    zones, the zone window of each session before them is answered."""
     for session in sessions:
+        if zones:
+            zones(s, session - 1)
         session_window(s.rig, title.format(session))
+    if zones:
+        zones(s, sessions[-1])
     s.page("Quenvarith - race results")
     wait_for("the race screen closed", lambda: not windows_with(s.rig, title.split("{}")[0]))
 
@@ -339,6 +394,7 @@ def race(s, path):
     waiting_session(rig, "RACE A - SESSION - 1/6")
     rig.key("F2")
     wait_for("four lanes powered", lambda: rig.status()[0] == ACTIVE)
+    answer_zones(s, 1)
     session_window(rig, "RACE A - SESSION - 2/6")
     wait_for("session 2 under way", lambda: rig.status()[0] == ACTIVE)
     wait_for("a few laps", lambda: min(open_passes(rig, lane) for lane in ACTIVE) >= 2, timeout=30)
@@ -348,11 +404,13 @@ def race(s, path):
     session = 3
     for key, page, shot in (("F5", "Quenvarith - race results", "gp_race_results_over_session_{}"),
                             ("F8", "Quenvarith - gp results", "gp_standings_over_session_{}")):
+        answer_zones(s, session - 1)
         while not results_over_countdown(s, f"RACE A - SESSION - {session}/6", key, page, shot.format(session)):
             session += 1
             check(session <= 6, f"{page} was not seen over a waiting session ({key})")
+            answer_zones(s, session - 1)
         session += 1
-    race_over(s, "RACE A - SESSION - {}/6", range(session, 7))
+    race_over(s, "RACE A - SESSION - {}/6", range(session, 7), answer_zones)
     s.shot("gp_race_results")
     close_page(s, "Quenvarith - race results")
     close_page(s, "Quenvarith - gp race")
@@ -404,7 +462,8 @@ def championship(rig, port):
     got = [[(int(d), int(n)) for d, n, _ in lanes] for lanes in timetable(gp, "1", 6)]
     check(got == WORKED_TIMETABLE, f"timetable {got}")
     totals = check_race_laps(gp, "1", crossings[7:])
-    order = standing_order(totals)
+    check_zones(gp)
+    order = standing_order(totals, gp["race_1_zones"])
     check(list(gp["gp_result_pilots"]) == order, f"GP results {list(gp['gp_result_pilots'])}, laps {totals}")
     leader = totals[order[0]]
     expected = [(str(p), d, DRIVERS[int(d) - 1], str(totals[d]), str(leader - totals[d]))
@@ -493,9 +552,10 @@ def main():
     args = e2e_arguments(SCENARIOS).parse_args()
     port_dir = tempfile.mkdtemp(prefix="quen-e2e-port-")
     port = os.path.join(port_dir, "text_printer.prn")
+    parameters = dict(PARAMETERS, printer_port=port, enable_ask_zone=ASK_ZONE[args.scenario])
     started = time.monotonic()
     try:
-        return run_on_rig(lambda: Rig(args, dict(PARAMETERS, printer_port=port), AUTO_LAPS, speed=SPEED,
+        return run_on_rig(lambda: Rig(args, parameters, AUTO_LAPS, speed=SPEED,
                                       sections={"slots": SLOTS}, sim_options=["--log-sensors"]),
                           args.scenario, lambda rig: SCENARIOS[args.scenario](rig, port))
     finally:

@@ -1,5 +1,5 @@
 // The session screens as the engines draw them: rows, styles, the lap
-// column, the practice table and the zone dialog.
+// column, the practice table and the zone window.
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
 #include "session_screens_fixture.h"
@@ -8,6 +8,7 @@
 #include "sessions/screens/race_screen.h"
 #include "sessions/screens/session_windows.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -65,8 +66,9 @@ private slots:
     void practiceMessageLineShowsTheRentalKeys();
     void raceNamesWindowRenamesLanes();
     void longNamesAreDrawnSmallerToFitTheirCells();
-    void zoneDialogTakesOnlyWholeNumbers_data();
-    void zoneDialogTakesOnlyWholeNumbers();
+    void zoneWindowAsksEveryDriverAtOnce();
+    void zoneWindowKeys_data();
+    void zoneWindowKeys();
 };
 
 void SessionViewsTest::raceRowsFollowTheClassification()
@@ -371,49 +373,95 @@ void SessionViewsTest::longNamesAreDrawnSmallerToFitTheirCells()
     f.sessions->CloseRace();
 }
 
-void SessionViewsTest::zoneDialogTakesOnlyWholeNumbers_data()
+void SessionViewsTest::zoneWindowAsksEveryDriverAtOnce()
 {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("accepted");
-    QTest::addColumn<int>("zone");
-    QTest::newRow("digits") << "12" << true << 12;
-    QTest::newRow("letter after digits") << "3A" << false << 0;
-    QTest::newRow("empty") << "" << false << 0;
-    QTest::newRow("negative") << "-2" << true << -2;
+    ScreensFixture f;
+    ZonesWindow window;
+    window.Open({{2, "ana"}, {4, "bia"}, {1, "carla"}});
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(window.RowCount(), 3);
+    const int lanes[] = {2, 4, 1};
+    const char* names[] = {"ANA", "BIA", "CARLA"};
+    for (int r = 0; r < 3; ++r) {
+        QCOMPARE(window.LaneCell(r).Text(), std::to_string(lanes[r]));
+        QCOMPARE(window.ColorCell(r).Text(), UpperCase(LaneColorName(lanes[r])));
+        QCOMPARE(window.ColorCell(r).Foreground(), session_colors::OfLane(lanes[r]));
+        QCOMPARE(window.DriverCell(r).Text(), std::string(names[r]));
+        QCOMPARE(window.Box(r)->text(), QStringLiteral("0"));
+        QVERIFY(window.Box(r)->isVisible());
+        QCOMPARE(window.Box(r)->y(), 71 + 39 * r);
+    }
+    QVERIFY(!window.Box(3)->isVisible());
+    QVERIFY(window.Box(0)->hasFocus());
+    QCOMPARE(window.Box(0)->selectedText(), QStringLiteral("0"));
+    // What a zone is, then the keys, below the rows and inside the window.
+    QCOMPARE(window.Meaning()->text(), ToQt(UpperCase(LanguageText("frase_zone_meaning"))));
+    QVERIFY(window.Meaning()->y() > window.Box(2)->geometry().bottom());
+    QVERIFY(window.Keys()->y() > window.Meaning()->geometry().bottom());
+    QVERIFY(window.Keys()->geometry().bottom() < window.height());
+    QVERIFY(window.Keys()->text().contains("[F10]"));
+    const QFontMetrics meaning(window.Meaning()->font());
+    QVERIFY(meaning.boundingRect(window.Meaning()->contentsRect(), Qt::TextWordWrap, window.Meaning()->text())
+                .height() <= window.Meaning()->height());
+    window.done(kResultNo);
+
+    // Fewer rows, a shorter window.
+    const int three = window.height();
+    window.Open({{3, "dora"}});
+    QCOMPARE(window.RowCount(), 1);
+    QVERIFY(!window.Box(1)->isVisible());
+    QCOMPARE(window.height(), three - 2 * 39);
+    window.done(kResultNo);
 }
 
-void SessionViewsTest::zoneDialogTakesOnlyWholeNumbers()
+void SessionViewsTest::zoneWindowKeys_data()
 {
-    QFETCH(QString, typed);
+    // Words typed into the focused box (its "0" selected), and keys.
+    QTest::addColumn<QStringList>("typing");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("zones");
+    QTest::newRow("Enter row by row, the last confirms")
+        << QStringList{"3", "ENTER", "-2", "ENTER", "5", "ENTER"} << true << "3,-2,5";
+    QTest::newRow("F10 from any row") << QStringList{"7", "ENTER", "F10"} << true << "7,0,0";
+    QTest::newRow("no whole number keeps the focus")
+        << QStringList{"3A", "ENTER", "ENTER", "F10", "ESC"} << false << "";
+    QTest::newRow("a wrong row found by F10")
+        << QStringList{"1", "ENTER", "", "ENTER", "F10", "4", "F10"} << true << "1,4,0";
+    QTest::newRow("ESC keeps every zone 0") << QStringList{"8", "ENTER", "ESC"} << false << "";
+}
+
+void SessionViewsTest::zoneWindowKeys()
+{
+    QFETCH(QStringList, typing);
     QFETCH(bool, accepted);
-    QFETCH(int, zone);
+    QFETCH(QString, zones);
     ScreensFixture f;
-    ZoneWindow window;
-    bool stillOpenAfterEnter = false;
-    bool focused = false;
-    QString shownFirst;
-    QTimer::singleShot(0, [&] {
-        focused = QTest::qWaitForWindowActive(&window) && window.Box()->hasFocus();
-        shownFirst = window.Box()->text();
-        QTest::keyClick(window.Box(), Qt::Key_Backspace);
-        QTest::keyClicks(window.Box(), typed);
-        QTest::keyClick(window.Box(), Qt::Key_Return);
-        stillOpenAfterEnter = window.isVisible();
-        if (stillOpenAfterEnter)
-            QTest::keyClick(window.Box(), Qt::Key_Escape);
-        if (window.isVisible())
-            window.done(kResultNo);
-    });
-    const std::optional<int> result = window.Ask("ana", 2);
-    QVERIFY(focused);
-    QCOMPARE(shownFirst, QStringLiteral("0"));
-    QCOMPARE(window.DriverCell().Text(), std::string("ANA"));
-    QCOMPARE(window.ColorCell().Text(), UpperCase(LaneColorName(2)));
-    QCOMPARE(window.ColorCell().Foreground(), session_colors::OfLane(2));
-    QCOMPARE(result.has_value(), accepted);
-    QCOMPARE(stillOpenAfterEnter, !accepted);
-    if (accepted)
-        QCOMPARE(*result, zone);
+    ZonesWindow window;
+    window.Open({{1, "ana"}, {2, "bia"}, {3, "carla"}});
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (const QString& step : typing) {
+        QVERIFY2(window.isVisible(), qPrintable("closed before " + step));
+        QWidget* box = QApplication::focusWidget();
+        QVERIFY(box);
+        if (step == "ENTER")
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (step == "F10")
+            QTest::keyClick(box, Qt::Key_F10);
+        else if (step == "ESC")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (step.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, step);
+    }
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.result() == kResultYes, accepted);
+    if (accepted) {
+        QStringList typed;
+        for (int zone : window.Typed())
+            typed << QString::number(zone);
+        QCOMPARE(typed.join(','), zones);
+    }
 }
 
 QTEST_MAIN(SessionViewsTest)

@@ -101,7 +101,7 @@ TEST_F(GpRaceTest, LastSessionCarriedTimeZonesAndSave)
         Config().Store().Write("slots", "active_" + std::to_string(l), "0");
     LoadLanes();
     WriteGp(2);
-    h.prompts.zoneAnswer = 4;
+    h.prompts.zonesAnswer = std::vector<int>{4};
     Start();
     EXPECT_EQ(view.titleA, "WINTER CUP");
     ASSERT_EQ(view.rows.size(), 3u);
@@ -135,7 +135,10 @@ TEST_F(GpRaceTest, LastSessionCarriedTimeZonesAndSave)
     h.console.PassSensor(2); // during the sensor delay
     ASSERT_TRUE(RunToState(SessionState::AfterSession));
     EXPECT_TRUE(engine.Timer(2).PassFlag());
-    EXPECT_THAT(h.prompts.zoneAsked, ElementsAre("ANA@1")) << "only the driver without a next lane";
+    ASSERT_EQ(h.prompts.zonesAsked.size(), 1u);
+    ASSERT_EQ(h.prompts.zonesAsked[0].size(), 1u) << "only the driver without a next lane";
+    EXPECT_EQ(h.prompts.zonesAsked[0][0].lane, 1);
+    EXPECT_EQ(h.prompts.zonesAsked[0][0].name, "ANA");
 
     IniStore gp = ReadGp();
     EXPECT_EQ(gp.Read("config", "race_1_session_run", ""), "3");
@@ -150,6 +153,49 @@ TEST_F(GpRaceTest, LastSessionCarriedTimeZonesAndSave)
     EXPECT_FALSE(gp.HasKey("race_1_2", "slot_3_laps"));
     EXPECT_THAT(h.results.calls, ElementsAre("compute-race 1", "compute-race 1", "save-race 1", "race-report"));
     EXPECT_EQ(h.announcer.Count("say:" + GetParameter("voice_text_last_race")), 1);
+}
+
+// Every driver who ends his race in the session is asked in one window.
+TEST_F(GpRaceTest, OneZoneWindowForAllDriversEndingTheirRace)
+{
+    const struct {
+        const char* what;
+        std::optional<std::vector<int>> answer;
+        const char *zoneAna, *zoneBruno;   // slot_{L}_zone of the session
+        const char *racedAna, *racedBruno; // race_1_zones
+    } cases[] = {
+        {"confirmed", std::vector<int>{4, 9}, "4", "9", "4", "9"},
+        {"ESC", std::nullopt, "0", "0", "3", "none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteGp(2);
+        IniStore gp = ReadGp();
+        gp.Write("race_1_2", "slot_2_next", "0"); // BRUNO ends his race too
+        ASSERT_TRUE(gp.Save(gpFile, nullptr));
+        h.prompts.zonesAsked.clear();
+        h.prompts.zonesAnswer = c.answer;
+        Start();
+        ASSERT_TRUE(RunToState(SessionState::Running));
+        Key(key::F9);
+        ASSERT_TRUE(RunToState(SessionState::AfterSession));
+
+        ASSERT_EQ(h.prompts.zonesAsked.size(), 1u);
+        const std::vector<NameEntry>& rows = h.prompts.zonesAsked[0];
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].lane, 1);
+        EXPECT_EQ(rows[0].name, "ANA");
+        EXPECT_EQ(rows[1].lane, 2);
+        EXPECT_EQ(rows[1].name, "BRUNO");
+        gp = ReadGp();
+        EXPECT_EQ(gp.Read("config", "race_1_session_run", ""), "3") << "saved once the window closed";
+        EXPECT_EQ(gp.Read("race_1_2", "slot_1_zone", ""), c.zoneAna);
+        EXPECT_EQ(gp.Read("race_1_2", "slot_2_zone", ""), c.zoneBruno);
+        EXPECT_EQ(gp.Read("race_1_zones", "7", "none"), c.racedAna);
+        EXPECT_EQ(gp.Read("race_1_zones", "8", "none"), c.racedBruno);
+        engine.Exit();
+        std::filesystem::remove(gpFile);
+    }
 }
 
 TEST_F(GpRaceTest, FirstSessionWaitsForF2AndLapLimitEndsIt)
@@ -180,7 +226,7 @@ TEST_F(GpRaceTest, FirstSessionWaitsForF2AndLapLimitEndsIt)
     EXPECT_TRUE(engine.Result());
     EXPECT_EQ(h.announcer.Count(lapsAlert), 1) << "10 laps before a limit of 5: at once";
     ASSERT_TRUE(RunToState(SessionState::AfterSession));
-    EXPECT_TRUE(h.prompts.zoneAsked.empty());
+    EXPECT_TRUE(h.prompts.zonesAsked.empty());
     EXPECT_EQ(ReadGp().Read("race_1_zones", "7", ""), "3") << "zones left alone";
     EXPECT_EQ(ReadGp().Read("config", "race_1_session_run", ""), "2");
 }

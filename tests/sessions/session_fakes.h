@@ -110,7 +110,7 @@ public:
         switch (r.kind) {
         case BoxRequest::Kind::Confirm: confirmTexts.push_back(r.text); break;
         case BoxRequest::Kind::Names: namesShown.push_back(r.names); break;
-        case BoxRequest::Kind::Zone: zoneAsked.push_back(r.text + "@" + std::to_string(r.lane)); break;
+        case BoxRequest::Kind::Zones: zonesAsked.push_back(r.names); break;
         case BoxRequest::Kind::Password: ++passwordAsked; break;
         case BoxRequest::Kind::Input: inputPrompts.push_back(r.text); break;
         }
@@ -145,9 +145,9 @@ public:
             if (editNames)
                 editNames(a.names);
             break;
-        case BoxRequest::Kind::Zone:
-            a.zone = zoneAnswer;
-            a.accepted = zoneAnswer.has_value();
+        case BoxRequest::Kind::Zones:
+            a.accepted = zonesAnswer.has_value();
+            a.zones = zonesAnswer.value_or(std::vector<int>{});
             break;
         case BoxRequest::Kind::Password: a.accepted = passwordAnswer; break;
         case BoxRequest::Kind::Input:
@@ -191,12 +191,12 @@ public:
 
     bool confirmAnswer = true;
     std::function<void(std::vector<NameEntry>&)> editNames;
-    std::optional<int> zoneAnswer;
+    std::optional<std::vector<int>> zonesAnswer; // nothing: ESC
     bool passwordAnswer = true;
     std::optional<std::string> inputAnswer;
 
-    std::vector<std::string> confirmTexts, zoneAsked, inputPrompts;
-    std::vector<std::vector<NameEntry>> namesShown;
+    std::vector<std::string> confirmTexts, inputPrompts;
+    std::vector<std::vector<NameEntry>> namesShown, zonesAsked;
     int passwordAsked = 0, helpShown = 0, barsReset = 0, processed = 0;
     std::vector<ResultsWindowRequest> resultsShown;
     bool resultsVisible = false;
