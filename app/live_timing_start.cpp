@@ -2,6 +2,7 @@
 
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
+#include "foundation/message_texts.h"
 #include "live/live_json.h"
 #include "live/live_settings.h"
 
@@ -20,7 +21,7 @@ std::string StartLiveTiming(LiveTimingServer& server)
     }
     // The program goes on without it; the operator reads why.
     LogEvent("live timing not started: " + settings.address + ":" + std::to_string(settings.port) + ": " + error);
-    return LanguageText("word_server") + " " + LanguageText("word_inactive") + ": " + error;
+    return MessageText("frase_server_inactive") + ": " + error;
 }
 
 } // namespace quen

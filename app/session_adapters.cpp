@@ -3,6 +3,7 @@
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
 #include "foundation/configuration.h"
+#include "foundation/message_texts.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
 #include "rental/usage_file.h"
@@ -37,10 +38,11 @@ void UsageFileRecorder::AppendUsageRecord(const std::string& date, int kind, int
     Outcome(ok, error);
 }
 
-void ResultsModuleSink::Failed(const std::string& what, const std::string& error)
+void ResultsModuleSink::Failed(std::string_view whatKey, const std::string& error)
 {
     if (error.empty())
         return;
+    const std::string what = MessageText(whatKey);
     LogFailure(what, error);
     if (problems_)
         problems_->Add(what + ": " + error);
@@ -89,7 +91,7 @@ void ResultsModuleSink::SaveRaceResults(const std::filesystem::path& gpFile, con
 {
     std::string error;
     if (!results::SaveRaceResults(gpFile, race, &error))
-        Failed("race results not saved", error);
+        Failed("frase_race_results_not_saved", error);
 }
 
 std::vector<StandingPanelRow> ResultsModuleSink::RaceStandings() const
@@ -116,7 +118,7 @@ void ResultsModuleSink::SaveQualifyingResults(const std::filesystem::path& gpFil
 {
     std::string error;
     if (!results::SaveQualifyingResults(gpFile, &error))
-        Failed("qualifying results not saved", error);
+        Failed("frase_qualifying_results_not_saved", error);
 }
 
 std::vector<StandingPanelRow> ResultsModuleSink::QualifyingStandings(const std::string& pilot) const
@@ -134,7 +136,7 @@ void ResultsModuleSink::ComputeAndSaveGpResults(const std::filesystem::path& gpF
     results::ComputeGpResults(gpFile);
     std::string error;
     if (!results::SaveGpResults(gpFile, &error))
-        Failed("GP results not saved", error);
+        Failed("frase_gp_results_not_saved", error);
 }
 
 ReportOutcome ResultsModuleSink::WriteChart(const CivilDateTime& now)
@@ -142,7 +144,7 @@ ReportOutcome ResultsModuleSink::WriteChart(const CivilDateTime& now)
     if (!lapLog_)
         return {};
     ReportOutcome chart = lapLog_->WriteChart(now);
-    Failed("lap chart not written", chart.error);
+    Failed("frase_lap_chart_not_written", chart.error);
     return chart;
 }
 
@@ -157,7 +159,7 @@ void ResultsModuleSink::WriteRaceReport(SessionTime duration, const std::vector<
     const ReportOutcome chart = WriteChart(now);
     if (chart.written)
         report.chartFile = chart.file.filename().string();
-    Failed("report not written", quen::WriteRaceReport(report, now).error);
+    Failed("frase_report_not_written", quen::WriteRaceReport(report, now).error);
 }
 
 void ResultsModuleSink::WriteQualifyingReport(const QualifyingRunReport& run)
@@ -165,7 +167,7 @@ void ResultsModuleSink::WriteQualifyingReport(const QualifyingRunReport& run)
     QualifyingReport report{Units(run.duration), run.driver, Units(run.best), run.laps, run.lapTexts};
     const CivilDateTime now = LocalNow();
     WriteChart(now);
-    Failed("report not written", quen::WriteQualifyingReport(report, now).error);
+    Failed("frase_report_not_written", quen::WriteQualifyingReport(report, now).error);
 }
 
 void ResultsModuleSink::WritePracticeReport(const std::vector<PracticeReportLine>& lines)
@@ -182,7 +184,7 @@ void ResultsModuleSink::WritePracticeReport(const std::vector<PracticeReportLine
     }
     const CivilDateTime now = LocalNow();
     WriteChart(now);
-    Failed("report not written", quen::WritePracticeReport(report, now).error);
+    Failed("frase_report_not_written", quen::WritePracticeReport(report, now).error);
 }
 
 void LapLogFeed::SessionStarted(const LapSession& session)

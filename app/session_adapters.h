@@ -60,7 +60,7 @@ public:
     void WritePracticeReport(const std::vector<PracticeReportLine>& lines) override;
 
 private:
-    void Failed(const std::string& what, const std::string& error);
+    void Failed(std::string_view whatKey, const std::string& error);
     ReportOutcome WriteChart(const CivilDateTime& now);
     FileProblems* problems_;
     const LapLogFeed* lapLog_ = nullptr;

@@ -7,6 +7,7 @@
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
+#include "foundation/message_texts.h"
 #include "foundation/startup.h"
 
 #include <cstdio>
@@ -66,21 +67,21 @@ bool ConsoleReady(std::string* why)
             if (!OpenSerial(GetParameter("comm_port"), BaudRateSetting(), &error))
                 LogEvent(error);
         } else if (!program.usbIdsValid) {
-            error = "USB console: vendor or product id unreadable";
+            error = MessageText("frase_usb_ids_unreadable");
         } else {
             InitUsbLibrary();
             // Watched by the link monitor from now on, as if opened at start-up.
             if (OpenUsb(program.usbVid, program.usbPid))
                 program.usbOpenedAtStart = true;
             else
-                LogEvent(error = "USB console: no device " + UsbIds(program.usbVid, program.usbPid));
+                LogEvent(error = MessageWith("frase_usb_no_device", UsbIds(program.usbVid, program.usbPid)));
         }
     }
     if (ConsolePing())
         return true;
     if (error.empty())
-        error = (serial ? SerialDevicePath(GetParameter("comm_port")) : "USB console " + UsbIds(program.usbVid, program.usbPid)) +
-                ": no answer";
+        error = (serial ? SerialDevicePath(GetParameter("comm_port")) : MessageWith("frase_usb_console", UsbIds(program.usbVid, program.usbPid))) +
+                ": " + ReasonText(SystemReason::kNoAnswer, "no answer");
     if (why)
         *why = error;
     return false;

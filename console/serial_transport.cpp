@@ -1,6 +1,7 @@
 #include "console/serial_transport.h"
 
 #include "foundation/formats.h"
+#include "foundation/message_texts.h"
 
 #include <cerrno>
 #include <chrono>
@@ -64,10 +65,10 @@ bool WaitFor(int fd, short events, Clock::time_point deadline)
     }
 }
 
-void SetError(std::string* error, const std::string& path, const char* what, int err)
+void SetError(std::string* error, const std::string& path, std::string_view whatKey, int err)
 {
     if (error)
-        *error = path + ": " + what + ": " + std::strerror(err);
+        *error = path + ": " + MessageText(whatKey) + ": " + ErrnoText(err);
 }
 
 } // namespace
@@ -109,29 +110,29 @@ bool SerialTransport::Open(std::string_view portName, int baudRate, std::string*
     speed_t speed = BaudConstant(baudRate);
     if (speed == 0) {
         if (error)
-            *error = path + ": baud rate " + std::to_string(baudRate) + " is not supported";
+            *error = path + ": " + MessageWith("frase_port_baud_not_supported", std::to_string(baudRate));
         return false;
     }
     // Non-blocking: the open must not wait for a carrier, and every read and
     // write below is bounded by poll.
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        SetError(error, path, "cannot be opened", errno);
+        SetError(error, path, "frase_file_cannot_be_opened", errno);
         return false;
     }
-    auto fail = [&](const char* what) {
+    auto fail = [&](std::string_view what) {
         SetError(error, path, what, errno);
         ::close(fd);
         return false;
     };
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return fail("is in use by another program");
+        return fail("frase_port_in_use");
     if (::ioctl(fd, TIOCEXCL) != 0)
-        return fail("cannot be held exclusively");
+        return fail("frase_port_not_exclusive");
 
     termios settings{};
     if (::tcgetattr(fd, &settings) != 0)
-        return fail("line settings cannot be read");
+        return fail("frase_port_settings_unreadable");
     // Raw: no echo, no line editing, no XON/XOFF, no CR translation; any of
     // these would hold back or change reply bytes such as 0x13 or 0x0D.
     ::cfmakeraw(&settings);
@@ -142,7 +143,7 @@ bool SerialTransport::Open(std::string_view portName, int baudRate, std::string*
     if (::cfsetispeed(&settings, speed) != 0 || ::cfsetospeed(&settings, speed) != 0 ||
         ::tcsetattr(fd, TCSANOW, &settings) != 0) {
         ::ioctl(fd, TIOCNXCL);
-        return fail("line settings cannot be written");
+        return fail("frase_port_settings_unwritable");
     }
 
     std::lock_guard guard(lock_);

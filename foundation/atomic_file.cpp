@@ -1,5 +1,9 @@
 #include "foundation/atomic_file.h"
 
+#include "foundation/message_texts.h"
+
+
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,10 +24,10 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         if (error)
-            *error = FileErrorText(file, "cannot create temporary file");
+            *error = FileErrorText(file, "frase_file_cannot_create_temporary");
         return false;
     }
-    auto fail = [&](const char* what) {
+    auto fail = [&](std::string_view what) {
         if (error)
             *error = FileErrorText(file, what);
         ::close(fd);
@@ -31,18 +35,18 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
         return false;
     };
     if (!WriteAll(fd, bytes))
-        return fail("cannot write");
+        return fail("frase_file_cannot_write");
     if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-        return fail("cannot flush");
+        return fail("frase_file_cannot_flush");
     if (::close(fd) != 0) {
         if (error)
-            *error = FileErrorText(file, "cannot close");
+            *error = FileErrorText(file, "frase_file_cannot_close");
         ::unlink(temp.c_str());
         return false;
     }
     if (::rename(temp.c_str(), file.c_str()) != 0) {
         if (error)
-            *error = FileErrorText(file, "cannot replace");
+            *error = FileErrorText(file, "frase_file_cannot_replace");
         ::unlink(temp.c_str());
         return false;
     }
@@ -107,9 +111,10 @@ bool CreateFolders(const std::filesystem::path& folder, std::error_code& ec)
     return std::filesystem::is_directory(folder, ec);
 }
 
-std::string FileErrorText(const std::filesystem::path& file, const char* what)
+std::string FileErrorText(const std::filesystem::path& file, std::string_view whatKey)
 {
-    return file.string() + ": " + what + ": " + std::strerror(errno);
+    const int err = errno;
+    return file.string() + ": " + MessageText(whatKey) + ": " + ErrnoText(err);
 }
 
 void SyncFolder(const std::filesystem::path& folder)

@@ -32,8 +32,9 @@ int OpenFile(const std::filesystem::path& file, int flags, mode_t mode);
 // umask; true when the folder exists afterwards.
 bool CreateFolders(const std::filesystem::path& folder, std::error_code& ec);
 
-// "file: what: <reason of the last failed system call>", for error messages.
-std::string FileErrorText(const std::filesystem::path& file, const char* what);
+// "file: what: <reason of the last failed system call>", for error messages,
+// in the program's language; whatKey is the language key of what failed.
+std::string FileErrorText(const std::filesystem::path& file, std::string_view whatKey);
 
 // Makes a rename or a new file in the folder survive a power cut.
 void SyncFolder(const std::filesystem::path& folder);

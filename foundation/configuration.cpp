@@ -47,7 +47,7 @@ bool Configuration::Open(const std::filesystem::path& file, std::string* error)
     int fd = OpenFile(file, O_RDONLY | O_CREAT | O_CLOEXEC, kConfigMode);
     if (fd < 0) {
         if (error)
-            *error = FileErrorText(file, "cannot be created");
+            *error = FileErrorText(file, "frase_file_cannot_be_created");
         return false;
     }
     ::close(fd);

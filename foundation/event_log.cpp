@@ -33,7 +33,7 @@ bool EventLog::Open(const std::filesystem::path& file, std::string* error)
     int fd = OpenFile(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (error)
-            *error = file.string() + ": cannot be opened: " + std::strerror(errno);
+            *error = FileErrorText(file, "frase_file_cannot_be_opened");
         return false;
     }
     std::lock_guard lock(mutex_);

@@ -42,7 +42,7 @@ FolderLock::State FolderLock::Acquire(const std::filesystem::path& folder, std::
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (message)
-            *message = FileErrorText(file, "cannot open the lock file");
+            *message = FileErrorText(file, "frase_file_cannot_open_lock");
         return State::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -58,7 +58,7 @@ FolderLock::State FolderLock::Acquire(const std::filesystem::path& folder, std::
         }
         errno = why;
         if (message)
-            *message = FileErrorText(file, "cannot be locked");
+            *message = FileErrorText(file, "frase_file_cannot_be_locked");
         ::close(fd);
         return State::Failed;
     }

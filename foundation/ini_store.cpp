@@ -1,6 +1,7 @@
 #include "foundation/ini_store.h"
 
 #include "foundation/atomic_file.h"
+#include "foundation/message_texts.h"
 #include "foundation/text_codec.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ bool IniStore::Load(const std::filesystem::path& file, std::string* error)
     std::string bytes;
     if (!ReadWholeFile(file, bytes)) {
         if (error)
-            *error = file.string() + ": cannot be read";
+            *error = file.string() + ": " + MessageText("frase_file_cannot_be_read");
         return false;
     }
     Parse(bytes);

@@ -1,5 +1,6 @@
 #include "foundation/operator_password.h"
 
+#include "foundation/message_texts.h"
 #include "foundation/password_digest.h"
 
 namespace quen {
@@ -12,7 +13,7 @@ bool Replace(Configuration& config, const std::string& record, std::string* erro
 {
     if (record.empty()) {
         if (error)
-            *error = "the password could not be encrypted";
+            *error = MessageText("frase_password_not_encrypted");
         return false;
     }
     const std::string old = config.Store().Read(kSection, kKey);

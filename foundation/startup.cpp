@@ -5,6 +5,7 @@
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
 #include "foundation/lanes.h"
+#include "foundation/message_texts.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -84,7 +85,7 @@ bool RunStartup(const std::filesystem::path& programFolder, MachineActions& mach
         std::filesystem::path folder = programFolder / name;
         if (!CreateFolders(folder, ec)) {
             if (error)
-                *error = folder.string() + ": cannot be created: " + ec.message();
+                *error = folder.string() + ": " + MessageText("frase_file_cannot_be_created") + ": " + ErrnoText(ec.value());
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/atomic_file.h"
 #include "foundation/configuration.h"
+#include "foundation/message_texts.h"
 #include "foundation/text_codec.h"
 #include "gp/format/gp_file.h"
 #include "gp/format/gp_names.h"
@@ -37,7 +38,7 @@ bool CopyFile(const fs::path& from, const fs::path& to, std::string* error)
     std::string bytes;
     if (!ReadWholeFile(from, bytes)) {
         if (error)
-            *error = from.string() + ": cannot be read";
+            *error = from.string() + ": " + MessageText("frase_file_cannot_be_read");
         return false;
     }
     return WriteFileAtomically(to, bytes, error);
@@ -165,7 +166,8 @@ bool DeleteGp(const fs::path& folder, const std::string& file, std::string* erro
     if (fs::remove(folder / file, ec))
         return true;
     if (error)
-        *error = (folder / file).string() + ": " + (ec ? ec.message() : "no such file");
+        *error = (folder / file).string() + ": " +
+                 (ec ? ErrnoText(ec.value()) : ReasonText(SystemReason::kNoSuchFile, "no such file"));
     return false;
 }
 

@@ -1,6 +1,8 @@
 #include "live/live_server.h"
 
+#include "foundation/message_texts.h"
 #include "live/live_json.h"
+#include "live/server_reasons.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -22,6 +24,12 @@
 
 namespace quen {
 namespace {
+
+static_assert(socket_error::kConnectionRefused == QAbstractSocket::ConnectionRefusedError &&
+              socket_error::kAccess == QAbstractSocket::SocketAccessError &&
+              socket_error::kTimeout == QAbstractSocket::SocketTimeoutError &&
+              socket_error::kAddressInUse == QAbstractSocket::AddressInUseError &&
+              socket_error::kAddressNotAvailable == QAbstractSocket::SocketAddressNotAvailableError);
 
 constexpr qint64 kPushIntervalMs = 100; // at most ten pushes a second
 constexpr const char* kSocketPath = "/live";
@@ -89,7 +97,7 @@ public:
     {
         auto* tcp = new LimitedTcpServer(kMaxConnections, this);
         if (!tcp->listen(address, port)) {
-            *error = tcp->errorString().toStdString();
+            *error = ReasonText(ReasonOfServerError(tcp->serverError()), tcp->errorString().toStdString());
             return false;
         }
         *portTaken = tcp->serverPort();
@@ -201,7 +209,7 @@ bool LiveTimingServer::Start(const std::string& address, int port, std::string p
     Stop();
     QHostAddress host;
     if (!host.setAddress(QString::fromStdString(address))) {
-        *error = "address '" + address + "' is no IP address";
+        *error = MessageWith("frase_live_no_ip", address);
         return false;
     }
     thread_ = std::make_unique<QThread>();

@@ -2,6 +2,7 @@
 
 #include "foundation/configuration.h"
 #include "foundation/formats.h"
+#include "foundation/message_texts.h"
 #include "foundation/text_codec.h"
 
 namespace quen {
@@ -15,11 +16,11 @@ LiveSettings ReadLiveSettings()
     const std::string port = store.Read("live_timing", "port", "");
     const auto number = ParseWholeNumberIn(port, 0, 65535);
     if (!number)
-        s.error = "port '" + port + "' is no port number (0 to 65535)";
+        s.error = MessageWith("frase_live_no_port", port);
     else
         s.port = static_cast<int>(*number);
     if (s.address.empty())
-        s.error = "no address";
+        s.error = MessageText("frase_live_no_address");
     return s;
 }
 

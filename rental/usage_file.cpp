@@ -2,6 +2,7 @@
 
 #include "foundation/atomic_file.h"
 #include "foundation/event_log.h"
+#include "foundation/message_texts.h"
 #include "foundation/startup.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ bool UsageFile::Open(const std::filesystem::path& file, std::string* error)
     fd_ = OpenFile(file, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         if (error)
-            *error = FileErrorText(file, "cannot open");
+            *error = FileErrorText(file, "frase_file_cannot_open");
         return false;
     }
     file_ = file;
@@ -103,7 +104,7 @@ bool UsageFile::AppendAll(const std::vector<UsageRecord>& records, std::string* 
 {
     if (fd_ < 0) {
         if (error)
-            *error = "usage file is not open";
+            *error = MessageText("frase_usage_file_not_open");
         return false;
     }
     // A torn record left by a crash is overwritten: records stay aligned.
@@ -118,14 +119,14 @@ bool UsageFile::AppendAll(const std::vector<UsageRecord>& records, std::string* 
             if (errno == EINTR)
                 continue;
             if (error)
-                *error = FileErrorText(file_, "cannot write");
+                *error = FileErrorText(file_, "frase_file_cannot_write");
             return false;
         }
         done += static_cast<std::size_t>(n);
     }
     if (::fdatasync(fd_) != 0) {
         if (error)
-            *error = FileErrorText(file_, "cannot flush");
+            *error = FileErrorText(file_, "frase_file_cannot_flush");
         return false;
     }
     return true;

@@ -68,7 +68,7 @@ bool WriteUsageJournal(const std::filesystem::path& file, const UsageJournal& jo
     if (journal.stints.empty() && journal.records.empty()) {
         if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
             if (error)
-                *error = FileErrorText(file, "cannot remove");
+                *error = FileErrorText(file, "frase_file_cannot_remove");
             return false;
         }
         SyncFolder(file.parent_path());

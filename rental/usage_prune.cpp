@@ -33,7 +33,7 @@ bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, co
     std::filesystem::path temp = usageFile.parent_path() / "temp.dat";
     int out = OpenFile(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0)
-        return fail(FileErrorText(temp, "cannot create"));
+        return fail(FileErrorText(temp, "frase_file_cannot_create"));
 
     // Blocks of whole records both ways: a club's years of records are a few
     // dozen system calls, not two per record. Each kept record is written as
@@ -62,7 +62,7 @@ bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, co
             EncodeUsageRecordInto(record, kept.data() + kept.size() - kUsageRecordSize);
         }
         if (!WriteAll(out, kept)) {
-            std::string why = FileErrorText(temp, "cannot write");
+            std::string why = FileErrorText(temp, "frase_file_cannot_write");
             ::close(out);
             ::unlink(temp.c_str());
             return fail(why);
@@ -70,7 +70,7 @@ bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, co
     }
     // A read that stopped before the end would drop the unread records.
     if (!source.AtEnd()) {
-        std::string why = FileErrorText(usageFile, "cannot be read to its end");
+        std::string why = FileErrorText(usageFile, "frase_file_cannot_be_read_to_end");
         source.Close();
         ::close(out);
         ::unlink(temp.c_str());
@@ -79,20 +79,20 @@ bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, co
     source.Close();
 
     if (::fsync(out) != 0) {
-        std::string why = FileErrorText(temp, "cannot flush");
+        std::string why = FileErrorText(temp, "frase_file_cannot_flush");
         ::close(out);
         ::unlink(temp.c_str());
         return fail(why);
     }
     if (::close(out) != 0) {
-        std::string why = FileErrorText(temp, "cannot close");
+        std::string why = FileErrorText(temp, "frase_file_cannot_close");
         ::unlink(temp.c_str());
         return fail(why);
     }
     // The rename replaces rental.dat in one step: there is never a moment
     // without a whole usage file.
     if (::rename(temp.c_str(), usageFile.c_str()) != 0) {
-        std::string why = FileErrorText(usageFile, "cannot replace");
+        std::string why = FileErrorText(usageFile, "frase_file_cannot_replace");
         ::unlink(temp.c_str());
         return fail(why);
     }

@@ -4,6 +4,7 @@
 #include "foundation/formats.h"
 #include "foundation/ini_store.h"
 #include "foundation/lanes.h"
+#include "foundation/message_texts.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
 #include "results/listings/listing_writer.h"
@@ -196,7 +197,7 @@ bool WriteUsageListing(const UsageTotals& totals, const UsageRange& range, const
     bool ok = !Listing().WriteFailed();
     ListingClose();
     if (!ok && error)
-        *error = ListingFilePath().string() + ": cannot write";
+        *error = ListingFilePath().string() + ": " + MessageText("frase_file_cannot_write");
     return ok;
 }
 

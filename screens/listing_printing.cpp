@@ -1,6 +1,7 @@
 #include "screens/listing_printing.h"
 
 #include "foundation/configuration.h"
+#include "foundation/message_texts.h"
 #include "results/listings/listing_writer.h"
 #include "results/listings/text_port.h"
 #include "results/printing/print_spooler.h"
@@ -39,7 +40,7 @@ bool RenderListingDocument(const std::vector<std::string>& lines, const QString&
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)
-            *error = FromQt(pdfFile) + ": the print document cannot be made";
+            *error = FromQt(pdfFile) + ": " + MessageText("frase_print_document_not_made");
         return false;
     }
     QFont font(ListingFontFamily());
@@ -63,7 +64,7 @@ bool RenderListingDocument(const std::vector<std::string>& lines, const QString&
     }
     if (!painter.end()) {
         if (error)
-            *error = FromQt(pdfFile) + ": the print document cannot be written";
+            *error = FromQt(pdfFile) + ": " + MessageText("frase_print_document_not_written");
         return false;
     }
     return true;
@@ -77,7 +78,7 @@ bool PrintOnDefaultPrinter(const std::vector<std::string>& lines, std::string* e
     QTemporaryDir folder;
     if (!folder.isValid()) {
         if (error)
-            *error = "no temporary folder for the print document: " + FromQt(folder.errorString());
+            *error = MessageText("frase_print_no_temporary_folder") + ": " + FromQt(folder.errorString());
         return false;
     }
     const QString pdf = folder.filePath(QStringLiteral("printer.pdf"));

@@ -1,7 +1,10 @@
 #include "screens/message_box.h"
 
 #include "foundation/configuration.h"
+#include "foundation/message_texts.h"
+#include "foundation/startup.h"
 #include "foundation/text_codec.h"
+#include "screens/message_fit.h"
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
 
@@ -9,12 +12,17 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace quen {
 namespace {
 
+constexpr int kTextWidth = 419;
+constexpr int kShortLines = 3;
+
 QString WithLineBreaks(const std::string& text)
 {
-    QString shown = ToQt(text);
+    QString shown = ToQt(WithinProgramFolder(text, Program().folder));
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QChar('\r'), QChar('\n'));
     return shown;
@@ -32,18 +40,32 @@ MessageBoxWindow::MessageBoxWindow(QWidget* parent) : SmallWindow(480, 201, pare
     blink_->setInterval(200);
 }
 
-int MessageBoxWindow::Ask(const std::string& text)
+void MessageBoxWindow::Fill(const std::string& text, MessageTone tone)
 {
-    text_->setText(WithLineBreaks(text));
+    const FittedMessage fitted = FitMessage(WithLineBreaks(text), text_->font(), kTextWidth, kMostLines);
+    message_ = fitted.text;
+    const int extra = std::max(0, static_cast<int>(fitted.lines.size()) - kShortLines) * kLineHeight;
+    setFixedSize(480, 201 + extra);
+    text_->setGeometry(30, 71, kTextWidth, kShortLines * kLineHeight + extra);
+    // The lines are broken here, so the label draws them as they are.
+    text_->setWordWrap(false);
+    text_->setText(fitted.lines.join(QChar('\n')));
+    PaintStaticText(text_, colors::kWhite, tone == MessageTone::kSuccess ? colors::kBlack : colors::kRed);
+    CentreOnScreen(this);
+}
+
+int MessageBoxWindow::Ask(const std::string& text, MessageTone tone)
+{
+    Fill(text, tone);
     blink_->stop();
     const int result = exec();
     blink_->stop();
     return result == kResultYes ? kResultYes : kResultNo;
 }
 
-void MessageBoxWindow::Open(const std::string& text)
+void MessageBoxWindow::Open(const std::string& text, MessageTone tone)
 {
-    text_->setText(WithLineBreaks(text));
+    Fill(text, tone);
     blink_->stop();
     OpenModal();
 }
@@ -114,9 +136,11 @@ InputStringWindow& TheInputString()
     return *input;
 }
 
-int ShowMessageBox(const std::string& text) { return TheMessageBox().Ask(text); }
+int ShowMessageBox(const std::string& text, MessageTone tone) { return TheMessageBox().Ask(text, tone); }
 
 void ShowFailure(const std::string& text) { ShowMessageBox("\r" + UpperCase(text) + " ! [ENTER]"); }
+
+void ShowSuccess(const std::string& text) { ShowMessageBox("\r" + UpperCase(text) + " [ENTER]", MessageTone::kSuccess); }
 
 void TellConfigurationSaveFailures()
 {
@@ -125,7 +149,7 @@ void TellConfigurationSaveFailures()
         const std::string path = Config().File().string();
         if (std::size_t at = path.empty() ? std::string::npos : shown.find(path); at != std::string::npos)
             shown.replace(at, path.size(), Config().File().filename().string());
-        ShowFailure("configurations not saved : " + shown);
+        ShowFailure(MessageText("frase_configurations_not_saved") + " : " + shown);
     });
 }
 

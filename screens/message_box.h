@@ -3,6 +3,8 @@
 
 #include "screens/small_window.h"
 
+#include <QString>
+
 #include <string>
 
 class QLabel;
@@ -11,22 +13,37 @@ class QTimer;
 
 namespace quen {
 
+// A box that tells what came of an action shows a success in the frame's
+// ordinary text colour and a failure (or a question) in red.
+enum class MessageTone { kFailure, kSuccess };
+
 class MessageBoxWindow final : public SmallWindow {
 public:
+    // The text has three lines; a longer message makes the box taller, by
+    // whole lines, up to kMostLines.
+    static constexpr int kLineHeight = 33;
+    static constexpr int kMostLines = 12;
+
     explicit MessageBoxWindow(QWidget* parent = nullptr);
     // Shows text modally; 1 for yes or OK, 2 for no.
-    int Ask(const std::string& text);
+    int Ask(const std::string& text, MessageTone tone = MessageTone::kFailure);
     // Shows text without waiting (OpenModal).
-    void Open(const std::string& text);
+    void Open(const std::string& text, MessageTone tone = MessageTone::kFailure);
     QLabel* Help() const { return help_; }
     QLabel* Text() const { return text_; }
+    // The message shown, whole: its line breaks, not the ones made to fit.
+    const QString& Message() const { return message_; }
 
 protected:
     bool KeyDown(const KeyPress& key) override;
 
 private:
+    // Files under the program folder named from inside it, the lines fitted,
+    // the box sized to them.
+    void Fill(const std::string& text, MessageTone tone);
     QLabel* help_;
     QLabel* text_;
+    QString message_;
     QTimer* blink_; // kept off: the message is shown steadily
 };
 
@@ -56,9 +73,11 @@ InputStringWindow& TheInputString();
 
 // 1 for yes or OK (Enter, Y, S), 2 for no (ESC, N). A carriage return in the
 // text starts a new line.
-int ShowMessageBox(const std::string& text);
+int ShowMessageBox(const std::string& text, MessageTone tone = MessageTone::kFailure);
 // A failure in plain words: the text upper-cased on the second line, " ! [ENTER]".
 void ShowFailure(const std::string& text);
+// A success told: the text upper-cased on the second line, " [ENTER]".
+void ShowSuccess(const std::string& text);
 // From now on every failed write of config.ini is shown at once in the words
 // of its log line (the folder left out of the file name so that the reason
 // fits the box). Callers that tell the operator themselves save without it.

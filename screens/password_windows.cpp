@@ -1,6 +1,7 @@
 #include "screens/password_windows.h"
 
 #include "foundation/configuration.h"
+#include "foundation/message_texts.h"
 #include "foundation/operator_password.h"
 #include "foundation/text_codec.h"
 #include "screens/message_box.h"
@@ -125,7 +126,7 @@ void PasswordChangeWindow::Store()
         new_->clear();
         confirm_->clear();
         FocusEmpty(new_);
-        ShowMessageBox("\r" + UpperCase(LanguageText("word_password")) + ": NOT STORED\r" + error + " [ENTER]");
+        ShowMessageBox("\r" + UpperCase(MessageText("frase_password_not_stored")) + "\r" + UpperCase(error) + " [ENTER]");
         return;
     }
     close();

@@ -85,7 +85,7 @@ void PrinterPage::Print()
     const bool printed = print_ && print_(ShownLines(), &error);
     Messages()->setText(kept);
     if (printed) {
-        ShowMessageBox("\r" + UpperCase(Word("word_printed")) + " [ENTER]");
+        ShowSuccess(Word("word_printed"));
         return;
     }
     // Nothing reached the printer: the operator is told what and why.

@@ -136,7 +136,7 @@ void PublishReport(const std::filesystem::path& htmlReport)
     const std::string file = Utf8ToCp1252(htmlReport.filename().string());
     if (outcome.published) {
         LogEvent("report published: " + file + " to " + where);
-        ShowMessageBox(UpperCase(Word("word_published")) + " [ENTER]");
+        ShowMessageBox(UpperCase(Word("word_published")) + " [ENTER]", MessageTone::kSuccess);
     } else {
         LogEvent("report not published: " + file + " to " + where + ": " + outcome.error);
         ShowMessageBox(UpperCase(outcome.error) + " [ENTER]");

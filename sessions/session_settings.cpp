@@ -2,6 +2,7 @@
 
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
+#include "foundation/message_texts.h"
 #include "gp/format/gp_names.h"
 
 #include <algorithm>
@@ -80,9 +81,9 @@ bool LoadGpForSave(const std::filesystem::path& file, IniStore& gp, const std::s
     std::error_code ec;
     std::string error;
     if (!std::filesystem::is_regular_file(file, ec))
-        error = file.string() + ": not found";
+        error = file.string() + ": " + MessageText("frase_file_not_there");
     else if (!gp.Load(file, &error) && error.empty())
-        error = file.string() + ": cannot be read";
+        error = file.string() + ": " + MessageText("frase_file_cannot_be_read");
     if (error.empty())
         return true;
     LogEvent(what + " not saved : " + error);

@@ -1,6 +1,7 @@
 #include "gp/format/gp_check.h"
 
 #include "foundation/formats.h"
+#include "foundation/message_texts.h"
 #include "foundation/text_codec.h"
 #include "gp/format/gp_names.h"
 #include "gp/format/gp_values.h"
@@ -57,18 +58,18 @@ std::string GpFileProblem(const IniStore& gp)
             if (config && (EqualsNoCase(key, kQualifyingCount) ||
                            (StartsWith(key, "race_") && EndsWith(key, "_session_count")))) {
                 if (!InRange(value, 0, kMostSessions))
-                    why = "not a number of sessions from 0 to " + std::to_string(kMostSessions);
+                    why = MessageWith("frase_gp_not_session_count", std::to_string(kMostSessions));
             } else if (config && (EqualsNoCase(key, kQualifyingRun) ||
                                   (StartsWith(key, "race_") && EndsWith(key, "_session_run")))) {
                 if (!InRange(value, 0, kMostSessions + 1))
-                    why = "not a session number from 0 to " + std::to_string(kMostSessions + 1);
+                    why = MessageWith("frase_gp_not_session_number", std::to_string(kMostSessions + 1));
             } else if ((qualifyingSlots || (qualifyingRun && EqualsNoCase(key, kRunSlot))) ||
                        (raceSession && StartsWith(key, kSlotPrefix) && EndsWith(key, kNext))) {
                 if (!InRange(value, 0, 8))
-                    why = "not a lane from 1 to 8";
+                    why = MessageText("frase_gp_not_lane");
             } else if (raceSlots) {
                 if (!InRange(value, 0, kMostRaces))
-                    why = "not a starting slot from 1 to " + std::to_string(kMostRaces);
+                    why = MessageWith("frase_gp_not_starting_slot", std::to_string(kMostRaces));
             }
             if (!why.empty())
                 problem = Where(section, key, value) + ": " + why;

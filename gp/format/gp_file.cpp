@@ -1,6 +1,7 @@
 #include "gp/format/gp_file.h"
 
 #include "foundation/event_log.h"
+#include "foundation/message_texts.h"
 #include "gp/format/gp_check.h"
 
 namespace quen::gp {
@@ -13,7 +14,7 @@ bool OpenGp(const std::filesystem::path& file, IniStore& store, std::string* err
     if (problem.empty())
         return true;
     store.Clear();
-    const std::string reason = file.string() + ": refused: " + problem;
+    const std::string reason = file.string() + ": " + MessageText("frase_file_refused") + ": " + problem;
     LogEvent(reason);
     if (error)
         *error = reason;

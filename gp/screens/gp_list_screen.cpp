@@ -160,7 +160,7 @@ void GpListScreen::Export()
         ReportFileFailure(error);
         return;
     }
-    ShowMessageBox(gp::ExportDoneMessage());
+    ShowMessageBox(gp::ExportDoneMessage(), MessageTone::kSuccess);
 }
 
 void GpListScreen::Import()
@@ -174,7 +174,7 @@ void GpListScreen::Import()
         ReportFileFailure(result.error);
         return;
     }
-    ShowMessageBox(gp::ImportDoneMessage());
+    ShowMessageBox(gp::ImportDoneMessage(), MessageTone::kSuccess);
     Reload();
 }
 

@@ -303,7 +303,7 @@ ReportOutcome WriteLapChart(const std::filesystem::path& lapLog, const LapLogSes
         return {};
     std::string text;
     if (!ReadWholeFile(lapLog, text))
-        return {false, {}, FileErrorText(lapLog, "cannot be read")};
+        return {false, {}, FileErrorText(lapLog, "frase_file_cannot_be_read")};
     const std::string page = LapChartPage(ChartLanes(ReadLapLog(text)), GetParameter("text_owner"),
                                           LapChartHeadings(session, gpFile, now));
     return WriteReportFile(files->folder, LapChartName(session.kind, now), page);

@@ -2,6 +2,7 @@
 
 #include "foundation/atomic_file.h"
 #include "foundation/formats.h"
+#include "foundation/message_texts.h"
 #include "foundation/text_codec.h"
 #include "results/reports/report_files.h"
 
@@ -115,7 +116,7 @@ bool LapLogFile::Create(const std::filesystem::path& folder, const std::string& 
     Close();
     std::error_code ec;
     if (!CreateFolders(folder, ec)) {
-        *error = folder.string() + ": cannot be created: " + ec.message();
+        *error = folder.string() + ": " + MessageText("frase_file_cannot_be_created") + ": " + ErrnoText(ec.value());
         return false;
     }
     for (int n = 1; n < 1000; ++n) {
@@ -127,12 +128,12 @@ bool LapLogFile::Create(const std::filesystem::path& folder, const std::string& 
         if (fd_ >= 0)
             break;
         if (errno != EEXIST) {
-            *error = FileErrorText(path_, "cannot be created");
+            *error = FileErrorText(path_, "frase_file_cannot_be_created");
             return false;
         }
     }
     if (fd_ < 0) {
-        *error = FileErrorText(path_, "cannot be created");
+        *error = FileErrorText(path_, "frase_file_cannot_be_created");
         return false;
     }
     SyncFolder(folder);
@@ -142,13 +143,13 @@ bool LapLogFile::Create(const std::filesystem::path& folder, const std::string& 
 bool LapLogFile::Append(std::string_view line, std::string* error)
 {
     if (fd_ < 0) {
-        *error = path_.string() + ": not open";
+        *error = path_.string() + ": " + MessageText("frase_file_not_open");
         return false;
     }
     // One write per line: the line is in the file as soon as this returns,
     // whatever happens to the program afterwards.
     if (!WriteAll(fd_, line)) {
-        *error = FileErrorText(path_, "cannot be written");
+        *error = FileErrorText(path_, "frase_file_cannot_be_written");
         return false;
     }
     return true;

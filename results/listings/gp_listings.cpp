@@ -4,6 +4,7 @@
 #include "foundation/formats.h"
 #include "foundation/ini_store.h"
 #include "foundation/lanes.h"
+#include "foundation/message_texts.h"
 #include "foundation/text_codec.h"
 #include "gp/format/gp_file.h"
 #include "gp/format/gp_names.h"
@@ -53,7 +54,7 @@ bool Finish(std::string* error)
     bool ok = !Listing().WriteFailed();
     ListingClose();
     if (!ok && error)
-        *error = ListingFilePath().string() + ": cannot write";
+        *error = ListingFilePath().string() + ": " + MessageText("frase_file_cannot_write");
     return ok;
 }
 

@@ -22,7 +22,7 @@ bool ListingWriter::Open(const std::filesystem::path& file, std::string* error)
     fd_ = OpenFile(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         if (error)
-            *error = file.string() + ": cannot create: " + std::strerror(errno);
+            *error = FileErrorText(file, "frase_file_cannot_create");
         return false;
     }
     failed_ = false;

@@ -1,6 +1,7 @@
 #include "results/listings/parameters_listing.h"
 
 #include "foundation/configuration.h"
+#include "foundation/message_texts.h"
 #include "foundation/text_codec.h"
 #include "results/listings/listing_writer.h"
 
@@ -33,7 +34,7 @@ bool WriteParametersListing(const std::vector<ParameterRow>& rows, std::string* 
     bool ok = !Listing().WriteFailed();
     ListingClose();
     if (!ok && error)
-        *error = ListingFilePath().string() + ": cannot write";
+        *error = ListingFilePath().string() + ": " + MessageText("frase_file_cannot_write");
     return ok;
 }
 

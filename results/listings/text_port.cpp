@@ -2,6 +2,7 @@
 
 #include "foundation/atomic_file.h"
 #include "foundation/configuration.h"
+#include "foundation/message_texts.h"
 #include "foundation/text_codec.h"
 
 #include <cctype>
@@ -54,7 +55,8 @@ bool PrintToTextPort(const std::vector<std::string>& lines, std::string_view por
     // A bare name is a device under /dev/; one that climbs out with ".." is not.
     if (!absolute && !UnderDev(path)) {
         if (error)
-            *error = path.string() + ": cannot open the printer port: not a device under /dev/";
+            *error = path.string() + ": " + MessageText("frase_printer_port_cannot_open") + ": " +
+                     MessageText("frase_printer_port_not_device");
         return false;
     }
     // Devices are opened as they are; only a named file outside /dev/ may be made.
@@ -63,7 +65,7 @@ bool PrintToTextPort(const std::vector<std::string>& lines, std::string_view por
     int fd = OpenFile(path, flags, 0644);
     if (fd < 0) {
         if (error)
-            *error = path.string() + ": cannot open the printer port: " + std::strerror(errno);
+            *error = path.string() + ": " + MessageText("frase_printer_port_cannot_open") + ": " + ErrnoText(errno);
         return false;
     }
     // A plain file standing in for the port holds this print only, never the
@@ -71,7 +73,7 @@ bool PrintToTextPort(const std::vector<std::string>& lines, std::string_view por
     struct stat info{};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
         if (error)
-            *error = path.string() + ": cannot write to the printer port: " + std::strerror(errno);
+            *error = path.string() + ": " + MessageText("frase_printer_port_cannot_write") + ": " + ErrnoText(errno);
         ::close(fd);
         return false;
     }
@@ -92,7 +94,7 @@ bool PrintToTextPort(const std::vector<std::string>& lines, std::string_view por
         savedErrno = errno;
     }
     if (!ok && error)
-        *error = path.string() + ": cannot write to the printer port: " + std::strerror(savedErrno);
+        *error = path.string() + ": " + MessageText("frase_printer_port_cannot_write") + ": " + ErrnoText(savedErrno);
     return ok;
 }
 

@@ -1,5 +1,9 @@
 #include "results/printing/print_spooler.h"
 
+#include "foundation/message_texts.h"
+
+
+
 #include <cups/cups.h>
 
 namespace quen {
@@ -11,7 +15,7 @@ std::string DefaultPrinterName(std::string* error)
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (!dest) {
         if (error) {
-            *error = "no default printer";
+            *error = MessageText("frase_no_default_printer");
             // An unreachable spooler says so; "not found" only repeats that there is none.
             const ipp_status_t status = cupsLastError();
             if (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_FOUND && cupsLastErrorString())
@@ -37,7 +41,7 @@ int SubmitPrintJob(const std::string& printer, const std::filesystem::path& docu
         cupsFreeDests(1, dest);
         if (stopped) {
             if (error)
-                *error = printer + ": the printer is stopped" + (why.empty() ? std::string() : " (" + why + ")");
+                *error = printer + ": " + MessageText("frase_printer_stopped") + (why.empty() ? std::string() : " (" + why + ")");
             return 0;
         }
     }
@@ -50,7 +54,8 @@ int SubmitPrintJob(const std::string& printer, const std::filesystem::path& docu
     if (job <= 0) {
         if (error) {
             const char* why = cupsLastErrorString();
-            *error = printer + ": the printer refused the job: " + (why && *why ? why : "unknown reason");
+            *error = printer + ": " + MessageText("frase_printer_refused_job") + ": " +
+                     (why && *why ? std::string(why) : MessageText("frase_unknown_reason"));
         }
         return 0;
     }

@@ -3,7 +3,9 @@
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
+#include "foundation/message_texts.h"
 #include "foundation/text_codec.h"
+#include "results/publishing/ftp_reasons.h"
 
 #include <curl/curl.h>
 
@@ -109,7 +111,7 @@ public:
     bool Ready(std::string* error)
     {
         if (!curl_ || !url_) {
-            *error = "the FTP client cannot be started";
+            *error = MessageText("frase_ftp_client_not_started");
             return false;
         }
         // The server name may only name a host: anything that would change
@@ -119,7 +121,7 @@ public:
             curl_url_set(url_.get(), CURLUPART_SCHEME, "ftp", 0) != CURLUE_OK ||
             curl_url_set(url_.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK ||
             curl_url_set(url_.get(), CURLUPART_PORT, std::to_string(p_.port).c_str(), 0) != CURLUE_OK) {
-            *error = "'" + p_.host + "' is no server name";
+            *error = MessageWith("frase_ftp_no_server_name", p_.host);
             return false;
         }
         CURL* c = curl_.get();
@@ -187,7 +189,7 @@ public:
     {
         std::unique_ptr<std::FILE, FileCloser> file(std::fopen(p_.file.c_str(), "rb"));
         if (!file) {
-            *error = p_.file.string() + ": the report cannot be read";
+            *error = p_.file.string() + ": " + MessageText("frase_ftp_report_unreadable");
             return false;
         }
         std::error_code ec;
@@ -251,7 +253,7 @@ private:
         if (reply.size() >= 3 && (reply[0] == '4' || reply[0] == '5'))
             *error = Utf8ToCp1252(reply);
         else
-            *error = errorText_[0] ? std::string(errorText_) : std::string(curl_easy_strerror(result));
+            *error = WayFailure(result);
         return false;
     }
 
@@ -264,6 +266,22 @@ private:
         for (curl_slist* line = info->certinfo[0]; line; line = line->next)
             lines.emplace_back(line->data);
         return lines;
+    }
+
+    // The common failures in the program's language; the client's own words
+    // otherwise, and after a refused certificate, which says what it holds.
+    std::string WayFailure(CURLcode result) const
+    {
+        long osErrno = 0;
+        curl_easy_getinfo(curl_.get(), CURLINFO_OS_ERRNO, &osErrno);
+        const SystemReason reason = ReasonOfCurl(result, osErrno);
+        const std::string client = errorText_[0] ? std::string(errorText_) : std::string(curl_easy_strerror(result));
+        if (reason == SystemReason::kOther)
+            return client;
+        std::string said = ReasonText(reason, client);
+        if (reason == SystemReason::kCertificateNotTrusted)
+            said += " (" + client + ")";
+        return said;
     }
 
     const FtpPublication& p_;
@@ -349,14 +367,14 @@ FtpOutcome PublishByFtp(const FtpPublication& publication)
     static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     FtpOutcome outcome;
     if (!curlReady) {
-        outcome.error = "the FTP client cannot be started";
+        outcome.error = MessageText("frase_ftp_client_not_started");
         return outcome;
     }
     const std::string folder = Trim(publication.folder);
     // A line end in the folder would end the MKD command and start another.
     for (char c : folder)
         if (static_cast<unsigned char>(c) < 0x20) {
-            outcome.error = "'" + folder + "' is no folder name";
+            outcome.error = MessageWith("frase_ftp_no_folder_name", folder);
             return outcome;
         }
     if (publication.tls == FtpTls::Off)

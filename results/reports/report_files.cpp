@@ -2,6 +2,7 @@
 
 #include "foundation/atomic_file.h"
 #include "foundation/formats.h"
+#include "foundation/message_texts.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
 
@@ -87,7 +88,7 @@ ReportOutcome WriteReportFile(std::string_view folder, std::string_view name, st
     std::filesystem::path dir = Program().folder / "html" / std::string(folder);
     std::error_code ec;
     if (!CreateFolders(dir, ec)) {
-        outcome.error = dir.string() + ": cannot be created: " + ec.message();
+        outcome.error = dir.string() + ": " + MessageText("frase_file_cannot_be_created") + ": " + ErrnoText(ec.value());
         return outcome;
     }
     // The longest name the folder's file system takes (255 bytes on most).

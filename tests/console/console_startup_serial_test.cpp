@@ -3,6 +3,7 @@
 #include "console/commands.h"
 #include "console/link_monitor.h"
 #include "foundation/configuration.h"
+#include "foundation/message_texts.h"
 #include "foundation/startup.h"
 #include "tests/console/log_reader.h"
 #include "tests/console/pty_console_fixture.h"
@@ -82,13 +83,17 @@ TEST_F(StartupOnSerial, APortMissingAtStartIsOpenedBeforeTheSessionOrTheReasonIs
     OpenConsoleAtStartup();
     std::string why;
     EXPECT_FALSE(ConsoleReady(&why));
-    EXPECT_NE(why.find(Path() + "-missing: cannot be opened: No such file or directory"), std::string::npos) << why;
+    // In the program's language, the system's reason included.
+    EXPECT_NE(why.find(Path() + "-missing: " + MessageText("frase_file_cannot_be_opened") + ": " +
+                       MessageText("frase_reason_no_such_file")),
+              std::string::npos)
+        << why;
     SetParameter("comm_port", Path());
     EXPECT_TRUE(ConsoleReady(&why)) << "plugged in since: opened by the next entry";
 
     console.SilenceFor(1'000'000);
     EXPECT_FALSE(ConsoleReady(&why));
-    EXPECT_EQ(why, Path() + ": no answer");
+    EXPECT_EQ(why, Path() + ": " + MessageText("frase_reason_no_answer"));
 }
 
 // A serial console that goes silent in a session: lost once, the port

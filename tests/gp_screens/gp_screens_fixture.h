@@ -141,7 +141,7 @@ inline ModalScript::Step Message(QString* shown, Qt::Key answer = Qt::Key_Return
 {
     return [shown, answer](QWidget* w) {
         if (shown)
-            *shown = TheMessageBox().Text()->text();
+            *shown = TheMessageBox().Message();
         Press(w, answer);
     };
 }

@@ -3,6 +3,7 @@
 // requests and floods.
 #include "live/live_json.h"
 #include "live/live_server.h"
+#include "live/server_reasons.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST_F(LiveServerTest, APortInUseIsRefusedWithItsReason)
     LiveTimingServer second;
     std::string error;
     EXPECT_FALSE(second.Start("127.0.0.1", port, "", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, MessageText("frase_reason_address_in_use")); // in the program's language
     EXPECT_FALSE(second.Running());
     EXPECT_FALSE(second.Start("not an address", 0, "", &error));
     EXPECT_NE(error.find("not an address"), std::string::npos) << error;

@@ -1,6 +1,8 @@
 // The message box, the text input and the password windows.
 #include "foundation/atomic_file.h"
+#include "foundation/message_texts.h"
 #include "foundation/password_digest.h"
+#include "foundation/startup.h"
 #include "foundation/text_codec.h"
 #include "screen_test_support.h"
 #include "screens/message_box.h"
@@ -13,8 +15,10 @@
 
 #include <memory>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,6 +59,44 @@ void ChangePassword(const QString& current, const QString& fresh, const QString&
         Type(&w, text);
         Press(&w, Qt::Key_Return);
     }
+}
+
+// A path of about 4000 letters (near the longest the system takes) in
+// folders of 200, under 'root'.
+std::filesystem::path DeepFolder(const std::filesystem::path& root)
+{
+    std::filesystem::path folder = root;
+    for (int i = 0; i < 19; ++i)
+        folder /= std::string(200, static_cast<char>('a' + i));
+    return folder;
+}
+
+// What a write into a folder that is not there says.
+std::string WriteFailure(const std::filesystem::path& file)
+{
+    std::string error;
+    if (WriteFileAtomically(file, "x", &error))
+        qFatal("written: %s", file.c_str());
+    return error;
+}
+
+// The box as drawn: inside the screen, its text inside it, the reason and
+// the key hint among the lines drawn.
+void CheckDrawnWhole(const QString& reason, const QString& hint)
+{
+    MessageBoxWindow& box = TheMessageBox();
+    QLabel* text = box.Text();
+    QVERIFY(box.screen()->geometry().contains(box.frameGeometry()));
+    QVERIFY(box.rect().contains(text->geometry()));
+    const QRect needed = QFontMetrics(text->font())
+                             .boundingRect(QRect(0, 0, text->width(), 1 << 20),
+                                           int(text->alignment()) | Qt::TextWordWrap, text->text());
+    QVERIFY2(needed.height() <= text->height() && needed.width() <= text->width(),
+             qPrintable(QString("%1 x %2 needed in %3 x %4")
+                            .arg(needed.width()).arg(needed.height()).arg(text->width()).arg(text->height())));
+    const QString drawn = text->text().simplified();
+    QVERIFY2(drawn.contains(reason.simplified()), qPrintable(drawn.right(200)));
+    QVERIFY2(drawn.endsWith(hint), qPrintable(drawn.right(200)));
 }
 
 } // namespace
@@ -105,7 +147,85 @@ private slots:
         QCOMPARE(box.Text()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         AnswerWith({{Qt::Key_Return, Qt::NoModifier}});
         ShowMessageBox("\rCONSOLE INACTIVE ! [ENTER]");
-        QCOMPARE(box.Text()->text(), QString("\nCONSOLE INACTIVE ! [ENTER]"));
+        QCOMPARE(box.Message(), QString("\nCONSOLE INACTIVE ! [ENTER]"));
+    }
+
+    void longestMessagesKeepTheirReasonAndKeyInSight()
+    {
+        QTemporaryDir dir;
+        const std::filesystem::path outside = DeepFolder(dir.filePath("outside").toStdString());
+        const std::filesystem::path programFolder = DeepFolder(dir.filePath("club").toStdString());
+        const std::filesystem::path keptFolder = Program().folder;
+        Program().folder = programFolder;
+        const std::string gpFailure = WriteFailure(outside / "GP_20240101120000.INI");
+        const std::string reportFailure = WriteFailure(programFolder / "html" / "race" / (std::string(240, 'r') + ".HTM"));
+        const QString noSuchFile = ToQt(UpperCase(MessageText("frase_reason_no_such_file")));
+        std::string reply = "530";
+        while (reply.size() < 6000)
+            reply += " the server says more than a box holds";
+        reply += " and ends here.";
+
+        struct Case {
+            std::string text;
+            QString reason;
+            QString hint;
+        };
+        const std::vector<Case> cases = {
+            // A GP file that cannot be written, as the GP screens tell it.
+            {"\r" + UpperCase("gp : " + gpFailure) + " ! [ENTER]", noSuchFile, "! [ENTER]"},
+            // The configuration, as every failed save tells it.
+            {"\r" + UpperCase(MessageText("frase_configurations_not_saved") + " : " + gpFailure) + " ! [ENTER]",
+             noSuchFile, "! [ENTER]"},
+            // The end of a session: every file it could not write.
+            {"\r" + UpperCase(MessageText("frase_usage_not_saved") + ": " + gpFailure) + "\r" +
+                 UpperCase(MessageText("frase_report_not_written") + ": " + reportFailure) + "\r" +
+                 UpperCase(MessageText("frase_usage_not_saved") + ": " + reportFailure) + " [ENTER]",
+             noSuchFile, "[ENTER]"},
+            // A server's long reply, as publishing shows it.
+            {UpperCase(reply) + " [ENTER]", "AND ENDS HERE.", "[ENTER]"},
+        };
+        for (const Case& c : cases) {
+            WhenModal([&](QWidget* w) {
+                CheckDrawnWhole(c.reason, c.hint);
+                Press(w, Qt::Key_Return);
+            });
+            QCOMPARE(ShowMessageBox(c.text), 1);
+        }
+
+        // A short message keeps the box of three lines.
+        WhenModal([](QWidget* w) { Press(w, Qt::Key_Return); });
+        ShowMessageBox("\rCONSOLE INACTIVE ! [ENTER]");
+        QCOMPARE(TheMessageBox().size(), QSize(480, 201));
+        QCOMPARE(TheMessageBox().Text()->geometry(), QRect(30, 71, 419, 99));
+        Program().folder = keptFolder;
+    }
+
+    void aFileIsNamedFromInsideTheProgramFolder()
+    {
+        const std::filesystem::path keptFolder = Program().folder;
+        Program().folder = "/home/club/quenvarith";
+        WhenModal([](QWidget* w) { Press(w, Qt::Key_Return); });
+        ShowMessageBox("\rGP : /HOME/CLUB/QUENVARITH/GP_20240101120000.INI: CANNOT BE READ ! [ENTER]");
+        QCOMPARE(TheMessageBox().Message(), QString("\nGP : GP_20240101120000.INI: CANNOT BE READ ! [ENTER]"));
+        Program().folder = keptFolder;
+    }
+
+    void aSuccessIsToldInTheFrameTextColour()
+    {
+        auto colour = [] { return TheMessageBox().Text()->palette().color(QPalette::WindowText); };
+        QColor shown;
+        WhenModal([&](QWidget* w) {
+            shown = colour();
+            Press(w, Qt::Key_Return);
+        });
+        ShowSuccess("printed");
+        QCOMPARE(shown, QColor(Qt::black));
+        WhenModal([&](QWidget* w) {
+            shown = colour();
+            Press(w, Qt::Key_Return);
+        });
+        ShowFailure("no default printer");
+        QCOMPARE(shown, QColor(Qt::red));
     }
 
     void inputStringAcceptsOnEnterOnly()
@@ -170,7 +290,7 @@ private slots:
 
         QString shown;
         QTimer* guard = WhenModal([&](QWidget* w) {
-            shown = TheMessageBox().Text()->text();
+            shown = TheMessageBox().Message();
             Press(w, Qt::Key_Return);
         });
         ChangePassword("9999", "new", "new");
@@ -184,7 +304,7 @@ private slots:
 
         // Mismatched new passwords: only the two new boxes are emptied.
         WhenModal([&](QWidget* m) {
-            shown = TheMessageBox().Text()->text();
+            shown = TheMessageBox().Message();
             Press(m, Qt::Key_Return);
         });
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -233,13 +353,14 @@ private slots:
         QString shown;
         auto full = std::make_unique<test::FullDisk>(1000);
         QTimer* guard = WhenModal([&](QWidget* w) {
-            shown = TheMessageBox().Text()->text();
+            shown = TheMessageBox().Message();
             Press(w, Qt::Key_Return);
         });
         ChangePassword("77", "55", "55");
         delete guard;
         full.reset();
-        QVERIFY2(shown.contains("NOT STORED") && shown.contains("config.ini"), qPrintable(shown));
+        QVERIFY2(shown.contains(ToQt(UpperCase(MessageText("frase_password_not_stored")))) && shown.contains("CONFIG.INI"),
+                 qPrintable(shown));
         QVERIFY(ThePasswordChange().isVisible());
         Press(&ThePasswordChange(), Qt::Key_Escape);
 

@@ -120,7 +120,7 @@ private slots:
         consoleAnswers_ = false;
         QString shown;
         WhenModal([&](QWidget* w) {
-            shown = TheMessageBox().Text()->text();
+            shown = TheMessageBox().Message();
             Press(w, Qt::Key_Return);
         });
         Press(&menu, Qt::Key_F1);
@@ -158,7 +158,7 @@ private slots:
         menu.ShowPage();
         QString asked;
         WhenModal([&](QWidget* w) {
-            asked = TheMessageBox().Text()->text();
+            asked = TheMessageBox().Message();
             Press(w, Qt::Key(answer));
         });
         Press(&menu, Qt::Key_Escape);

@@ -42,12 +42,17 @@ void WriteListing(int lines)
     ListingClose();
 }
 
-// The message box's text when it comes up, answered with Enter.
-QString* AnswerNextBox()
+QColor BoxTextColour() { return TheMessageBox().Text()->palette().color(QPalette::WindowText); }
+
+// The message box's text when it comes up, answered with Enter; its text
+// colour in *colour.
+QString* AnswerNextBox(QColor* colour = nullptr)
 {
     auto* text = new QString;
-    WhenModal([text](QWidget* w) {
-        *text = TheMessageBox().Text()->text();
+    WhenModal([text, colour](QWidget* w) {
+        *text = TheMessageBox().Message();
+        if (colour)
+            *colour = BoxTextColour();
         Press(w, Qt::Key_Return);
     });
     return text;
@@ -125,21 +130,24 @@ private slots:
             duringPrint = page.Messages()->text();
             return true;
         });
-        QString* box = AnswerNextBox();
+        QColor colour;
+        QString* box = AnswerNextBox(&colour);
         Press(&page, Qt::Key_F6);
         QCOMPARE(printed, (std::vector<std::string>{"HEAD", "LINE 1", "LINE 2"}));
         QCOMPARE(duringPrint, ToQt(UpperCase(Word("word_printing") + ", " + Word("word_wait") + "...")));
         QCOMPARE(page.Messages()->text(), hints);
         QCOMPARE(*box, "\n" + ToQt(UpperCase(Word("word_printed")) + " [ENTER]"));
+        QCOMPARE(colour, QColor(Qt::black)); // a success, in the frame's text colour
 
         // Nothing printed is never "printed": the reason is shown and logged.
         page.SetPrinter([](const std::vector<std::string>&, std::string* error) {
             *error = "no default printer";
             return false;
         });
-        box = AnswerNextBox();
+        box = AnswerNextBox(&colour);
         Press(&page, Qt::Key_F6);
         QCOMPARE(*box, "\n" + ToQt(UpperCase(Word("word_printer") + ": no default printer") + " ! [ENTER]"));
+        QCOMPARE(colour, QColor(Qt::red));
         std::string log;
         ReadWholeFile(log_, log);
         QVERIFY(log.find("printing failed: no default printer") != std::string::npos);

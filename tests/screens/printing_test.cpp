@@ -63,7 +63,7 @@ class PrintingTest : public QObject {
     {
         QString shown;
         WhenModal([&shown](QWidget* w) {
-            shown = TheMessageBox().Text()->text();
+            shown = TheMessageBox().Message();
             Press(w, Qt::Key_Return);
         });
         Press(&ThePrinterPage(), Qt::Key_F6);
@@ -118,7 +118,7 @@ private slots:
         WriteListing(5);
         ShowListingOnPrinterPage();
         const QString shown = PressPrint();
-        QCOMPARE(shown, "\n" + ToQt(UpperCase(Word("word_printer"))) + ": NO DEFAULT PRINTER ! [ENTER]");
+        QCOMPARE(shown, "\n" + ToQt(UpperCase(Word("word_printer") + ": " + Word("frase_no_default_printer"))) + " ! [ENTER]");
         QVERIFY(!QFile::exists(pdf_));
     }
 
@@ -153,14 +153,15 @@ private slots:
         QVERIFY(Run("cupsdisable", {"listing"}).isEmpty());
         const QString stopped = PressPrint();
         QVERIFY(Run("cupsenable", {"listing"}).isEmpty());
-        QCOMPARE(stopped, "\n" + ToQt(UpperCase(Word("word_printer"))) + ": LISTING: THE PRINTER IS STOPPED (PAUSED) ! [ENTER]");
+        QCOMPARE(stopped, "\n" + ToQt(UpperCase(Word("word_printer") + ": listing: " + Word("frase_printer_stopped"))) +
+                             " (PAUSED) ! [ENTER]");
         QVERIFY(Run("lpstat", {"-o", "listing"}).trimmed().isEmpty());
-        QVERIFY2(shown.startsWith("\n" + ToQt(UpperCase(Word("word_printer"))) +
-                                  ": LISTING: THE PRINTER REFUSED THE JOB: "),
+        QVERIFY2(shown.startsWith("\n" + ToQt(UpperCase(Word("word_printer") + ": listing: " +
+                                                          Word("frase_printer_refused_job"))) + ": "),
                  qPrintable(shown));
         std::string log;
         ReadWholeFile(Program().folder / "day.LOG", log);
-        QVERIFY(log.find("printing failed: listing: the printer refused the job") != std::string::npos);
+        QVERIFY(log.find("printing failed: listing: " + Word("frase_printer_refused_job")) != std::string::npos);
         Press(&ThePrinterPage(), Qt::Key_Escape);
     }
 };

@@ -51,6 +51,7 @@ class PublishTest : public QObject {
     fs::path folder_, serverRoot_, report_;
     test::LoopbackFtpServer server_;
     QString box_;     // the last message box text
+    QColor boxColour_; // and its text colour
     int boxes_ = 0;
 
     // Opens F10's dialog, types the password (after the given field edits) and
@@ -67,7 +68,8 @@ class PublishTest : public QObject {
                 Press(w, Qt::Key_Return);
             Type(w, password);
             WhenModal([this](QWidget* box) {
-                box_ = TheMessageBox().Text()->text();
+                box_ = TheMessageBox().Message();
+                boxColour_ = TheMessageBox().Text()->palette().color(QPalette::WindowText);
                 ++boxes_;
                 Press(box, Qt::Key_Return);
             });
@@ -158,6 +160,7 @@ private slots:
     {
         Publish(kPassword);
         QCOMPARE(box_, ToQt(UpperCase(Word("word_published")) + " [ENTER]"));
+        QCOMPARE(boxColour_, QColor(Qt::black)); // a success, in the frame's text colour
         QVERIFY(fs::exists(serverRoot_ / "quenvarith" / report_.filename()));
 
         // Blanks around the folder: published into the trimmed name, the setting untouched.
@@ -168,6 +171,7 @@ private slots:
 
         Publish("wrong");
         QCOMPARE(box_, QStringLiteral("530 AUTHENTICATION FAILED. [ENTER]"));
+        QCOMPARE(boxColour_, QColor(Qt::red));
 
         Publish(kPassword, [](FtpLoginWindow& login) { login.Port()->setText("21x"); });
         QCOMPARE(box_, ToQt(UpperCase(Word("word_port") + " '21x' : " + Word("frase_invalid_data")) + " ! [ENTER]"));

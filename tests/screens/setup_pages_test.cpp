@@ -4,6 +4,7 @@
 #include "foundation/atomic_file.h"
 #include "foundation/event_log.h"
 #include "foundation/ini_store.h"
+#include "foundation/message_texts.h"
 #include "foundation/short_date.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
@@ -74,7 +75,7 @@ int RowOfParameter(const char* key)
 QTimer* ReadMessageBox(QString* shown)
 {
     return WhenModal([shown](QWidget* box) {
-        *shown = TheMessageBox().Text()->text();
+        *shown = TheMessageBox().Message();
         Press(box, Qt::Key_Return);
     });
 }
@@ -503,7 +504,8 @@ private slots:
         QTimer* box = ReadMessageBox(&shown);
         Press(&lanes, Qt::Key_Return);
         delete box;
-        QVERIFY2(shown.startsWith("\nCONFIGURATIONS NOT SAVED : CONFIG.INI: "), qPrintable(shown));
+        const QString notSaved = "\n" + ToQt(UpperCase(MessageText("frase_configurations_not_saved")));
+        QVERIFY2(shown.startsWith(notSaved + " : CONFIG.INI: "), qPrintable(shown));
         QVERIFY(shown.endsWith(" ! [ENTER]"));
         QCOMPARE(GridCell(lanes.Grid(), 0, kLaneActive), std::string("0"));
         lanes.hide();
@@ -517,7 +519,7 @@ private slots:
         box = ReadMessageBox(&shown);
         Press(&parameters, Qt::Key_Return);
         delete box;
-        QVERIFY2(shown.startsWith("\nCONFIGURATIONS NOT SAVED"), qPrintable(shown));
+        QVERIFY2(shown.startsWith(notSaved), qPrintable(shown));
         QCOMPARE(GridCell(parameters.Grid(), RowOfParameter("time_session_race"), 1), std::string("30"));
         parameters.hide();
 
