@@ -8,6 +8,7 @@
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -18,7 +19,7 @@ namespace quen {
 namespace {
 
 constexpr int kTextWidth = 419;
-constexpr int kShortLines = 3;
+constexpr int kTextHeight = 99; // three lines
 
 QString WithLineBreaks(const std::string& text)
 {
@@ -44,12 +45,16 @@ void MessageBoxWindow::Fill(const std::string& text, MessageTone tone)
 {
     const FittedMessage fitted = FitMessage(WithLineBreaks(text), text_->font(), kTextWidth, kMostLines);
     message_ = fitted.text;
-    const int extra = std::max(0, static_cast<int>(fitted.lines.size()) - kShortLines) * kLineHeight;
+    const QString shown = fitted.lines.join(QChar('\n'));
+    const int needed = QFontMetrics(text_->font())
+                           .boundingRect(QRect(0, 0, kTextWidth, 1 << 20), Qt::AlignHCenter | Qt::TextWordWrap, shown)
+                           .height();
+    const int extra = std::max(0, needed - kTextHeight);
     setFixedSize(480, 201 + extra);
-    text_->setGeometry(30, 71, kTextWidth, kShortLines * kLineHeight + extra);
+    text_->setGeometry(30, 71, kTextWidth, kTextHeight + extra);
     // The lines are broken here, so the label draws them as they are.
     text_->setWordWrap(false);
-    text_->setText(fitted.lines.join(QChar('\n')));
+    text_->setText(shown);
     PaintStaticText(text_, colors::kWhite, tone == MessageTone::kSuccess ? colors::kBlack : colors::kRed);
     CentreOnScreen(this);
 }

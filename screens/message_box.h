@@ -19,10 +19,9 @@ enum class MessageTone { kFailure, kSuccess };
 
 class MessageBoxWindow final : public SmallWindow {
 public:
-    // The text has three lines; a longer message makes the box taller, by
-    // whole lines, up to kMostLines.
-    static constexpr int kLineHeight = 33;
-    static constexpr int kMostLines = 12;
+    // The text has room for three lines; a longer message makes the box
+    // taller by the lines it needs, up to kMostLines.
+    static constexpr int kMostLines = 16;
 
     explicit MessageBoxWindow(QWidget* parent = nullptr);
     // Shows text modally; 1 for yes or OK, 2 for no.

@@ -34,11 +34,15 @@ QStringList BrokenLines(const QString& text, const QFont& font, int width)
     return lines;
 }
 
-// A part of the text that may lose its middle: [start, start + length).
+// A part of the text that may lose its middle: [start, start + length);
+// its last 'tail' characters (a path's file name) are the last to go.
 struct Piece {
     qsizetype start = 0;
     qsizetype length = 0;
+    qsizetype tail = 0;
 };
+
+constexpr qsizetype kLongestNameKept = 40;
 
 // The key hint that ends a message (" ! [ENTER]", " [Y/N]") is never cut.
 qsizetype HintStart(const QString& text)
@@ -58,8 +62,11 @@ std::vector<Piece> Elidable(const QString& text)
     static const QRegularExpression run(QStringLiteral("[^\\s]+"));
     for (auto it = run.globalMatch(text.left(end)); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        if (m.captured().contains(QChar('/')))
-            paths.push_back({m.capturedStart(), m.capturedLength()});
+        const QString path = m.captured();
+        if (path.contains(QChar('/'))) {
+            const qsizetype name = path.size() - path.lastIndexOf(QChar('/')); // with its slash
+            paths.push_back({m.capturedStart(), m.capturedLength(), std::min(name, kLongestNameKept)});
+        }
     }
     std::stable_sort(paths.begin(), paths.end(), longestFirst);
     std::vector<Piece> lines;
@@ -73,11 +80,12 @@ std::vector<Piece> Elidable(const QString& text)
     return paths;
 }
 
-// The piece keeping 'kept' of its characters, half from each end.
+// The piece keeping 'kept' of its characters, half from each end, and its
+// tail whole while it can.
 QString Elided(const QString& text, const Piece& piece, qsizetype kept)
 {
-    const qsizetype head = (kept + 1) / 2;
-    const qsizetype tail = kept - head;
+    const qsizetype tail = std::min(kept, std::max(kept / 2, piece.tail));
+    const qsizetype head = kept - tail;
     return text.left(piece.start + head) + kEllipsis + text.mid(piece.start + piece.length - tail);
 }
 
@@ -92,18 +100,19 @@ FittedMessage FitMessage(const QString& text, const QFont& font, int width, int 
 
     // Pieces are cut one after another, each the least that makes the text fit.
     QString shown = text;
-    constexpr qsizetype kLeast = 8; // a path still shows its first and last letters
+    constexpr qsizetype kHead = 4; // a path still shows where it starts
     for (bool cut = true; cut;) {
         cut = false;
         for (const Piece& piece : Elidable(shown)) {
-            if (piece.length <= kLeast + 1)
+            const qsizetype least = kHead + piece.tail;
+            if (piece.length <= least + 1)
                 continue;
-            if (!fits(Elided(shown, piece, kLeast))) {
-                shown = Elided(shown, piece, kLeast);
+            if (!fits(Elided(shown, piece, least))) {
+                shown = Elided(shown, piece, least);
                 cut = true;
                 break; // the pieces are found again in the shorter text
             }
-            qsizetype low = kLeast, high = piece.length - 1; // low fits, the whole piece does not
+            qsizetype low = least, high = piece.length - 1; // low fits, the whole piece does not
             while (low < high) {
                 const qsizetype mid = (low + high + 1) / 2;
                 if (fits(Elided(shown, piece, mid)))
