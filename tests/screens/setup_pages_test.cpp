@@ -89,7 +89,7 @@ public:
         QObject::connect(&poll_, &QTimer::timeout, [this] {
             if (!TheMessageBox().isVisible())
                 return;
-            texts_.push_back(TheMessageBox().Text()->text());
+            texts_.push_back(TheMessageBox().Message());
             // Whether the whole text is drawn in its label.
             const QLabel* label = TheMessageBox().Text();
             fits_.push_back(label->heightForWidth(label->width()) <= label->height());
