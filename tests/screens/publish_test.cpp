@@ -243,7 +243,7 @@ private slots:
         QVERIFY(!linesMeanwhile.empty());
         for (const QString& line : linesMeanwhile)
             QCOMPARE(line, ToQt(UpperCase(Word("word_publishing") + ", " + Word("word_wait") + "...")));
-        QCOMPARE(TheMessageBox().Text()->text(), ToQt(UpperCase(Word("frase_ftp_listing_too_long")) + " [ENTER]"));
+        QCOMPARE(TheMessageBox().Message(), ToQt(UpperCase(Word("frase_ftp_listing_too_long")) + " [ENTER]"));
         QVERIFY2(page.isVisible(), "the ESC typed during the publication was taken during it");
         QVERIFY2(!boxLeftOpen, "the ESC typed during the publication was lost");
         QCOMPARE(page.Messages()->text(), keys);
