@@ -148,9 +148,11 @@ ReportOutcome ResultsModuleSink::WriteChart(const CivilDateTime& now)
     return chart;
 }
 
-void ResultsModuleSink::WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines)
+void ResultsModuleSink::WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines,
+                                        const SessionSubject& subject)
 {
     RaceReport report;
+    report.subject = {subject.gp, subject.race, subject.session};
     report.sessionLength = Units(duration);
     for (const RaceReportLine& line : lines)
         report.ranking.push_back({line.lane, line.name, line.laps, Units(line.best), Units(line.mean)});
@@ -164,7 +166,8 @@ void ResultsModuleSink::WriteRaceReport(SessionTime duration, const std::vector<
 
 void ResultsModuleSink::WriteQualifyingReport(const QualifyingRunReport& run)
 {
-    QualifyingReport report{Units(run.duration), run.driver, Units(run.best), run.laps, run.lapTexts};
+    QualifyingReport report{Units(run.duration), run.driver, Units(run.best), run.laps, run.lapTexts,
+                            {run.subject.gp, run.subject.race, run.subject.session}};
     const CivilDateTime now = LocalNow();
     WriteChart(now);
     Failed("frase_report_not_written", quen::WriteQualifyingReport(report, now).error);

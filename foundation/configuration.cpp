@@ -204,4 +204,14 @@ void LoadLanguage() { Config().LoadLanguage(); }
 bool FlagOn(std::string_view key) { return GetParameter(key) == "1"; }
 bool PasswordAsked(std::string_view key) { return GetParameter(key) != "0"; }
 
+std::string ClubWebAddress()
+{
+    const std::string address = Trim(LanguageText("word_url"));
+    for (const LanguageDefault& text : BuiltinLanguageTexts())
+        if (text.key == "word_url" &&
+            (LowerCase(address) == LowerCase(text.english) || LowerCase(address) == LowerCase(text.portuguese)))
+            return {};
+    return address;
+}
+
 } // namespace quen

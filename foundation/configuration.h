@@ -72,6 +72,10 @@ void LoadParameters();
 std::string LanguageText(std::string_view key);
 void LoadLanguage();
 
+// The club's web address for reports and printouts: the text of word_url,
+// or empty while it is still the placeholder a fresh installation has.
+std::string ClubWebAddress();
+
 // A flag that switches a feature on: exactly "1".
 bool FlagOn(std::string_view key);
 // A password prompt flag: skipped only when exactly "0".

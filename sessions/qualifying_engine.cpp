@@ -242,7 +242,8 @@ void QualifyingEngine::EndWork()
         ports_.results.ComputeQualifyingResults(identity_.gpFile);
         ports_.results.SaveQualifyingResults(identity_.gpFile);
     }
-    ports_.results.WriteQualifyingReport({RunDuration(), name_, best, timer_.Laps(), timer_.LapTexts()});
+    const SessionSubject subject = isGp_ ? SessionSubject{gpName_, "", identity_.run} : SessionSubject{};
+    ports_.results.WriteQualifyingReport({RunDuration(), name_, best, timer_.Laps(), timer_.LapTexts(), subject});
     FeedSessionEnd();
 }
 

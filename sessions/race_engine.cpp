@@ -490,7 +490,9 @@ void RaceEngine::WriteReport()
         const LaneLapTimer& t = timers_[l - 1];
         lines.push_back({l, lanes_[l - 1].name, LaneColorName(l), t.Laps(), leader - t.Laps(), t.BestLap(), t.Mean()});
     }
-    ports_.results.WriteRaceReport(settings_.duration, lines);
+    const SessionSubject subject =
+        isGp_ ? SessionSubject{gpName_, identity_.raceTitle, session_} : SessionSubject{};
+    ports_.results.WriteRaceReport(settings_.duration, lines, subject);
     FeedSessionEnd();
 }
 

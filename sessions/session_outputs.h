@@ -38,6 +38,13 @@ public:
     }
 };
 
+// What a session report is of: the GP, its race and the session (the
+// qualifying run); all empty for a stand-alone session.
+struct SessionSubject {
+    std::string gp, race;
+    int session = 0;
+};
+
 // One lane of a race report, in classification order (leader first).
 struct RaceReportLine {
     int lane = 0;
@@ -52,6 +59,7 @@ struct QualifyingRunReport {
     SessionTime best = 0;
     int laps = 0;
     std::vector<std::string> lapTexts;
+    SessionSubject subject;
 };
 
 struct PracticeReportLine {
@@ -81,7 +89,8 @@ public:
 
     virtual void ComputeAndSaveGpResults(const std::filesystem::path& gpFile) = 0;
 
-    virtual void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines) = 0;
+    virtual void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines,
+                                 const SessionSubject& subject) = 0;
     virtual void WriteQualifyingReport(const QualifyingRunReport& report) = 0;
     virtual void WritePracticeReport(const std::vector<PracticeReportLine>& lines) = 0;
 };

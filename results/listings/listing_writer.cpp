@@ -124,7 +124,9 @@ void ListingClose() { Listing().Close(); }
 
 void ListingHead(std::string_view title)
 {
-    ListingPut(1, UpperCase(LanguageText("word_url")) + " - " + UpperCase(GetParameter("text_owner")));
+    // The club's address before its name, once the club has set one.
+    const std::string address = ClubWebAddress();
+    ListingPut(1, UpperCase((address.empty() ? "" : address + " - ") + GetParameter("text_owner")));
     ListingPut(65, StampText(LocalNow()));
     ListingNewLine();
     ListingNewLine();

@@ -61,14 +61,16 @@ void HtmlPage::Open(const HtmlHead* head)
         Markup("<title>Quenvarith Ostrevanelle - " + EscapeHtml(ReportTitleAddress()) + "</title>");
     }
     Markup("</head>");
-    Markup("<h3>");
     LinkLine();
-    Markup("</h3>");
 }
 
 void HtmlPage::LinkLine()
 {
-    std::string url = EscapeHtml(LanguageText("word_url"));
+    // No link at all while the address is the placeholder: it leads nowhere.
+    const std::string address = ClubWebAddress();
+    if (address.empty())
+        return;
+    std::string url = EscapeHtml(address);
     // Inside the attribute a quote would end it early.
     std::string href;
     for (char c : url)
@@ -77,7 +79,9 @@ void HtmlPage::LinkLine()
     std::string lower = LowerCase(href);
     if (!lower.starts_with("http://") && !lower.starts_with("https://"))
         href.insert(0, "http://");
+    Markup("<h3>");
     Markup(R"(<p><a target="_blank" href=")" + href + R"(">)" + url + "</a></p>");
+    Markup("</h3>");
 }
 
 void HtmlPage::Markup(std::string_view line)
@@ -111,9 +115,7 @@ void HtmlPage::Rule() { Markup("<p><hr></p>"); }
 std::string HtmlPage::Finish()
 {
     Markup("<p></p>");
-    Markup("<h3>");
     LinkLine();
-    Markup("</h3>");
     Markup("</html>");
     return std::move(text_);
 }

@@ -25,7 +25,8 @@ std::string RelativeHref(std::string_view utf8FileName);
 
 class HtmlPage {
 public:
-    // The opening lines: head, title with the report address, the link line.
+    // The opening lines: head, title with the report address, the link line
+    // (left out, here and at the end, while the club has set no address).
     HtmlPage();
     // The same opening lines with the given head.
     explicit HtmlPage(const HtmlHead& head);
@@ -48,6 +49,7 @@ public:
 
 private:
     void Open(const HtmlHead* head);
+    // The club's address between "<h3>" and "</h3>"; nothing without one.
     void LinkLine();
     std::string text_;
 };

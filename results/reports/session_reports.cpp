@@ -11,11 +11,21 @@ namespace {
 
 std::string Word(std::string_view key) { return LanguageText(key); }
 
-// Owner, date and time with the session's word, then a rule.
-void SessionHead(HtmlPage& page, std::string_view wordKey, const CivilDateTime& now)
+// Owner, date and time with the session's word, what the session was part
+// of (GP, race, session) when it was, then a rule.
+void SessionHead(HtmlPage& page, std::string_view wordKey, const CivilDateTime& now,
+                 const ReportSubject& subject = {})
 {
     page.Element("h2", GetParameter("text_owner"));
     page.Element("h2", StampText(now) + " - " + Word(wordKey));
+    if (!subject.gp.empty()) {
+        std::string part = subject.gp;
+        if (!subject.race.empty())
+            part += " - " + subject.race;
+        if (subject.session > 0)
+            part += " - " + Word("word_session") + " " + std::to_string(subject.session);
+        page.Element("h2", part);
+    }
     page.Rule();
 }
 
@@ -33,7 +43,7 @@ void UpperRow(HtmlPage& page, std::initializer_list<std::string> cells)
 std::string QualifyingReportPage(const QualifyingReport& report, const CivilDateTime& now)
 {
     HtmlPage page;
-    SessionHead(page, "word_qualifying", now);
+    SessionHead(page, "word_qualifying", now, report.subject);
     page.Element("h4", UpperCase(Word("word_time") + " = " + FormatClockTime(report.runLength)));
     page.Element("h4", UpperCase(Word("word_pilot") + " = " + report.driverName));
     page.Element("h4", UpperCase(Word("word_best") + " = " + FormatLapTime(report.best)));
@@ -49,7 +59,7 @@ std::string QualifyingReportPage(const QualifyingReport& report, const CivilDate
 std::string RaceReportPage(const RaceReport& report, const CivilDateTime& now)
 {
     HtmlPage page;
-    SessionHead(page, "word_race", now);
+    SessionHead(page, "word_race", now, report.subject);
     page.Element("h4", UpperCase(Word("word_time") + " = " + FormatClockTime(report.sessionLength)));
     page.BeginTable();
     UpperRow(page, {Word("word_position"), Word("word_name"), Word("word_laps"), Word("word_gap"), Word("word_best"),

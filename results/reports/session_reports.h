@@ -12,6 +12,13 @@
 
 namespace quen {
 
+// What a report is of, named in its heading: the GP, its race and the
+// session (the run of a qualifying); all empty for a stand-alone session.
+struct ReportSubject {
+    std::string gp, race;
+    int session = 0;
+};
+
 // Times are in console units (1/10000 s).
 struct QualifyingReport {
     std::int32_t runLength = 0;
@@ -19,6 +26,7 @@ struct QualifyingReport {
     std::int32_t best = 0;
     int laps = 0;                      // timed laps
     std::vector<std::string> lapTexts; // the lap time texts, in lap order
+    ReportSubject subject;
 };
 
 struct RaceReportLane {
@@ -30,6 +38,7 @@ struct RaceReportLane {
 };
 
 struct RaceReport {
+    ReportSubject subject;
     std::int32_t sessionLength = 0;
     std::vector<RaceReportLane> ranking; // leader first
     std::string chartFile;               // the session's lap chart beside the report (UTF-8); empty: none

@@ -88,7 +88,7 @@ TEST(UsageFileRecorder, ARecordTheDiskRefusesIsToldNotOnlyLogged)
 }
 
 // The end of a GP race session: its lap chart and its report, named for the
-// same moment, the report linking to the chart, the chart naming the session.
+// same moment, the report linking to the chart, both naming the session.
 class SessionEndFiles : public testing_support::ReportFolder {};
 
 TEST_F(SessionEndFiles, RaceReportLinksToTheChartOfItsSession)
@@ -101,7 +101,7 @@ TEST_F(SessionEndFiles, RaceReportLinksToTheChartOfItsSession)
     lapLog.SessionStarted({SessionMode::Race, gpFile, "1", 2});
     lapLog.LapCounted({1, "ANA", 1, 39000, 1039000, false, false});
     lapLog.LapCounted({1, "ANA", 2, 41000, 1080000, true, true});
-    sink.WriteRaceReport(600000, {{1, "ANA", "RED", 2, 0, 41000, 40000}});
+    sink.WriteRaceReport(600000, {{1, "ANA", "RED", 2, 0, 41000, 40000}}, {"Winter Cup", "Sprint", 2});
     lapLog.SessionEnded();
 
     const auto race = folder / "html" / "race";
@@ -110,6 +110,7 @@ TEST_F(SessionEndFiles, RaceReportLinksToTheChartOfItsSession)
     const std::string report = Read(race / "2010-03-15-18-30-05_Race.HTM");
     EXPECT_NE(report.find("<a href=\"./2010-03-15-18-30-05_Race_Graphic.HTM\">GRAPHIC</a>"), std::string::npos)
         << report;
+    EXPECT_NE(report.find("<h2>\r\nWinter Cup - Sprint - Session 2\r\n</h2>"), std::string::npos) << report;
     const std::string page = Read(chart);
     EXPECT_NE(page.find("Winter Cup - Sprint - Session 2"), std::string::npos);
     EXPECT_NE(page.find("ANA 2: 04.1000"), std::string::npos) << "the report's best, not lap 1";
@@ -119,7 +120,7 @@ TEST_F(SessionEndFiles, RaceReportLinksToTheChartOfItsSession)
     Config().Store().Write("parameters", "save_data_race", "0");
     Config().LoadParameters();
     lapLog.SessionStarted({SessionMode::Race, gpFile, "1", 3});
-    sink.WriteRaceReport(600000, {});
+    sink.WriteRaceReport(600000, {}, {"Winter Cup", "Sprint", 3});
     lapLog.SessionEnded();
     EXPECT_FALSE(std::filesystem::exists(race));
 }

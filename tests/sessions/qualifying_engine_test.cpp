@@ -117,6 +117,7 @@ TEST_F(QualifyingTest, StandAloneRunFirstLapMayBeBest)
               1);
     EXPECT_THAT(h.results.calls, ElementsAre("qualifying-report"));
     EXPECT_EQ(h.results.qualifyingReport.lapTexts, (std::vector<std::string>{"04.0000", "05.0000"}));
+    EXPECT_TRUE(h.results.qualifyingReport.subject.gp.empty() && h.results.qualifyingReport.subject.session == 0);
 }
 
 TEST_F(QualifyingTest, WithoutTheMinimalLapSwitchOnlyBouncesAreRejected)
@@ -187,6 +188,8 @@ TEST_F(QualifyingTest, GpByeThenByeRunKeepsTheEarlierBest)
     EXPECT_NEAR(static_cast<double>(owed), 29.25 * kSec, 0.05 * kSec);
     EXPECT_THAT(h.results.calls, ElementsAre("compute-qualifying", "compute-qualifying", "save-qualifying",
                                              "qualifying-report"));
+    EXPECT_EQ(h.results.qualifyingReport.subject.gp, "WINTER CUP"); // and the run as its session
+    EXPECT_EQ(h.results.qualifyingReport.subject.session, 1);
 
     // The bye run, after run 2 was held: as long as what was owed, no F4,
     // the earlier best kept, and the next run to hold stays 3.

@@ -109,6 +109,7 @@ TEST_F(RaceTest, StandAloneRaceWithEightCars)
     for (int l = 1; l <= 8; ++l)
         EXPECT_EQ(h.usage.records[l - 1], (UsageEntry{"20/12/2026", 2, 180, l}));
     EXPECT_THAT(h.results.calls, ElementsAre("race-report"));
+    EXPECT_TRUE(h.results.raceReportSubject.gp.empty() && h.results.raceReportSubject.session == 0);
     EXPECT_EQ(h.results.raceReport.front().lane, 1);
     EXPECT_EQ(h.results.raceReport.back().lapsBehind,
               engine.Timer(1).Laps() - engine.Timer(8).Laps());

@@ -152,6 +152,10 @@ TEST_F(GpRaceTest, LastSessionCarriedTimeZonesAndSave)
     EXPECT_EQ(carried, engine.Now() - engine.Timer(1).LapStart());
     EXPECT_FALSE(gp.HasKey("race_1_2", "slot_3_laps"));
     EXPECT_THAT(h.results.calls, ElementsAre("compute-race 1", "compute-race 1", "save-race 1", "race-report"));
+    // The report names the GP, the race and the session just run.
+    EXPECT_EQ(h.results.raceReportSubject.gp, "WINTER CUP");
+    EXPECT_EQ(h.results.raceReportSubject.race, "RACE 1");
+    EXPECT_EQ(h.results.raceReportSubject.session, 2);
     EXPECT_EQ(h.announcer.Count("say:" + GetParameter("voice_text_last_race")), 1);
 }
 

@@ -244,11 +244,13 @@ public:
     void SaveQualifyingResults(const std::filesystem::path&) override { calls.push_back("save-qualifying"); }
     std::vector<StandingPanelRow> QualifyingStandings(const std::string&) const override { return {}; }
     void ComputeAndSaveGpResults(const std::filesystem::path&) override { calls.push_back("gp-results"); }
-    void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines) override
+    void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines,
+                         const SessionSubject& subject) override
     {
         calls.push_back("race-report");
         reportDuration = duration;
         raceReport = lines;
+        raceReportSubject = subject;
     }
     void WriteQualifyingReport(const QualifyingRunReport& r) override
     {
@@ -265,6 +267,7 @@ public:
     std::map<std::string, SessionTime> qualifyingBest;
     SessionTime reportDuration = 0;
     std::vector<RaceReportLine> raceReport;
+    SessionSubject raceReportSubject;
     QualifyingRunReport qualifyingReport;
     std::vector<PracticeReportLine> practiceReport;
 };

@@ -51,6 +51,27 @@ TEST_F(Writer, OpeningAnOpenListingKeepsIt)
     EXPECT_EQ(Listed(), "\x1b@");
 }
 
+// The head's first line names the club's own address before its name; the
+// placeholder address of a fresh installation is left out.
+TEST_F(Writer, HeadShowsOnlyAnAddressTheClubSet)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"www.example.org/quenvarith/en", "SLOT CAR CLUB"},
+        {"www.example.org/quenvarith/pt", "SLOT CAR CLUB"},
+        {"www.slotclub.example", "WWW.SLOTCLUB.EXAMPLE - SLOT CAR CLUB"},
+    };
+    for (const auto& [address, first] : cases) {
+        Config().Store().Write("language_us", "word_url", address);
+        Config().LoadLanguage();
+        ASSERT_TRUE(ListingOpen());
+        ListingHead("Title");
+        ListingClose();
+        std::string line = first;
+        line.resize(64, ' ');
+        EXPECT_EQ(Listed(), "\x1b@" + line + "15/03/2010 18:30\r\n\r\n\x1b" "ETITLE\x1b" "F\r\n\r\n") << address;
+    }
+}
+
 TEST_F(Writer, PageFeedOnceTheLineNumberPassesSixty)
 {
     ASSERT_TRUE(ListingOpen());

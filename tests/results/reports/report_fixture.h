@@ -51,6 +51,12 @@ protected:
         LoadColors();
         LoadLanes();
     }
+    // The club's own address in place of the placeholder of the current language.
+    static void SetClubAddress(const std::string& address)
+    {
+        Config().Store().Write(Config().LanguageSection(), "word_url", address);
+        Config().LoadLanguage();
+    }
     static std::string Read(const std::filesystem::path& file)
     {
         std::string bytes;

@@ -36,9 +36,12 @@ TEST_F(SessionReports, QualifyingPageWithItsLapTable)
     ExpectGolden(Read(out.file), "qualifying_report.htm");
 }
 
+// A race session of a GP, in a club that has set its own address.
 TEST_F(SessionReports, RacePageRanksLanesWithGaps)
 {
+    SetClubAddress("www.slotclub.example/results");
     RaceReport r;
+    r.subject = {"Summer Cup", "Race <A>", 2};
     r.sessionLength = 3005001; // 5 min 0.5001 s is shown as 00:05:01
     r.ranking = {{2, "ANA", 42, 50500, 58000}, {1, "BRUNO <B>", 40, 52000, 60000}};
     ReportOutcome out = WriteRaceReport(r);
@@ -71,6 +74,72 @@ TEST_F(SessionReports, PracticePageListsOnlyActiveLanes)
     ReportOutcome out = WritePracticeReport(r);
     ASSERT_TRUE(out.written) << out.error;
     ExpectGolden(Read(out.file), "practice_report.htm");
+}
+
+// After the date line, a heading names the session's GP, race and session,
+// in the report's language; a stand-alone session has the date line alone.
+TEST_F(SessionReports, HeadingNamesWhatTheReportIsOf)
+{
+    struct Case {
+        const char* language;
+        bool race;
+        ReportSubject subject;
+        const char* head; // from the date line to the rule
+    };
+    const Case cases[] = {
+        {"language_us", true, {}, "15/03/2010 18:30 - Race\r\n</h2>\r\n<p><hr></p>"},
+        {"language_us", true, {"Summer Cup", "Final", 3},
+         "15/03/2010 18:30 - Race\r\n</h2>\r\n<h2>\r\nSummer Cup - Final - Session 3\r\n</h2>\r\n<p><hr></p>"},
+        {"language_pt", true, {"Copa & Cia", "Final", 1},
+         "15/03/2010 18:30 - Corrida\r\n</h2>\r\n<h2>\r\nCopa &amp; Cia - Final - Sess\xe3o 1\r\n</h2>\r\n<p><hr></p>"},
+        {"language_us", false, {}, "15/03/2010 18:30 - Qualifying\r\n</h2>\r\n<p><hr></p>"},
+        {"language_us", false, {"Summer Cup", "", 7},
+         "15/03/2010 18:30 - Qualifying\r\n</h2>\r\n<h2>\r\nSummer Cup - Session 7\r\n</h2>\r\n<p><hr></p>"},
+    };
+    for (const Case& c : cases) {
+        UseLanguage(c.language);
+        std::string page;
+        if (c.race) {
+            RaceReport r;
+            r.subject = c.subject;
+            page = RaceReportPage(r, {{2010, 3, 15}, 18, 30, 5});
+        } else {
+            QualifyingReport q = SampleQualifying();
+            q.subject = c.subject;
+            page = QualifyingReportPage(q, {{2010, 3, 15}, 18, 30, 5});
+        }
+        EXPECT_NE(page.find(c.head), std::string::npos) << c.head << "\n" << page.substr(0, 400);
+    }
+}
+
+// The link stands first and last only for an address the club has set: the
+// placeholder of either language, however typed, leads nowhere and is left out.
+TEST_F(SessionReports, LinkOnlyForTheClubsOwnAddress)
+{
+    struct Case {
+        const char* address;
+        const char* link; // nullptr: no link
+    };
+    const Case cases[] = {
+        {"www.example.org/quenvarith/en", nullptr},
+        {"www.example.org/quenvarith/pt", nullptr},
+        {" WWW.Example.org/quenvarith/EN ", nullptr},
+        {"www.slotclub.example", R"(<p><a target="_blank" href="http://www.slotclub.example">www.slotclub.example</a></p>)"},
+        {"https://club.example/a", R"(<p><a target="_blank" href="https://club.example/a">https://club.example/a</a></p>)"},
+    };
+    for (const Case& c : cases) {
+        SetClubAddress(c.address);
+        const std::string page = PracticeReportPage({}, {{2010, 3, 15}, 18, 30, 5});
+        if (!c.link) {
+            EXPECT_EQ(page.find("<a "), std::string::npos) << c.address;
+            EXPECT_EQ(page.find("<h3>"), std::string::npos) << c.address;
+            EXPECT_TRUE(page.ends_with("<p></p>\r\n</html>\r\n")) << c.address;
+            continue;
+        }
+        const std::string block = std::string("<h3>\r\n") + c.link + "\r\n</h3>\r\n";
+        EXPECT_NE(page.find("</head>\r\n" + block + "<h2>"), std::string::npos) << c.address;
+        EXPECT_TRUE(page.ends_with("<p></p>\r\n" + block + "</html>\r\n")) << c.address;
+    }
 }
 
 TEST_F(SessionReports, SwitchedOffReportsWriteNothing)
