@@ -138,8 +138,7 @@ bool LaneEditWindow::Accepts(LaneField field)
     if (field == kLaneColor) {
         if (KnownColor(TypedColor(edits_[field])))
             return true;
-        // The nine names take the box's three lines: no empty first line.
-        ShowMessageBox(UpperCase(LanguageText("frase_unknown_color") + ": " + ColorNames()) + " ! [ENTER]");
+        ShowFailure(LanguageText("frase_unknown_color") + ": " + ColorNames());
     } else if (LaneNumber(edits_[field])) {
         return true;
     } else {

@@ -222,12 +222,12 @@ private slots:
         QTest::newRow("capitals match") << "language_us" << "PURPLE" << "7" << "purple" << "";
         QTest::newRow("no colour is a colour") << "language_us" << "none" << "0" << "none" << "";
         QTest::newRow("typo is refused") << "language_us" << "purpel" << "7" << "purple"
-                                         << "UNKNOWN COLOR, USE: NONE, RED, WHITE, GREEN, ORANGE, BLUE, YELLOW, "
+                                         << "\nUNKNOWN COLOR, USE: NONE, RED, WHITE, GREEN, ORANGE, BLUE, YELLOW, "
                                             "PURPLE, BLACK ! [ENTER]";
         QTest::newRow("portuguese name") << "language_pt" << "Vermelha" << "1" << "vermelha" << "";
         QTest::newRow("english name in portuguese")
             << "language_pt" << "red" << "7" << "roxa"
-            << "COR DESCONHECIDA, USE: NENHUMA, VERMELHA, BRANCA, VERDE, LARANJA, AZUL, AMARELA, ROXA, PRETA "
+            << "\nCOR DESCONHECIDA, USE: NENHUMA, VERMELHA, BRANCA, VERDE, LARANJA, AZUL, AMARELA, ROXA, PRETA "
                "! [ENTER]";
     }
     // A name the colour table does not hold is refused with the table's names
