@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -34,20 +35,27 @@ static_assert(socket_error::kConnectionRefused == QAbstractSocket::ConnectionRef
 constexpr qint64 kPushIntervalMs = 100; // at most ten pushes a second
 constexpr const char* kSocketPath = "/live";
 
-// Takes connections only while fewer than the limit are open, and drops an
-// HTTP connection that sends more than a few requests' worth of bytes (the
-// HTTP server itself would take a header of any length). The counts use
-// weak pointers: an upgraded socket loses every signal connection.
+// Takes connections only while fewer than the limit are open, and fewer than
+// the per-address limit from the connecting address, so that one machine
+// cannot take every place; drops an HTTP connection that sends more than a
+// few requests' worth of bytes (the HTTP server itself would take a header
+// of any length) or that has not completed a request within the deadline
+// (from its opening, or from the last answer written to it). The counts use
+// weak pointers: an upgraded socket loses every signal connection, and from
+// then on follows the WebSocket's rules.
 class LimitedTcpServer final : public QTcpServer {
 public:
     static constexpr qint64 kHttpBytes = 64 * 1024;
 
-    LimitedTcpServer(int limit, QObject* parent) : QTcpServer(parent), limit_(limit) {}
+    LimitedTcpServer(int limit, int perAddress, int deadlineMs, QObject* parent)
+        : QTcpServer(parent), limit_(limit), perAddress_(perAddress), deadlineMs_(deadlineMs)
+    {
+    }
 
 protected:
     void incomingConnection(qintptr descriptor) override
     {
-        std::erase_if(open_, [](const QPointer<QTcpSocket>& s) { return s.isNull(); });
+        std::erase_if(open_, [](const Open& o) { return o.socket.isNull(); });
         if (static_cast<int>(open_.size()) >= limit_) {
             ::close(static_cast<int>(descriptor));
             return;
@@ -57,21 +65,44 @@ protected:
             delete socket;
             return;
         }
-        open_.emplace_back(socket);
+        const QHostAddress peer = socket->peerAddress();
+        const auto fromPeer = std::count_if(open_.begin(), open_.end(), [&](const Open& o) {
+            return o.peer.isEqual(peer, QHostAddress::TolerantConversion);
+        });
+        if (fromPeer >= perAddress_) {
+            socket->abort();
+            delete socket;
+            return;
+        }
+        open_.push_back({socket, peer});
         // Connected before the HTTP server's own handler, so it sees the
         // bytes first; the upgrade to a WebSocket disconnects it.
         auto budget = std::make_shared<qint64>(kHttpBytes);
-        connect(socket, &QTcpSocket::readyRead, socket, [socket, budget] {
+        const QMetaObject::Connection http = connect(socket, &QTcpSocket::readyRead, socket, [socket, budget] {
             *budget -= socket->bytesAvailable();
             if (*budget < 0)
                 socket->abort();
         });
+        auto* deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, socket, [socket, http] {
+            if (http) // still plain HTTP: the request never came whole
+                socket->abort();
+        });
+        connect(socket, &QTcpSocket::bytesWritten, deadline, [deadline] { deadline->start(); });
+        deadline->start(deadlineMs_);
         addPendingConnection(socket);
     }
 
 private:
+    struct Open {
+        QPointer<QTcpSocket> socket;
+        QHostAddress peer;
+    };
     const int limit_;
-    std::vector<QPointer<QTcpSocket>> open_;
+    const int perAddress_;
+    const int deadlineMs_;
+    std::vector<Open> open_;
 };
 
 QHttpServerResponse NoStore(QHttpServerResponse response)
@@ -95,7 +126,7 @@ public:
 
     bool Listen(const QHostAddress& address, quint16 port, std::string* error, int* portTaken)
     {
-        auto* tcp = new LimitedTcpServer(kMaxConnections, this);
+        auto* tcp = new LimitedTcpServer(kMaxConnections, kMaxConnectionsPerAddress, owner_.requestDeadlineMs_, this);
         if (!tcp->listen(address, port)) {
             *error = ReasonText(ReasonOfServerError(tcp->serverError()), tcp->errorString().toStdString());
             return false;

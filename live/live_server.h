@@ -30,12 +30,20 @@ public:
     // More connections than this at once are closed as they come, so a
     // flood cannot take the program's file descriptors.
     static constexpr int kMaxConnections = 200;
+    // Fewer than that from any one address (a phone or a browser opens a
+    // handful), so one machine's flood leaves room for the spectators.
+    static constexpr int kMaxConnectionsPerAddress = 20;
+    // A connection that has not sent a whole request this long after it
+    // opened (or after its last answer) is closed: an idle one holds no place.
+    static constexpr int kRequestDeadlineMs = 5000;
 
     LiveTimingServer();
     ~LiveTimingServer() override;
     LiveTimingServer(const LiveTimingServer&) = delete;
     LiveTimingServer& operator=(const LiveTimingServer&) = delete;
 
+    // Before Start: another request deadline (tests).
+    void SetRequestDeadlineMs(int ms) { requestDeadlineMs_ = ms; }
     // Listens on address:port (port 0: any free one); false with the reason.
     bool Start(const std::string& address, int port, std::string page, std::string* error);
     void Stop();
@@ -63,6 +71,7 @@ private:
     Worker* worker_ = nullptr; // lives on thread_
     std::string address_;
     int port_ = 0;
+    int requestDeadlineMs_ = kRequestDeadlineMs;
 
     std::mutex mutex_;
     LiveSnapshot latest_; // under mutex_

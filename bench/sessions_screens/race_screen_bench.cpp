@@ -1,8 +1,9 @@
 // A running eight-lane race on the race screen (offscreen), against the
 // simulated console program on a pseudo-terminal: passes per second, the
 // time from a crossing to the redrawn row, and this process's CPU share;
-// without the live-timing server, with it and no spectator, and with 50
-// WebSocket spectators (in a process of their own).
+// without the live-timing server, with it and no spectator, with 50
+// WebSocket spectators (in a process of their own), and with them while 250
+// half-open connections are held from one other address.
 // Lanes 1-7 carry simulated cars; lane 8's crossings are sent to the
 // simulator by hand so each one's moment is known.
 #include "app/system_pc_clock.h"
@@ -105,38 +106,46 @@ struct Simulator {
     }
 };
 
-// The spectators' process: N WebSocket clients on the live page's socket.
-struct Spectators {
+// A process of quen-live-clients: N WebSocket spectators on the live page's
+// socket, each from an address of its own, or a flood of N half-open
+// connections from one address.
+struct LiveClients {
     pid_t pid = -1;
     FILE* input = nullptr;
     FILE* output = nullptr;
 
-    bool Start(int port, int count)
+    bool Start(int port, int count) { return Run({QUEN_LIVE_CLIENTS, std::to_string(port), std::to_string(count)}); }
+    bool StartFlood(int port, int count, const std::string& from)
     {
-        if (!StartChild({QUEN_LIVE_CLIENTS, "ws://127.0.0.1:" + std::to_string(port) + "/live", std::to_string(count)},
-                        pid, input, output))
-            return false;
-        char line[128] = {};
-        return fgets(line, sizeof line, output) && std::string(line).starts_with("connected");
+        return Run({QUEN_LIVE_CLIENTS, "--flood", std::to_string(port), std::to_string(count), from});
     }
-    // Ends them; the messages they received.
+    // Ends them; the messages the spectators received (or the connections the flood still held).
     long long Stop()
     {
-        long long messages = -1;
+        long long figure = -1;
         if (input) {
             fclose(input);
             input = nullptr;
             char line[128] = {};
             if (fgets(line, sizeof line, output))
-                std::sscanf(line, "messages %lld", &messages);
+                std::sscanf(line, "%*s %lld", &figure);
         }
         if (pid > 0) {
             waitpid(pid, nullptr, 0);
             pid = -1;
         }
-        return messages;
+        return figure;
     }
-    ~Spectators() { Stop(); }
+    ~LiveClients() { Stop(); }
+
+private:
+    bool Run(std::vector<std::string> args)
+    {
+        if (!StartChild(std::move(args), pid, input, output))
+            return false;
+        char line[128] = {};
+        return fgets(line, sizeof line, output) && std::string(line).starts_with("connected");
+    }
 };
 
 double Percentile(std::vector<double> v, double p)
@@ -184,13 +193,21 @@ void BM_RunningRaceOnPty(benchmark::State& state)
     testing::FakeUsage usage;
     testing::FakeResults results;
     SystemPcClock pcClock;
-    // range(1): -1 no live-timing server, else the number of spectators.
+    // range(1): -1 no live-timing server, else the number of spectators;
+    // range(2): half-open connections held from one other address meanwhile.
     const int spectatorCount = static_cast<int>(state.range(1));
+    const int floodCount = static_cast<int>(state.range(2));
     LiveTimingServer live;
-    Spectators spectators;
+    LiveClients flood, spectators;
     if (spectatorCount >= 0) {
-        if (!live.Start("127.0.0.1", 0, LivePage({}), &error) || !spectators.Start(live.Port(), spectatorCount)) {
+        if (!live.Start("127.0.0.1", 0, LivePage({}), &error)) {
             state.SkipWithError(("live timing: " + error).c_str());
+            return;
+        }
+        // The flood first: the spectators come while it holds its connections.
+        if ((floodCount > 0 && !flood.StartFlood(live.Port(), floodCount, "127.0.0.2")) ||
+            !spectators.Start(live.Port(), spectatorCount)) {
+            state.SkipWithError("live timing: the flood or the spectators did not start");
             return;
         }
     }
@@ -257,6 +274,8 @@ void BM_RunningRaceOnPty(benchmark::State& state)
         state.counters["live_clients"] = live.Clients();
         state.counters["live_pushes"] = static_cast<double>(live.Pushes());
         state.counters["client_messages"] = static_cast<double>(spectators.Stop());
+        if (floodCount > 0)
+            state.counters["flood_held"] = static_cast<double>(flood.Stop());
     }
     SetConsole(nullptr);
     unlink(link.c_str());
@@ -264,10 +283,11 @@ void BM_RunningRaceOnPty(benchmark::State& state)
 }
 
 BENCHMARK(BM_RunningRaceOnPty)
-    ->ArgNames({"seconds", "spectators"})
-    ->Args({40, -1})
-    ->Args({40, 0})
-    ->Args({40, 50})
+    ->ArgNames({"seconds", "spectators", "flood"})
+    ->Args({40, -1, 0})
+    ->Args({40, 0, 0})
+    ->Args({40, 50, 0})
+    ->Args({40, 50, 250})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

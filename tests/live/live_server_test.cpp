@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <QThread>
 #include <QWebSocket>
@@ -32,6 +33,31 @@ bool WaitFor(const std::function<bool()>& done, int ms = 5000)
         QThread::msleep(1);
     }
     return true;
+}
+
+// A connection from the given loopback address that sends only the start
+// of a request and holds it.
+std::unique_ptr<QTcpSocket> HalfOpen(const char* from, int port)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->bind(QHostAddress(QString::fromLatin1(from)));
+    socket->connectToHost("127.0.0.1", static_cast<quint16>(port));
+    if (socket->waitForConnected(1000)) {
+        socket->write("GET / HTTP/1.1\r\nHost: x\r\n");
+        socket->waitForBytesWritten(1000);
+    }
+    return socket;
+}
+
+// How many of the sockets the server has closed by now.
+int ClosedBy(std::vector<std::unique_ptr<QTcpSocket>>& sockets)
+{
+    int closed = 0;
+    for (auto& s : sockets) {
+        s->waitForReadyRead(0);
+        closed += s->state() != QAbstractSocket::ConnectedState;
+    }
+    return closed;
 }
 
 // One request on a connection of its own; the whole answer until the server
@@ -149,26 +175,77 @@ TEST_F(LiveServerTest, BadRequestsAndFloodsLeaveItServing)
     EXPECT_FALSE(answer.startsWith("HTTP/1.1 200")) << answer.left(100).constData();
     EXPECT_FALSE(Exchange(port, "\x16\x03\x01 not http at all\r\n\r\n").startsWith("HTTP/1.1 200"));
 
-    // More connections than it takes: the extra ones are closed at once.
+    // More connections than it takes, from eleven machines (each within its
+    // own limit): the extra ones are closed at once.
     std::vector<std::unique_ptr<QTcpSocket>> flood;
-    for (int i = 0; i < LiveTimingServer::kMaxConnections + 50; ++i) {
-        flood.push_back(std::make_unique<QTcpSocket>());
-        flood.back()->connectToHost("127.0.0.1", static_cast<quint16>(port));
-        flood.back()->waitForConnected(1000);
+    for (int machine = 10; machine <= 20; ++machine) {
+        const std::string from = "127.0.0." + std::to_string(machine);
+        for (int i = 0; i < LiveTimingServer::kMaxConnectionsPerAddress; ++i)
+            flood.push_back(HalfOpen(from.c_str(), port));
     }
-    int closed = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        closed = 0;
-        for (auto& s : flood) {
-            s->waitForReadyRead(0);
-            closed += s->state() != QAbstractSocket::ConnectedState;
-        }
-        return closed >= 50;
-    }, 10000)) << closed << " closed";
+    const int extra = static_cast<int>(flood.size()) - LiveTimingServer::kMaxConnections;
+    ASSERT_TRUE(WaitFor([&] { return ClosedBy(flood) >= extra; }, 10000)) << ClosedBy(flood) << " closed";
     EXPECT_FALSE(Get(port, "/").startsWith("HTTP/1.1 200")) << "full: no room for one more";
     flood.clear();
     EXPECT_TRUE(WaitFor([&] { return Get(port, "/").startsWith("HTTP/1.1 200"); }, 10000))
         << "serving again once the flood is gone";
+}
+
+TEST_F(LiveServerTest, AFloodFromOneAddressLeavesRoomForEveryOtherSpectator)
+{
+    // 250 connections held from one machine, each with half a request.
+    std::vector<std::unique_ptr<QTcpSocket>> flood;
+    for (int i = 0; i < 250; ++i)
+        flood.push_back(HalfOpen("127.0.0.2", port));
+    const int beyond = 250 - LiveTimingServer::kMaxConnectionsPerAddress;
+    ASSERT_TRUE(WaitFor([&] { return ClosedBy(flood) >= beyond; }, 10000)) << ClosedBy(flood) << " closed";
+    EXPECT_EQ(ClosedBy(flood), beyond) << "that machine keeps its own share";
+
+    // A spectator on another machine: the page and the live socket at once.
+    QElapsedTimer served;
+    served.start();
+    EXPECT_TRUE(Get(port, "/").startsWith("HTTP/1.1 200"));
+    std::vector<QString> messages;
+    auto client = Client(messages);
+    ASSERT_TRUE(WaitFor([&] { return !messages.empty(); }, 5000)) << "the snapshot on connecting";
+    EXPECT_LT(served.elapsed(), 1000) << "ms for the page and the socket";
+    EXPECT_EQ(server.Clients(), 1);
+}
+
+TEST(LiveServerDeadline, ConnectionsThatDoNotCompleteARequestInTimeAreClosed)
+{
+    LiveTimingServer server;
+    server.SetRequestDeadlineMs(300);
+    std::string error;
+    ASSERT_TRUE(server.Start("127.0.0.1", 0, "<html>the page</html>", &error)) << error;
+    const int port = server.Port();
+
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    idle.push_back(HalfOpen("127.0.0.1", port));   // half a request
+    idle.push_back(std::make_unique<QTcpSocket>()); // nothing at all
+    idle.back()->connectToHost("127.0.0.1", static_cast<quint16>(port));
+    ASSERT_TRUE(idle.back()->waitForConnected(1000));
+    // Answered, then kept open and idle.
+    idle.push_back(std::make_unique<QTcpSocket>());
+    idle.back()->connectToHost("127.0.0.1", static_cast<quint16>(port));
+    ASSERT_TRUE(idle.back()->waitForConnected(1000));
+    idle.back()->write("GET /snapshot.json HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_TRUE(idle.back()->waitForReadyRead(2000));
+    EXPECT_TRUE(idle.back()->readAll().startsWith("HTTP/1.1 200"));
+
+    // A WebSocket stays past the deadline and gets every change.
+    std::vector<QString> messages;
+    QWebSocket client;
+    QObject::connect(&client, &QWebSocket::textMessageReceived, [&](const QString& m) { messages.push_back(m); });
+    client.open(QUrl(QString("ws://127.0.0.1:%1/live").arg(port)));
+    ASSERT_TRUE(WaitFor([&] { return !messages.empty(); }));
+
+    EXPECT_TRUE(WaitFor([&] { return ClosedBy(idle) == 3; }, 5000)) << ClosedBy(idle) << " of 3 closed";
+    QThread::msleep(400);
+    server.Changed(WithDriver("AFTER", 3));
+    EXPECT_TRUE(WaitFor([&] { return messages.back().contains("AFTER"); })) << "the WebSocket was dropped";
+    EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(server.Clients(), 1);
 }
 
 TEST_F(LiveServerTest, APortInUseIsRefusedWithItsReason)
