@@ -107,7 +107,7 @@ void PracticeEngine::PreparationBlock(SessionState)
 
 void PracticeEngine::StartBlock(SessionState)
 {
-    ReadTime();
+    ReadStartTime();
     clock_.sessionStart = Now();
     StartTimers(Now());
     console_.Send(command::kArmSensors);

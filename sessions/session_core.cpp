@@ -435,7 +435,7 @@ void SessionCore::StartBlock(SessionState)
     ports_.prompts.ProcessMessages();
     Voice(names_.voiceStart, switches_.Text(names_.textStart), true);
     Sound(names_.soundStart, &Announcer::StartSignal);
-    ReadTime();
+    ReadStartTime();
     clock_.sessionStart = Now();
     clock_.sessionEnd = clock_.sessionStart + duration;
     clock_.stopAlertTime = clock_.sessionEnd - settings_.alertStop;
@@ -446,6 +446,16 @@ void SessionCore::StartBlock(SessionState)
     auto lanes = PowerLanes();
     console_.PowerLanes(lanes);
     EnterState(SessionState::Running);
+}
+
+// Cars on lanes left live before the start (by a program killed during a
+// session, or a console that keeps its passes through 'X' and 'S') leave
+// crossings latched; read with the first 'Y' of the session they would be
+// taken at the start's time and close a lap at once.
+void SessionCore::ReadStartTime()
+{
+    console_.ReadClock(command::kReadPasses);
+    ReadTime();
 }
 
 void SessionCore::ShowRemaining()

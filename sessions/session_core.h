@@ -191,6 +191,9 @@ protected:
 
     // --- helpers for the engines ---
     void ReadTime() { console_.ReadClock(command::kReadTime); }
+    // The time of a start, read after the passes the console still holds
+    // from before it have been read and dropped.
+    void ReadStartTime();
     ConsoleReply ReadPasses() { return console_.ReadClock(command::kReadPasses); }
     void ShowRemaining();
     void Sound(const std::string& soundSwitch, void (Announcer::*effect)());

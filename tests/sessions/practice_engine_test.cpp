@@ -26,7 +26,7 @@ protected:
         EXPECT_EQ(Commands(h.console.TakeCommandLog()), "XSVVWb");
         engine.Pass();
         EXPECT_EQ(engine.State(), SessionState::Running);
-        EXPECT_EQ(Commands(h.console.TakeCommandLog()), "TTWY") << "no relay is on at the start";
+        EXPECT_EQ(Commands(h.console.TakeCommandLog()), "TYTWY") << "no relay is on at the start, passes held from before it are dropped";
         h.clock.Advance(100);
     }
     void Key(std::uint16_t key, std::uint8_t shiftState = 0)
