@@ -53,6 +53,15 @@ bool PtyConsoleServer::Open(std::string* error)
     return true;
 }
 
+unsigned PtyConsoleServer::LineSpeed() const
+{
+    // Both ends of a pseudo-terminal share one set of line settings.
+    termios settings{};
+    if (master_ < 0 || ::tcgetattr(master_, &settings) != 0)
+        return 0;
+    return static_cast<unsigned>(::cfgetospeed(&settings));
+}
+
 void PtyConsoleServer::DelayReplies(int ms, int count)
 {
     delayMs_ = ms;

@@ -20,6 +20,9 @@ public:
     // Creates the pseudo-terminal in raw mode.
     bool Open(std::string* error);
     const std::string& TerminalPath() const { return terminalPath_; }
+    // The termios speed code (B9600, B115200...) of the line as the program
+    // on the terminal end set it last.
+    unsigned LineSpeed() const;
 
     // Waits up to timeoutMs for bytes and answers them. When extraFd >= 0 it is
     // watched too; returns true when it became readable.

@@ -2,11 +2,15 @@
 
 #include "console/commands.h"
 #include "console/link_monitor.h"
+#include "console/serial_transport.h"
 #include "foundation/configuration.h"
 #include "foundation/message_texts.h"
 #include "foundation/startup.h"
 #include "tests/console/log_reader.h"
 #include "tests/console/pty_console_fixture.h"
+
+#include <algorithm>
+#include <termios.h>
 
 namespace quen {
 namespace {
@@ -32,13 +36,43 @@ protected:
     std::size_t mark = 0;
 };
 
-TEST_F(StartupOnSerial, ActiveAgainstTheSimulator)
+std::string Commands(std::vector<std::uint8_t> log) { return std::string(log.begin(), log.end()); }
+
+// Lanes left powered by a program that was killed: the start-up cuts them.
+TEST_F(StartupOnSerial, ActiveAgainstTheSimulatorWithEveryRelayOff)
 {
+    console.Command('B');
+    console.Command('E');
+    console.TakeCommandLog();
     SetParameter("comm_port", Path());
     OpenConsoleAtStartup();
-    EXPECT_EQ(test::EventsSince(mark), (std::vector<std::string>{"communication rs232", "communication active"}));
-    EXPECT_TRUE(ConsolePing());
+    EXPECT_EQ(test::EventsSince(mark),
+              (std::vector<std::string>{"communication rs232", "communication active", "all relays off"}));
+    EXPECT_EQ(console.RelayBits(), 0);
+    EXPECT_EQ(Commands(console.TakeCommandLog()), "UJKLMNOPQ");
     EXPECT_FALSE(Program().usbOpenedAtStart);
+
+    std::string why;
+    EXPECT_TRUE(ConsoleReady(&why));
+    EXPECT_EQ(Commands(console.TakeCommandLog()), "U") << "once: the relays are the program's own from now on";
+    EXPECT_EQ(test::EventsSince(mark).size(), 3u);
+}
+
+TEST_F(StartupOnSerial, RelaysAreSwitchedOffWhenASilentConsoleFirstAnswers)
+{
+    console.Command('C');
+    SetParameter("comm_port", Path());
+    console.SilenceFor(1'000'000);
+    OpenConsoleAtStartup();
+    EXPECT_TRUE(console.RelayIsOn(3));
+    std::string why;
+    EXPECT_FALSE(ConsoleReady(&why));
+    clock.Advance(1'000'000);
+    EXPECT_TRUE(ConsoleReady(&why));
+    EXPECT_EQ(console.RelayBits(), 0);
+    EXPECT_TRUE(ConsoleReady(&why));
+    const auto events = test::EventsSince(mark);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "all relays off"), 1);
 }
 
 TEST_F(StartupOnSerial, NotActiveWithoutAConsole)
@@ -94,6 +128,59 @@ TEST_F(StartupOnSerial, APortMissingAtStartIsOpenedBeforeTheSessionOrTheReasonIs
     console.SilenceFor(1'000'000);
     EXPECT_FALSE(ConsoleReady(&why));
     EXPECT_EQ(why, Path() + ": " + MessageText("frase_reason_no_answer"));
+}
+
+// The console's port, type and baud rate changed on the parameters page
+// are used by the next entry: the old port is let go, the new one opened.
+TEST_F(StartupOnSerial, AChangedPortBaudRateOrTypeIsOpenedByTheNextEntry)
+{
+    // A port that exists with nothing answering on it (a built-in serial
+    // port with no cable).
+    sim::ManualClock deadClock;
+    sim::SimulatedConsole nobody{deadClock};
+    nobody.SilenceFor(~0ull >> 1);
+    sim::PtyConsoleServer deadPort{nobody};
+    std::string error;
+    ASSERT_TRUE(deadPort.Open(&error)) << error;
+    std::thread deadThread([&] { deadPort.Run(); });
+
+    SetParameter("comm_port", deadPort.TerminalPath());
+    OpenConsoleAtStartup();
+    std::string why;
+    EXPECT_FALSE(ConsoleReady(&why));
+    EXPECT_EQ(why, deadPort.TerminalPath() + ": " + MessageText("frase_reason_no_answer"));
+
+    SetParameter("comm_port", Path());
+    console.TakeCommandLog();
+    EXPECT_TRUE(ConsoleReady(&why)) << why;
+    EXPECT_NE(Commands(console.TakeCommandLog()).find('U'), std::string::npos) << "the new port is asked";
+    EXPECT_EQ(server.LineSpeed(), static_cast<unsigned>(B115200));
+    const auto events = test::EventsSince(mark);
+    EXPECT_NE(std::find(events.begin(), events.end(),
+                        "communication changed to rs232 " + Path() + " 115200 from rs232 " + deadPort.TerminalPath() +
+                            " 115200"),
+              events.end());
+    // The old port is free: another program may hold it alone.
+    SerialTransport other;
+    EXPECT_TRUE(other.Open(deadPort.TerminalPath(), 9600, &error)) << error;
+    other.Close();
+
+    SetParameter("comm_baudrate", "9600");
+    EXPECT_TRUE(ConsoleReady(&why)) << why;
+    EXPECT_EQ(server.LineSpeed(), static_cast<unsigned>(B9600)) << "opened again at the new rate";
+
+    // Another type: the serial port is let go for the USB console (none here).
+    SetParameter("comm_type", "USB");
+    EXPECT_FALSE(ConsoleReady(&why));
+    EXPECT_EQ(Program().consoleType, "USB");
+    EXPECT_EQ(dynamic_cast<SerialTransport*>(&Console()), nullptr);
+    EXPECT_TRUE(other.Open(Path(), 9600, &error)) << error;
+    other.Close();
+    SetParameter("comm_type", "RS232");
+    EXPECT_TRUE(ConsoleReady(&why)) << why;
+
+    deadPort.Stop();
+    deadThread.join();
 }
 
 // A serial console that goes silent in a session: lost once, the port

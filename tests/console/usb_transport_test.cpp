@@ -133,7 +133,10 @@ TEST_F(UsbStartup, LogsAndFlagOfEachOutcome)
         Program().usbOpenedAtStart = !c.openedAtStart;
         mark = test::LoggedEvents().size();
         OpenConsoleAtStartup();
-        EXPECT_EQ(test::EventsSince(mark), (std::vector<std::string>{"communication usb", c.result})) << c.type;
+        std::vector<std::string> events = {"communication usb", c.result};
+        if (c.plugged && c.idsValid)
+            events.push_back("all relays off");
+        EXPECT_EQ(test::EventsSince(mark), events) << c.type;
         EXPECT_EQ(Program().usbOpenedAtStart, c.openedAtStart);
         EXPECT_EQ(fake.openCalls, c.openCalls);
         EXPECT_EQ(fake.initCalls, c.openCalls);
