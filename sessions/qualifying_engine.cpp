@@ -128,6 +128,14 @@ std::string QualifyingEngine::ResultsClockText(const std::string&) const
 
 // --- session ---
 
+// A qualifying lane switched off on the lanes page is never powered.
+std::vector<int> QualifyingEngine::PowerLanes() const
+{
+    if (!LaneActive(lane_))
+        return {};
+    return {lane_};
+}
+
 void QualifyingEngine::PrepareSession() { view_.ShowLapColumn({}); }
 
 void QualifyingEngine::StartTimers(SessionTime start)

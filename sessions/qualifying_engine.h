@@ -38,7 +38,7 @@ public:
 
 protected:
     bool EngineKey(const KeyPress& key) override;
-    std::vector<int> PowerLanes() const override { return {lane_}; }
+    std::vector<int> PowerLanes() const override;
     std::vector<int> PauseLanes() const override { return {lane_}; }
     std::vector<int> StopLanes() const override { return {lane_}; }
     // A lane number outside the track (a mistyped setting or GP file) has

@@ -230,11 +230,14 @@ std::vector<int> RaceEngine::Ranking() const
 
 // --- lanes ---
 
+// The lanes that count: a lane switched off on the lanes page (broken, or
+// taken out by the operator) is never powered, although every lane of a
+// stand-alone race has a name.
 std::vector<int> RaceEngine::PowerLanes() const
 {
     std::vector<int> lanes;
     for (int l = 1; l <= 8; ++l)
-        if (!lanes_[l - 1].name.empty())
+        if (Counts(l))
             lanes.push_back(l);
     return lanes;
 }

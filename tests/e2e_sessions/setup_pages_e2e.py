@@ -4,8 +4,8 @@ simulated console, typed on with xdotool, as in session_e2e.py.
 
     setup_pages_e2e.py lane_off|race_time|usage --program P --sim S --artifacts DIR
 
-lane_off   switches lane 2 off on the lanes page; the next race runs and
-           records only the seven other lanes.
+lane_off   switches lane 2 off on the lanes page; the next race powers,
+           runs and records only the seven other lanes.
 race_time  changes time_session_race on the parameters page; the next race
            powers its lanes for that long.
 usage      runs a practice, then makes the usage report for today; its
@@ -82,11 +82,13 @@ def lane_off(rig):
     close_system_page(rig, "LANES")
 
     run_race(rig)
-    # A stand-alone race powers every lane (each has a colour name); only active ones count.
-    wait_for("the lanes powered", lambda: rig.status()[0] == list(range(1, 9)))
-    wait_for("a few laps", lambda: min(rig.status()[1]) >= 3, interval=0.05)
+    # Every lane of a stand-alone race has its colour name; the lane switched off is not powered.
+    active = [1, 3, 4, 5, 6, 7, 8]
+    wait_for("the active lanes powered", lambda: rig.status()[0] == active)
+    wait_for("a few laps", lambda: min(rig.status()[1][lane - 1] for lane in active) >= 3, interval=0.05)
     rig.screenshot("race_without_lane_2")
     race_finished(rig)
+    check(rig.status()[1][1] == 0, f"lane 2's car ran: {rig.status()[1][1]} crossings")
     records = rig.usage_records()
     check(sorted(lane for _, _, lane in records) == [1, 3, 4, 5, 6, 7, 8], f"usage records {records}")
     rows = [row for row in rig.race_report().rows[1:] if len(row) >= 7]
