@@ -209,7 +209,8 @@ def scenario(rig):
           (lines[:2] == ["system enter", "configurations"] and "load modules" in lines), lines)
     # The live-timing server starts once the console is open.
     check(lines[-1].startswith("live timing at http://127.0.0.1:"), lines)
-    check(lines[-3:-1] == ["communication rs232", "communication active"], lines)
+    # Lanes a killed program left powered are cut as soon as the console answers.
+    check(lines[-4:-1] == ["communication rs232", "communication active", "all relays off"], lines)
     wait_for("the main menu's colours",
              lambda: rig.shot("main_menu.png", (354, 331), (354, 292)) == ["#ffff00", "#3a6ea5"])
 

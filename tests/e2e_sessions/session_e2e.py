@@ -61,8 +61,13 @@ def die_with_test():
 class Rig:
     """Xvfb, the simulator and the program in a temporary program folder."""
 
-    def __init__(self, args, parameters, auto_laps, speed=None, verbose=False, sections=None, sim_options=()):
+    def __init__(self, args, parameters, auto_laps, speed=None, verbose=False, sections=None, sim_options=(),
+                 dead_port=False):
         self.args = args
+        # The program starts on a serial port with nothing answering on it
+        # (a built-in port with no cable); the simulator waits on its link.
+        self.dead_port = dead_port
+        self.dead_master = None
         self.speed = speed or SPEED
         self.verbose = verbose  # the simulator logs every command it receives
         self.sim_options = list(sim_options)
@@ -86,7 +91,12 @@ class Rig:
     def start(self, parameters, auto_laps, sections):
         self.start_x()
         self.start_sim(auto_laps)
-        lines = ["[parameters]", "comm_type=RS232", f"comm_port={self.link}", "language=language_us",
+        port = self.link
+        if self.dead_port:
+            self.dead_master, slave = os.openpty()
+            port = os.ttyname(slave)
+            os.close(slave)
+        lines = ["[parameters]", "comm_type=RS232", f"comm_port={port}", "language=language_us",
                  "enable_sound_common=0", "enable_voice_common=0"]
         lines += [f"{k}={v}" for k, v in parameters.items()]
         for section, values in sections.items():
@@ -98,7 +108,10 @@ class Rig:
         self.program = self.spawn([self.args.program, "--folder", self.folder, "--keep-display"],
                                   stdout=open(os.path.join(self.dir, "program.out"), "w"), stderr=subprocess.STDOUT)
         wait_for("the start-up's console check", lambda: re.search(r"communication (not )?active", self.log()))
-        check("communication active" in self.log(), "the console did not answer at start-up")
+        if self.dead_port:
+            check("communication not active" in self.log(), "a console answered on the port with nothing on it")
+        else:
+            check("communication active" in self.log(), "the console did not answer at start-up")
         wait_for("the main menu", lambda: "Quenvarith" in self.windows())
 
     def spawn(self, command, **options):
@@ -293,6 +306,8 @@ class Rig:
                     p.wait(timeout=10)
                 except subprocess.TimeoutExpired:
                     p.kill()
+        if self.dead_master is not None:
+            os.close(self.dead_master)
         shutil.rmtree(self.dir, ignore_errors=True)
 
 

@@ -10,6 +10,9 @@ race_time  changes time_session_race on the parameters page; the next race
            powers its lanes for that long.
 usage      runs a practice, then makes the usage report for today; its
            totals are the seconds of the usage file.
+port       starts on a serial port with nothing on it, so F2 is refused;
+           the console's port set on the parameters page is opened by the
+           next F2, without a restart.
 """
 import configparser
 import glob
@@ -128,6 +131,27 @@ def race_time(rig):
     check(all(12 <= amount <= 14 for _, amount, _ in records), f"race seconds {records}, not 12 (was 30)")
 
 
+def port(rig):
+    rig.key("F2")
+    wait_for("the refusal", lambda: rig.focused() == BOX)
+    rig.screenshot("console_refused")
+    rig.key("Return")
+    wait_for("the main menu again", rig.has_keyboard("Quenvarith"))
+    check(rig.status()[0] == [], "the simulator's relays were touched")
+
+    open_system_page(rig, "F2", "PARAMETERS")
+    rig.key(*["Down"] * parameter_row(rig, "comm_port"))
+    edit_in_dialog(rig, "port_dialog", rig.link)
+    wait_stored(rig, "parameters", "comm_port", rig.link)
+    close_system_page(rig, "PARAMETERS")
+
+    run_race(rig)
+    check(f"communication changed to rs232 {rig.link}" in rig.log(), "the new port is not in the log")
+    wait_for("the lanes powered", lambda: rig.status()[0] == list(range(1, 9)))
+    race_finished(rig)
+    check(len(rig.usage_records()) == 8, f"usage records {rig.usage_records()}")
+
+
 def usage(rig):
     rig.key("F3")
     wait_for("the practice screen", rig.has_keyboard("PRACTICE"))
@@ -185,6 +209,8 @@ SCENARIOS = {
     "race_time": (race_time, {"time_session_race": "30", "time_session_interval": "10"},
                   "3,3,3,3,3,3,3,3", {"speed": 2}),
     "usage": (usage, {"time_session_practice": "30", "save_data_practice": "1"}, "3,3,3,3,3,3,3,3"),
+    "port": (port, {"time_session_race": "10", "time_session_interval": "10"}, "3,3,3,3,3,3,3,3",
+             {"dead_port": True}),
 }
 
 
