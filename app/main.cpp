@@ -1,6 +1,8 @@
 // Program entry: the application object, the start-up sequence, every screen
 // made once and hidden, then the main menu until its ESC runs the shutdown.
 #include "announce/live/live_announcer.h"
+#include "app/club_adapters.h"
+#include "app/club_night.h"
 #include "app/exit_signals.h"
 #include "app/live_timing_start.h"
 #include "app/session_adapters.h"
@@ -141,6 +143,9 @@ int main(int argc, char** argv)
     // The display mode has been tried: pages fill whatever size it has.
     quen::ScalePagesToScreen(QSize(machine.ScreenWidth(), machine.ScreenHeight()));
 
+    // club.db: checked and opened once the folder is ours, closed (its copy
+    // made) by the shutdown before anything else goes.
+    quen::ClubNight club(folder);
     bool shutDown = false;
     quen::MenuServices services;
     std::string consoleTrouble;
@@ -150,6 +155,7 @@ int main(int argc, char** argv)
         if (shutDown)
             return;
         shutDown = true;
+        club.Close();
         QApplication::closeAllWindows();
         quen::RunShutdown(machine);
         QApplication::quit();
@@ -179,12 +185,20 @@ int main(int argc, char** argv)
     resultsSink.ChartsFrom(&lapLog);
     quen::LiveTimingServer liveTiming;
     const std::string liveNotice = quen::StartLiveTiming(liveTiming);
-    quen::FeedFanOut feeds({&lapLog, &liveTiming});
-    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, resultsSink, pcClock,
-                                   quen::ProcessConsole(), {}, &feeds, &fileProblems},
+    // Every session, its laps and its result into club.db (after the lap log,
+    // whose file it names), the records told as they fall.
+    quen::ClubFeed clubFeed(club.Writer(), club.Book(), quen::ProgramAnnouncer(), &fileProblems,
+                            [&lapLog] { return lapLog.File(); });
+    quen::ClubResultsSink clubResults(resultsSink, clubFeed);
+    quen::FeedFanOut feeds({&lapLog, &liveTiming, &clubFeed});
+    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, clubResults, pcClock,
+                                   quen::ProcessConsole(), {}, &feeds, &fileProblems, &clubFeed},
                                   *overlayWindows);
-    if (!liveNotice.empty())
-        screens.mainMenu->SetMessages("[ESC] " + quen::LanguageText("word_close") + "   " + liveNotice);
+    std::string startNotice = liveNotice;
+    if (!club.Notice().empty())
+        startNotice += (startNotice.empty() ? "" : "   ") + club.Notice();
+    if (!startNotice.empty())
+        screens.mainMenu->SetMessages("[ESC] " + quen::LanguageText("word_close") + "   " + startNotice);
     quen::PlugSessionEntries(*screens.mainMenu, sessions);
     // The championship screens behind the main menu's F4.
     quen::GpScreenServices gpServices{quen::ProgramAnnouncer(), quen::ShowListingOnPrinterPage,
@@ -207,6 +221,7 @@ int main(int argc, char** argv)
 
     screens.mainMenu->ShowPage();
     const int result = app.exec();
+    club.Close();
     machine.RestoreDisplay();
     return result;
 }

@@ -2,8 +2,10 @@
 
 namespace quen::club {
 
-ClubWriter::ClubWriter(ClubStore& store, DriverFilter isDriver, Now now, std::size_t queueCapacity)
-    : store_(store), isDriver_(std::move(isDriver)), now_(std::move(now)), queue_(queueCapacity)
+ClubWriter::ClubWriter(ClubStore& store, DriverFilter isDriver, Now now, std::size_t queueCapacity,
+                       std::chrono::milliseconds batchPeriod)
+    : store_(store), isDriver_(std::move(isDriver)), now_(std::move(now)), queue_(queueCapacity),
+      batchPeriod_(batchPeriod)
 {
     thread_ = std::thread([this] { Run(); });
 }
@@ -124,7 +126,7 @@ void ClubWriter::Run()
         bool stopping = false;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, kBatchPeriod, [&] { return stop_ || kick_; });
+            wake_.wait_for(lock, batchPeriod_, [&] { return stop_ || kick_; });
             kick_ = false;
             stopping = stop_;
         }

@@ -26,7 +26,8 @@ public:
     static constexpr std::chrono::milliseconds kBatchPeriod{200};
     static constexpr std::chrono::milliseconds kRetryPeriod{2000};
 
-    ClubWriter(ClubStore& store, DriverFilter isDriver, Now now, std::size_t queueCapacity = 4096);
+    ClubWriter(ClubStore& store, DriverFilter isDriver, Now now, std::size_t queueCapacity = 4096,
+               std::chrono::milliseconds batchPeriod = kBatchPeriod);
     ~ClubWriter();
     ClubWriter(const ClubWriter&) = delete;
     ClubWriter& operator=(const ClubWriter&) = delete;
@@ -57,6 +58,7 @@ private:
     DriverFilter isDriver_;
     Now now_;
     EventQueue queue_;
+    std::chrono::milliseconds batchPeriod_;
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -178,6 +178,8 @@ const std::vector<ParameterDefault>& BuiltinParameters()
         {"save_data_practice", "0", "Save practice data (1/0)", "Salvar dados prática (1/0)"},
         {"number_zones", "45", "Number of zones (number)", "Número de zonas (número)"},
         {"ftp_tls", "auto", "FTP TLS (auto: if offered, checked / required / off: password in clear)", "FTP TLS (auto: se oferecido, verificado / required / off: senha aberta)"},
+        {"enable_voice_track_record", "1", "Enable voice track record (1/0)", "Ativar voz recorde da pista (1/0)"},
+        {"enable_voice_personal_best", "1", "Enable voice personal best (1/0)", "Ativar voz melhor volta pessoal (1/0)"},
     };
     return table;
 }
@@ -530,6 +532,21 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
             {"frase_usb_no_device", "Console USB: nenhum dispositivo %1", "USB console: no device %1"},
         };
         t.insert(t.end(), failures.begin(), failures.end());
+        // The club database: records and personal bests announced, and what the
+        // operator is told when club.db cannot be used or written.
+        for (LanguageDefault text : std::initializer_list<LanguageDefault>{
+                 {"frase_track_record", "Novo recorde da pista", "New track record"},
+                 {"frase_lane_record", "Novo recorde da fenda", "New lane record"},
+                 {"frase_personal_best", "Melhor volta pessoal", "Personal best"},
+                 {"frase_personal_lane_best", "Melhor volta pessoal na fenda", "Personal best on the lane"},
+                 {"frase_club_newer", "club.db foi gravado por uma versão mais nova do programa: fica como está e as sessões desta noite não são guardadas nele",
+                  "club.db was written by a newer version of the program: it is left as it is and tonight's sessions are not kept in it"},
+                 {"frase_club_damaged", "club.db estava danificado: um novo foi iniciado e o antigo guardado como",
+                  "club.db was damaged: a new one was started and the old one kept as"},
+                 {"frase_club_unusable", "club.db não pode ser usado", "club.db cannot be used"},
+                 {"frase_club_not_saved", "Banco do clube não gravado", "Club database not saved"},
+             })
+            t.push_back(std::move(text));
         return t;
     }();
     return table;

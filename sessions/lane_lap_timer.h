@@ -60,6 +60,8 @@ public:
     int Penalties() const { return penalties_; }
     SessionTime Elapsed() const { return elapsed_; }
     bool PassFlag() const { return passFlag_; }
+    // The lap counted last is the first after a start or a continue.
+    bool CurrentLapIsFirst() const { return currentIsFirst_; }
     // Qualifying: every counted lap as FormatLapTime text, oldest first.
     const std::vector<std::string>& LapTexts() const { return lapTexts_; }
     // Practice: the last four counted laps, newest first (0 = none).

@@ -126,7 +126,7 @@ void PracticeEngine::StartTimers(SessionTime start)
         lane.timeKind = 0;
         UsageStart(l) = 0;
     }
-    FeedSessionStart({SessionMode::Practice, {}, "", 0});
+    FeedSessionStart({SessionMode::Practice, {}, "", 0, ""});
 }
 
 void PracticeEngine::ShiftTimers(SessionTime d)

@@ -144,7 +144,7 @@ void QualifyingEngine::StartTimers(SessionTime start)
     if (OnTrack())
         UsageStart(lane_) = start;
     FeedSessionStart({SessionMode::Qualifying, isGp_ ? identity_.gpFile : std::filesystem::path(), "",
-                      isGp_ ? identity_.run : 0});
+                      isGp_ ? identity_.run : 0, isGp_ ? gpName_ : ""});
 }
 
 void QualifyingEngine::FeedLanes(const ConsoleReply& reply)

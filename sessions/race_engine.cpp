@@ -264,7 +264,7 @@ void RaceEngine::StartTimers(SessionTime start)
     classificationStale_ = true;
     best_.Clear();
     FeedSessionStart({SessionMode::Race, isGp_ ? identity_.gpFile : std::filesystem::path(), isGp_ ? identity_.race : "",
-                      session_});
+                      session_, isGp_ ? gpName_ : ""});
 }
 
 void RaceEngine::ShiftTimers(SessionTime d)

@@ -107,6 +107,8 @@ bool SessionCore::Pass()
     RunBlocks();
     JournalUsage();
     PublishLive();
+    if (ports_.notices)
+        ports_.notices->AfterPass();
     if (box_ && !box_->applies.Has(state_))
         DropBox();
     if (console_.TakeReturn())
@@ -117,10 +119,13 @@ bool SessionCore::Pass()
         // So is a file the session could not write, for a few seconds.
         const bool silent = console_.Silent();
         const std::string problem = ports_.fileProblems ? ports_.fileProblems->Fresh() : std::string();
+        const std::string* notice = ports_.notices ? &ports_.notices->Shown() : nullptr;
         if (silent)
             frame_.SetMessages(UpperCase(LanguageText("word_console") + " " + LanguageText("word_inactive")));
         else if (!problem.empty())
             frame_.SetMessages(problem);
+        else if (notice && !notice->empty())
+            frame_.SetMessages(*notice);
         else
             frame_.SetMessages(message_.For(state_, TextVariant(), [&] { return MessageLine(state_); }));
         frame_.SetMessagesAlert(silent || !problem.empty());

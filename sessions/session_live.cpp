@@ -43,7 +43,7 @@ void SessionCore::FeedPass(int lane, const std::string& driver, const LaneLapTim
         return;
     if (ports_.feed)
         ports_.feed->LapCounted({lane, driver, timer.Laps(), timer.LastLap(), timer.LastPass(), penalty,
-                                 pass.bestChanged && timer.BestLap() == timer.LastLap()});
+                                 pass.bestChanged && timer.BestLap() == timer.LastLap(), timer.CurrentLapIsFirst()});
     penalty = false;
 }
 

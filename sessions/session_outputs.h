@@ -101,6 +101,7 @@ struct LapSession {
     std::filesystem::path gpFile; // empty: stand-alone
     std::string race;             // GP race number text
     int session = 0;              // GP race session or qualifying run number
+    std::string gpName;           // the GP's name; empty: stand-alone
 };
 
 // One counted lap, as the lap timer counted it.
@@ -114,6 +115,19 @@ struct CountedLap {
     // The lap became the lane's best lap, by the timer's rule (the first lap
     // after a start or a continue is no best in a race or a practice).
     bool best = false;
+    bool first = false;       // the first counted lap after a start or a continue
+};
+
+// What the laps of a pass meant beyond the session (a track record, a
+// personal best): spoken after the pass's own announcements and shown for a
+// few seconds on the message line. Called on the session loop's thread.
+class LapNotices {
+public:
+    virtual ~LapNotices() = default;
+    // At the end of every pass; a pass that counted nothing costs nothing.
+    virtual void AfterPass() = 0;
+    // The notice to show now; empty: none.
+    virtual const std::string& Shown() const = 0;
 };
 
 // One lane of the live state, in the order of the session screen.

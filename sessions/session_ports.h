@@ -27,6 +27,7 @@ struct SessionPorts {
     std::function<void()> linkTick;
     SessionFeed* feed = nullptr; // lap log and live timing; none: nothing fed
     FileProblems* fileProblems = nullptr; // files not written, told on the message line
+    LapNotices* notices = nullptr; // records and personal bests; none: nothing told
 };
 
 } // namespace quen

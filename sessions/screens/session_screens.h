@@ -28,6 +28,7 @@ class QualifyingScreen;
 class RaceScreen;
 class SessionFeed;
 class FileProblems;
+class LapNotices;
 class SessionResultsSink;
 class UsageRecorder;
 
@@ -40,6 +41,7 @@ struct SessionServices {
     std::function<void()> linkTick; // empty: the console link monitor
     SessionFeed* feed = nullptr;    // lap log and live timing
     FileProblems* fileProblems = nullptr; // told during the session and in a box at its end
+    LapNotices* notices = nullptr;        // records and personal bests
 };
 
 class SessionScreens {

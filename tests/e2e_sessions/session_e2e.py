@@ -444,14 +444,15 @@ def stopped_race(rig):
 
 def folder_files(folder):
     """Every file under the folder with what would show a change, but those a
-    running practice writes by itself: the lap log (lap after lap), the usage
-    journal (rewritten every 10 s of console time) and the event log."""
+    running practice writes by itself: the lap log and the club database (lap
+    after lap), the usage journal (rewritten every 10 s of console time) and
+    the event log."""
     files = {}
     for root, _, names in os.walk(folder):
         if os.path.relpath(root, folder).split(os.sep)[0] in ("laps", "logs"):
             continue
         for name in names:
-            if root == folder and name == "rental.jnl":
+            if root == folder and name in ("rental.jnl", "club.db", "club.db-wal", "club.db-shm"):
                 continue
             st = os.stat(os.path.join(root, name))
             files[os.path.relpath(os.path.join(root, name), folder)] = (st.st_ino, st.st_size, st.st_mtime_ns)

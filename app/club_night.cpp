@@ -1,0 +1,73 @@
+#include "app/club_night.h"
+
+#include "app/club_adapters.h"
+#include "foundation/configuration.h"
+#include "foundation/event_log.h"
+#include "foundation/short_date.h"
+#include "foundation/text_codec.h"
+
+#include <cstdio>
+
+namespace quen {
+namespace {
+
+std::string Stamp(const char* format)
+{
+    const CivilDateTime now = LocalNow();
+    char text[64];
+    std::snprintf(text, sizeof text, format, now.date.year, now.date.month, now.date.day, now.hour, now.minute,
+                  now.second);
+    return text;
+}
+
+} // namespace
+
+ClubNight::ClubNight(const std::filesystem::path& folder) : folder_(folder)
+{
+    const club::OpenOutcome opened = store_.Open(folder / club::kDatabaseName, Stamp("%04d%02d%02d-%02d%02d%02d"));
+    switch (opened.state) {
+    case club::OpenState::Opened:
+    case club::OpenState::Created:
+        break;
+    case club::OpenState::NewerSchema:
+        notice_ = LanguageText("frase_club_newer");
+        LogEvent("club.db not opened: schema " + std::to_string(opened.fileVersion) + " is newer than this program's");
+        break;
+    case club::OpenState::Replaced:
+        notice_ = LanguageText("frase_club_damaged") + " " + Utf8ToCp1252(opened.movedTo.filename().string());
+        LogEvent("club.db damaged (" + opened.error + "): set aside as " + opened.movedTo.filename().string());
+        break;
+    case club::OpenState::Failed:
+        notice_ = LanguageText("frase_club_unusable") + ": " + Utf8ToCp1252(opened.error);
+        LogEvent("club.db not opened: " + opened.error);
+        break;
+    }
+    if (!store_.IsOpen())
+        return;
+    std::string error;
+    const int added = store_.ImportLapLogs(folder / "laps", IsRegisterDriver, &error);
+    if (added > 0)
+        LogEvent("club.db: " + std::to_string(added) + " laps added from the lap logs");
+    if (!error.empty())
+        LogEvent("club.db: lap logs not added: " + error);
+    book_.Load(store_.Records());
+    writer_ = std::make_unique<club::ClubWriter>(store_, IsRegisterDriver,
+                                                 [] { return Stamp("%04d-%02d-%02d %02d:%02d:%02d"); });
+}
+
+void ClubNight::Close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    if (writer_)
+        writer_->Stop();
+    if (!store_.IsOpen())
+        return;
+    std::string error;
+    if (!store_.Backup(folder_ / club::kBackupFolder, Stamp("%04d-%02d-%02d"), &error))
+        LogEvent("club.db: backup not made: " + error);
+    store_.Close();
+}
+
+} // namespace quen

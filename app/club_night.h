@@ -1,0 +1,44 @@
+// club.db for one run of the program: opened at start-up (checked, migrated,
+// a damaged file set aside, the laps only the lap logs hold added), the
+// records read into memory, the writer thread started; at exit the writer
+// finishes and a consistent copy goes to backup/.
+#pragma once
+
+#include "club/club_store.h"
+#include "club/club_writer.h"
+#include "club/record_book.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace quen {
+
+class ClubNight {
+public:
+    explicit ClubNight(const std::filesystem::path& folder);
+    ~ClubNight() { Close(); }
+    ClubNight(const ClubNight&) = delete;
+    ClubNight& operator=(const ClubNight&) = delete;
+
+    // Null when there is no database tonight (a newer file, one that cannot
+    // be made): the records in memory still start from nothing.
+    club::ClubWriter* Writer() { return writer_.get(); }
+    club::RecordBook& Book() { return book_; }
+    club::ClubStore& Store() { return store_; }
+    // What the operator is told once at start-up (language table); empty: nothing.
+    const std::string& Notice() const { return notice_; }
+
+    // Idempotent: the writer's last batch, then the copy of the day.
+    void Close();
+
+private:
+    std::filesystem::path folder_;
+    club::ClubStore store_;
+    club::RecordBook book_;
+    std::unique_ptr<club::ClubWriter> writer_;
+    std::string notice_;
+    bool closed_ = false;
+};
+
+} // namespace quen
