@@ -142,9 +142,10 @@ const std::string& ClubFeed::Shown() const
     return shown_.empty() || Clock::now() > shownUntil_ ? none : shown_;
 }
 
-void ClubResultsSink::WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines)
+void ClubResultsSink::WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines,
+                                      const SessionSubject& subject)
 {
-    inner_.WriteRaceReport(duration, lines);
+    inner_.WriteRaceReport(duration, lines, subject);
     std::vector<club::ResultRow> rows;
     for (const RaceReportLine& line : lines)
         rows.push_back({line.lane, line.name, line.laps, line.best, line.mean});

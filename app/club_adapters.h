@@ -88,7 +88,8 @@ public:
     }
     void ComputeAndSaveGpResults(const std::filesystem::path& f) override { inner_.ComputeAndSaveGpResults(f); }
 
-    void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines) override;
+    void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines,
+                         const SessionSubject& subject) override;
     void WriteQualifyingReport(const QualifyingRunReport& report) override;
     void WritePracticeReport(const std::vector<PracticeReportLine>& lines) override;
 

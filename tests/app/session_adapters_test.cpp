@@ -98,7 +98,7 @@ TEST_F(SessionEndFiles, RaceReportLinksToTheChartOfItsSession)
     LapLogFeed lapLog;
     ResultsModuleSink sink;
     sink.ChartsFrom(&lapLog);
-    lapLog.SessionStarted({SessionMode::Race, gpFile, "1", 2});
+    lapLog.SessionStarted({SessionMode::Race, gpFile, "1", 2, ""});
     lapLog.LapCounted({1, "ANA", 1, 39000, 1039000, false, false});
     lapLog.LapCounted({1, "ANA", 2, 41000, 1080000, true, true});
     sink.WriteRaceReport(600000, {{1, "ANA", "RED", 2, 0, 41000, 40000}}, {"Winter Cup", "Sprint", 2});
@@ -119,7 +119,7 @@ TEST_F(SessionEndFiles, RaceReportLinksToTheChartOfItsSession)
     std::filesystem::remove_all(race);
     Config().Store().Write("parameters", "save_data_race", "0");
     Config().LoadParameters();
-    lapLog.SessionStarted({SessionMode::Race, gpFile, "1", 3});
+    lapLog.SessionStarted({SessionMode::Race, gpFile, "1", 3, ""});
     sink.WriteRaceReport(600000, {}, {"Winter Cup", "Sprint", 3});
     lapLog.SessionEnded();
     EXPECT_FALSE(std::filesystem::exists(race));
