@@ -9,8 +9,8 @@
 //     quen-live-clients --flood PORT COUNT FROM
 //         COUNT connections from the address FROM, each sending half a
 //         request and holding it; one the server closes is opened again
-//         100 ms later. Prints "connected N" once each was open once and
-//         "held H" (still open at the end) when its standard input closes.
+//         100 ms later. Prints "connected N" once each was open once; ends
+//         when its standard input closes.
 //
 // The server listens on 127.0.0.1:PORT.
 #include <QCoreApplication>
@@ -122,7 +122,6 @@ public:
         });
         Open();
     }
-    bool Held() const { return socket_.state() == QAbstractSocket::ConnectedState; }
 
 private:
     void Open()
@@ -185,14 +184,8 @@ int main(int argc, char** argv)
         char buffer[64];
         if (::read(STDIN_FILENO, buffer, sizeof buffer) > 0)
             return;
-        if (flood) {
-            long long held = 0;
-            for (const auto& h : holders)
-                held += h->Held();
-            Say("held %lld\n", held);
-        } else {
+        if (!flood)
             Say("messages %lld\n", messages);
-        }
         app.quit();
     });
     return app.exec();

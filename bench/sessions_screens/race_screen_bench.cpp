@@ -119,7 +119,7 @@ struct LiveClients {
     {
         return Run({QUEN_LIVE_CLIENTS, "--flood", std::to_string(port), std::to_string(count), from});
     }
-    // Ends them; the messages the spectators received (or the connections the flood still held).
+    // Ends them; the messages the spectators received (-1 for a flood).
     long long Stop()
     {
         long long figure = -1;
@@ -274,8 +274,7 @@ void BM_RunningRaceOnPty(benchmark::State& state)
         state.counters["live_clients"] = live.Clients();
         state.counters["live_pushes"] = static_cast<double>(live.Pushes());
         state.counters["client_messages"] = static_cast<double>(spectators.Stop());
-        if (floodCount > 0)
-            state.counters["flood_held"] = static_cast<double>(flood.Stop());
+        flood.Stop();
     }
     SetConsole(nullptr);
     unlink(link.c_str());
