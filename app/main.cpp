@@ -13,7 +13,9 @@
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/folder_lock.h"
+#include "foundation/program_folder.h"
 #include "foundation/startup.h"
+#include "foundation/text_codec.h"
 #include "gp/screens/gp_screens.h"
 #include "rental/screens/usage_page.h"
 #include "rental/usage_prune.h"
@@ -31,6 +33,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -38,7 +41,7 @@
 
 namespace {
 
-std::filesystem::path ExecutableFolder()
+std::filesystem::path ExecutablePathFolder()
 {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -67,7 +70,26 @@ bool PrepareProgramFolder(std::filesystem::path& folder, std::string* problem)
 
 void Usage()
 {
-    std::fprintf(stderr, "usage: quenvarith [--folder DIR] [--keep-display] [--version]\n");
+    std::fprintf(stderr, "usage: quenvarith [--folder DIR] [--keep-display] [--where] [--version]\n");
+}
+
+// Without --folder: the executable's folder, or the user's own when that one
+// cannot be written (an installed program); the latter is made here.
+bool ChooseFolderOfThisUser(std::filesystem::path& folder, bool make, bool* perUser, std::string* problem)
+{
+    const quen::ExecutableFolder executable = quen::ExamineExecutableFolder(ExecutablePathFolder());
+    const quen::ProgramFolderChoice choice =
+        quen::ChooseProgramFolder(executable, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (choice.folder.empty()) {
+        *problem = choice.problem;
+        return false;
+    }
+    folder = choice.folder;
+    *perUser = choice.perUser;
+    if (!choice.perUser || !make)
+        return true;
+    std::filesystem::path sounds = quen::InstalledDataFolder(executable.folder);
+    return quen::PreparePerUserFolder(folder, sounds.empty() ? executable.folder : sounds, problem);
 }
 
 } // namespace
@@ -78,8 +100,10 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--display-guard") == 0)
         return quen::RunDisplayGuard(std::atoi(argv[2]));
 
-    std::filesystem::path folder = ExecutableFolder();
+    std::filesystem::path folder;
+    bool folderGiven = false;
     bool keepDisplay = false;
+    bool where = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--version") {
@@ -87,14 +111,28 @@ int main(int argc, char** argv)
             return 0;
         } else if (arg == "--folder" && i + 1 < argc) {
             folder = argv[++i];
+            folderGiven = true;
         } else if (arg == "--keep-display") {
             keepDisplay = true;
+        } else if (arg == "--where") {
+            where = true;
         } else {
             Usage();
             return 2;
         }
     }
     std::string problem;
+    bool perUser = false;
+    if (!folderGiven && !ChooseFolderOfThisUser(folder, !where, &perUser, &problem)) {
+        std::fprintf(stderr, "quenvarith: %s\n", problem.c_str());
+        return 1;
+    }
+    if (where) {
+        // Said, not made: a look before the first start changes nothing.
+        std::error_code ec;
+        std::printf("%s\n", std::filesystem::absolute(folder, ec).string().c_str());
+        return 0;
+    }
     if (!PrepareProgramFolder(folder, &problem)) {
         std::fprintf(stderr, "quenvarith: %s\n", problem.c_str());
         return 1;
@@ -139,6 +177,8 @@ int main(int argc, char** argv)
         machine.RestoreDisplay();
         return 1;
     }
+    quen::LogEvent("program folder " + quen::Utf8ToCp1252(folder.string()) +
+                   (perUser ? " (the user's own: the executable's folder cannot be written)" : ""));
 
     // The display mode has been tried: pages fill whatever size it has.
     quen::ScalePagesToScreen(QSize(machine.ScreenWidth(), machine.ScreenHeight()));
