@@ -12,6 +12,7 @@ latency  (a measurement, not a test) the delay from a crossing to the
          browser's updated row, printed as figures
 """
 import argparse
+import http.client as http_client
 import os
 import re
 import socket
@@ -112,6 +113,9 @@ def http(url, path, method="GET"):
             return r.status, r.read()
     except urllib.error.HTTPError as e:
         return e.code, b""
+    except (urllib.error.URLError, http_client.HTTPException, ConnectionError, socket.timeout):
+        # Refused or closed unanswered: a flood's places are not all free yet.
+        return 0, b""
 
 
 def abuse(rig):
