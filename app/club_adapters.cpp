@@ -55,6 +55,8 @@ void ClubFeed::SessionStarted(const LapSession& session)
     mode_ = session.mode;
     running_ = true;
     lastLane_ = 0;
+    recordLap_ = {};
+    personalBest_ = {};
     rows_.clear();
     duration_ = 0;
     if (!writer_)
@@ -87,6 +89,11 @@ void ClubFeed::LapCounted(const CountedLap& lap)
     const club::RecordNews news = book_.Count(lap.lane, lap_.driver, lap.lapTime);
     if (!news.Any())
         return;
+    if (lap.lane >= 1 && lap.lane <= 8) {
+        if (news.trackRecord)
+            recordLap_[lap.lane - 1] = lap.lapTime;
+        personalBest_[lap.lane - 1] = personalBest_[lap.lane - 1] || news.personalBest;
+    }
     const bool track = news.trackRecord || news.laneRecord;
     const char* key = news.trackRecord    ? "frase_track_record"
                       : news.laneRecord   ? "frase_lane_record"
@@ -140,6 +147,18 @@ const std::string& ClubFeed::Shown() const
 {
     static const std::string none;
     return shown_.empty() || Clock::now() > shownUntil_ ? none : shown_;
+}
+
+std::uint8_t ClubFeed::Marks(int lane) const
+{
+    if (lane < 1 || lane > 8)
+        return 0;
+    std::uint8_t marks = personalBest_[lane - 1] ? live_mark::kPersonalBest : 0;
+    // Only while it stands: a faster lap elsewhere takes the mark.
+    const std::int64_t record = recordLap_[lane - 1];
+    if (record > 0 && record == book_.TrackBest(0))
+        marks |= live_mark::kTrackRecord;
+    return marks;
 }
 
 void ClubResultsSink::WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines,

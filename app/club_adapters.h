@@ -8,7 +8,9 @@
 #include "club/record_book.h"
 #include "sessions/session_outputs.h"
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -40,6 +42,8 @@ public:
 
     void AfterPass() override;
     const std::string& Shown() const override;
+    std::uint8_t Marks(int lane) const override;
+    SessionTime TrackRecord() const override { return book_.TrackBest(0); }
 
     // The session's result as its report took it (leader first).
     void Result(std::vector<club::ResultRow> rows, SessionTime duration);
@@ -57,6 +61,10 @@ private:
     std::vector<club::ResultRow> rows_;
     SessionTime duration_ = 0;
     club::Lap lap_;              // reused: a lap handed over builds nothing
+    // Per lane, this session: the lap time of the track record it set (0:
+    // none) and whether its driver set a personal best.
+    std::array<std::int64_t, 8> recordLap_{};
+    std::array<bool, 8> personalBest_{};
     std::string spoken_, shown_; // the pass's news, told at its end
     Clock::time_point shownUntil_{};
     std::string problem_;

@@ -547,6 +547,21 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
                  {"frase_club_not_saved", "Banco do clube não gravado", "Club database not saved"},
              })
             t.push_back(std::move(text));
+        // The live pages for spectators: the state in words, the panels and
+        // what a page says when its connection to the program is lost.
+        for (LanguageDefault text : std::initializer_list<LanguageDefault>{
+                 {"frase_live_warmup", "Aquecimento", "Warm-up"},
+                 {"frase_live_waiting", "Aguardando a largada", "Waiting for the start"},
+                 {"frase_live_starting", "Largada", "Starting"},
+                 {"frase_live_running", "Em andamento", "Running"},
+                 {"frase_live_paused", "Em pausa", "Paused"},
+                 {"frase_live_finished", "Terminada", "Finished"},
+                 {"frase_live_reconnecting", "Sem ligação ao programa, religando", "No connection to the program, reconnecting"},
+                 {"frase_live_race_total", "Total da corrida", "Race total"},
+                 {"frase_live_time_left", "Tempo restante", "Time left"},
+                 {"frase_live_on_track", "Na pista", "On track"},
+             })
+            t.push_back(std::move(text));
         return t;
     }();
     return table;

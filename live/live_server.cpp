@@ -2,6 +2,7 @@
 
 #include "foundation/message_texts.h"
 #include "live/live_json.h"
+#include "live/push_pacer.h"
 #include "live/server_reasons.h"
 
 #include <QElapsedTimer>
@@ -32,7 +33,6 @@ static_assert(socket_error::kConnectionRefused == QAbstractSocket::ConnectionRef
               socket_error::kAddressInUse == QAbstractSocket::AddressInUseError &&
               socket_error::kAddressNotAvailable == QAbstractSocket::SocketAddressNotAvailableError);
 
-constexpr qint64 kPushIntervalMs = 100; // at most ten pushes a second
 constexpr const char* kSocketPath = "/live";
 
 // Takes connections only while fewer than the limit are open, and fewer than
@@ -146,6 +146,7 @@ public:
                      });
         connect(http_, &QAbstractHttpServer::newWebSocketConnection, this, [this] { TakeClients(); });
         http_->bind(tcp);
+        clock_.start();
         pushTimer_ = new QTimer(this);
         pushTimer_->setSingleShot(true);
         connect(pushTimer_, &QTimer::timeout, this, [this] { Push(); });
@@ -157,20 +158,20 @@ public:
     void Wake()
     {
         owner_.wakeQueued_.store(false);
-        LiveSnapshot snapshot;
         {
             std::lock_guard lock(owner_.mutex_);
-            snapshot = owner_.latest_;
+            snapshot_ = owner_.latest_;
         }
-        json_ = QByteArray::fromStdString(SnapshotJson(snapshot, ++seq_));
+        const bool clocksOnly = pushedAny_ && OnlyClocksDiffer(snapshot_, pushed_);
+        json_ = QByteArray::fromStdString(SnapshotJson(snapshot_, ++seq_));
         dirty_ = true;
-        if (pushTimer_->isActive())
-            return; // the latest goes out when the timer fires
-        const qint64 since = lastPush_.isValid() ? lastPush_.elapsed() : kPushIntervalMs;
-        if (since >= kPushIntervalMs)
+        const std::int64_t delay = pacer_.DelayFor(clocksOnly, clock_.elapsed());
+        if (delay == 0) {
+            pushTimer_->stop();
             Push();
-        else
-            pushTimer_->start(static_cast<int>(kPushIntervalMs - since));
+        } else if (!pushTimer_->isActive()) {
+            pushTimer_->start(static_cast<int>(delay)); // the latest goes out when it fires
+        }
     }
 
 private:
@@ -209,7 +210,9 @@ private:
         if (!dirty_)
             return;
         dirty_ = false;
-        lastPush_.start();
+        pacer_.Pushed(clock_.elapsed());
+        pushed_ = snapshot_;
+        pushedAny_ = true;
         const QString text = QString::fromUtf8(json_);
         for (QWebSocket* client : clients_) {
             // A client that stopped reading gets no more until it caught up.
@@ -224,7 +227,10 @@ private:
     const QByteArray page_;
     QHttpServer* http_ = nullptr;
     QTimer* pushTimer_ = nullptr;
-    QElapsedTimer lastPush_;
+    QElapsedTimer clock_;
+    PushPacer pacer_;
+    LiveSnapshot snapshot_, pushed_; // the latest handed over, the latest pushed
+    bool pushedAny_ = false;
     QByteArray json_;
     std::uint64_t seq_ = 0;
     bool dirty_ = false;

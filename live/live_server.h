@@ -1,6 +1,7 @@
 // The live-timing server: the page for phones and second screens on "/",
 // the snapshot for tools on "/snapshot.json", and a WebSocket on "/live"
-// that pushes the snapshot when it changed, at most ten times a second.
+// that pushes the snapshot when it changed: at once for laps, places or the
+// state, at most ten times a second when only a clock moved (PushPacer).
 // Nothing else is served (nothing from disk) and nothing sent by a client
 // is acted on.
 //

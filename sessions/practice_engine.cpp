@@ -76,6 +76,7 @@ void PracticeEngine::Load()
     waitingSelection_.reset();
     running_ = false;
     view_.SetTitleA(GetParameter("text_owner"));
+    SetLiveSubject();
     view_.SetTitleB(TitleB(State()));
     view_.SetMessages("[ESC] " + LanguageText("word_close") + RentalKeys() + "  [F1] " + LanguageText("word_help"));
     std::vector<PracticeRow> rows;
@@ -236,15 +237,33 @@ void PracticeEngine::EndBlock(SessionState)
     EnterState(SessionState::AfterSession);
 }
 
-std::vector<LiveLane> PracticeEngine::LiveLanes() const
+void PracticeEngine::LiveLanesInto(std::vector<LiveLane>& lanes) const
 {
-    std::vector<LiveLane> lanes;
-    for (int l = 1; l <= 8; ++l)
-        if (LaneActive(l)) {
-            const LaneLapTimer& t = timers_[l - 1];
-            lanes.push_back({l, 0, UpperCase(LaneColorName(l)), t.Laps(), t.LastLap(), t.BestLap()});
-        }
-    return lanes;
+    // Filled over the last pass's lanes, in lane order as on the screen; a
+    // lane with no time rented has no place and no time left.
+    std::size_t count = 0;
+    for (int l = 1; l <= 8; ++l) {
+        if (!LaneActive(l))
+            continue;
+        if (lanes.size() <= count)
+            lanes.emplace_back();
+        LiveLane& lane = lanes[count++];
+        const LaneLapTimer& t = timers_[l - 1];
+        const SessionTime limit = lanes_[l - 1].timeLimit;
+        lane.lane = l;
+        lane.color = 0;
+        lane.driver = UpperCase(LaneColorName(l));
+        lane.laps = t.Laps();
+        lane.lastLap = t.LastLap();
+        lane.best = t.BestLap();
+        lane.penalties = t.Penalties();
+        lane.ranked = limit > 0;
+        if (limit > 0)
+            lane.remaining = ClockText(std::max<SessionTime>(0, limit - Now()));
+        else
+            lane.remaining.clear();
+    }
+    lanes.resize(count);
 }
 
 void PracticeEngine::Refresh()

@@ -52,7 +52,7 @@ protected:
     std::string RentalKeys() const;
     int TextVariant() const override { return (running_ ? 1 : 0) | (locked_ ? 2 : 0); }
     std::string TitleB(SessionState) const override;
-    std::vector<LiveLane> LiveLanes() const override;
+    void LiveLanesInto(std::vector<LiveLane>& lanes) const override;
 
 private:
     struct Lane {

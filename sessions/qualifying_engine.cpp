@@ -73,12 +73,18 @@ void QualifyingEngine::ResetDisplay()
         view_.SetTitleA(gpName_);
         view_.SetTitleB(LanguageText("word_qualifying") + " - " + LanguageText("word_session") + " - " +
                         std::to_string(identity_.run) + "/" + std::to_string(runCount_));
-        view_.ShowNexts(NextRows());
+        std::vector<NextPanelRow> nexts = NextRows();
+        view_.ShowNexts(nexts);
         ports_.results.ComputeQualifyingResults(identity_.gpFile);
-        view_.ShowStandings(ports_.results.QualifyingStandings(number_));
+        std::vector<StandingPanelRow> standings = ports_.results.QualifyingStandings(number_);
+        view_.ShowStandings(standings);
+        SetLiveSubject(gpName_, "", identity_.run, runCount_);
+        SetLivePanels(std::move(standings), std::move(nexts));
     } else {
         view_.SetTitleA(GetParameter("text_owner"));
         view_.SetTitleB(LanguageText("word_qualifying"));
+        SetLiveSubject();
+        SetLivePanels({}, {});
     }
 }
 
@@ -116,8 +122,11 @@ void QualifyingEngine::Redraw()
 {
     view_.ShowRun({lane_, UpperCase(name_), LapText(timer_.LastLap()), std::to_string(timer_.Laps()),
                    LapText(timer_.BestLap()), timer_.PassFlag()});
-    if (isGp_)
-        view_.ShowStandings(ports_.results.QualifyingStandings(number_));
+    if (isGp_) {
+        std::vector<StandingPanelRow> standings = ports_.results.QualifyingStandings(number_);
+        view_.ShowStandings(standings);
+        SetLiveStandings(std::move(standings));
+    }
     view_.ShowLapColumn(LapColumn());
 }
 
@@ -259,7 +268,14 @@ std::vector<LiveLane> QualifyingEngine::LiveLanes() const
 {
     if (!OnTrack())
         return {};
-    return {{lane_, 0, UpperCase(name_), timer_.Laps(), timer_.LastLap(), timer_.BestLap()}};
+    LiveLane lane;
+    lane.lane = lane_;
+    lane.driver = UpperCase(name_);
+    lane.laps = timer_.Laps();
+    lane.lastLap = timer_.LastLap();
+    lane.best = timer_.BestLap();
+    lane.penalties = timer_.Penalties();
+    return {lane};
 }
 
 void QualifyingEngine::SaveGpRun(SessionTime best)

@@ -148,12 +148,18 @@ void RaceEngine::ResetDisplay()
         view_.SetTitleA(gpName_);
         view_.SetTitleB(identity_.raceTitle + " - " + LanguageText("word_session") + " - " + std::to_string(session_) +
                         "/" + std::to_string(sessionCount_));
-        view_.ShowNexts(NextRows());
+        std::vector<NextPanelRow> nexts = NextRows();
+        view_.ShowNexts(nexts);
         ports_.results.ComputeRaceResults(identity_.gpFile, identity_.race);
-        view_.ShowStandings(ports_.results.RaceStandings());
+        std::vector<StandingPanelRow> standings = ports_.results.RaceStandings();
+        view_.ShowStandings(standings);
+        SetLiveSubject(gpName_, identity_.raceTitle, session_, sessionCount_);
+        SetLivePanels(std::move(standings), std::move(nexts));
     } else {
         view_.SetTitleA(GetParameter("text_owner"));
         view_.SetTitleB(LanguageText("word_race"));
+        SetLiveSubject();
+        SetLivePanels({}, {});
     }
     view_.ShowLaneRows(Rows());
 }
@@ -176,8 +182,11 @@ int RaceEngine::BarScale() const
 
 void RaceEngine::Redraw()
 {
-    if (isGp_)
-        view_.ShowStandings(ports_.results.RaceStandings());
+    if (isGp_) {
+        std::vector<StandingPanelRow> standings = ports_.results.RaceStandings();
+        view_.ShowStandings(standings);
+        SetLiveStandings(std::move(standings));
+    }
     view_.ShowLaneRows(Rows());
     ports_.prompts.UpdateBars(LapCounts(), BarScale());
 }
@@ -513,6 +522,7 @@ void RaceEngine::LiveLanesInto(std::vector<LiveLane>& lanes) const
         lane->laps = t.Laps();
         lane->lastLap = t.LastLap();
         lane->best = t.BestLap();
+        lane->penalties = t.Penalties();
     }
 }
 

@@ -159,6 +159,13 @@ protected:
     virtual std::vector<LiveLane> LiveLanes() const { return {}; }
     virtual void LiveLanesInto(std::vector<LiveLane>& lanes) const { lanes = LiveLanes(); }
 
+    // What the live state says the session is of (at Load; the club's name
+    // is read here), and the panels the screen shows beside the lanes, each
+    // given where the screen gets it.
+    void SetLiveSubject(std::string gp = {}, std::string race = {}, int session = 0, int sessions = 0);
+    void SetLivePanels(std::vector<StandingPanelRow> standings, std::vector<NextPanelRow> nexts);
+    void SetLiveStandings(std::vector<StandingPanelRow> standings);
+
     // Key handling; the practice replaces it.
     virtual void HandleKey(const KeyPress& key);
     bool CommonKey(const KeyPress& key);
@@ -276,6 +283,9 @@ private:
     std::array<bool, 8> penaltyInLap_{};
     LiveSnapshot live_;
     bool liveSent_ = false;
+    LiveSubject liveSubject_;
+    std::shared_ptr<const std::vector<StandingPanelRow>> liveStandings_;
+    std::shared_ptr<const std::vector<NextPanelRow>> liveNexts_;
 };
 
 // Session times as the screens show them.

@@ -12,21 +12,62 @@
 namespace quen {
 namespace {
 
+// The state as a spectator reads it.
 const char* StatusKey(SessionState state)
 {
     using enum SessionState;
     if (IsWarmup(state))
-        return "word_warmup";
-    if (state <= Starting)
-        return "word_wait";
+        return "frase_live_warmup";
+    if (state <= WaitingForStart)
+        return "frase_live_waiting";
+    if (state == Starting)
+        return "frase_live_starting";
     if (state == Running)
-        return "word_run";
+        return "frase_live_running";
     if (state <= Continuing)
-        return "word_pause";
-    return "word_end";
+        return "frase_live_paused";
+    return "frase_live_finished";
+}
+
+bool SameButRemaining(const LiveLane& a, const LiveLane& b)
+{
+    return a.lane == b.lane && a.color == b.color && a.driver == b.driver && a.laps == b.laps &&
+           a.lastLap == b.lastLap && a.best == b.best && a.penalties == b.penalties && a.ranked == b.ranked &&
+           a.remaining.empty() == b.remaining.empty() && a.marks == b.marks;
 }
 
 } // namespace
+
+bool OnlyClocksDiffer(const LiveSnapshot& a, const LiveSnapshot& b)
+{
+    return a.mode == b.mode && a.state == b.state && a.title == b.title && a.status == b.status &&
+           a.subject == b.subject && a.standings == b.standings && a.nexts == b.nexts &&
+           a.trackRecord == b.trackRecord &&
+           std::equal(a.lanes.begin(), a.lanes.end(), b.lanes.begin(), b.lanes.end(), SameButRemaining);
+}
+
+void SessionCore::SetLiveSubject(std::string gp, std::string race, int session, int sessions)
+{
+    liveSubject_.club = GetParameter("text_owner");
+    liveSubject_.gp = std::move(gp);
+    liveSubject_.race = std::move(race);
+    liveSubject_.session = session;
+    liveSubject_.sessions = sessions;
+    for (int l = 1; l <= 8; ++l)
+        liveSubject_.laneColors[l - 1] = LaneColorValue(l);
+}
+
+void SessionCore::SetLivePanels(std::vector<StandingPanelRow> standings, std::vector<NextPanelRow> nexts)
+{
+    SetLiveStandings(std::move(standings));
+    liveNexts_ = nexts.empty() ? nullptr : std::make_shared<const std::vector<NextPanelRow>>(std::move(nexts));
+}
+
+void SessionCore::SetLiveStandings(std::vector<StandingPanelRow> standings)
+{
+    liveStandings_ =
+        standings.empty() ? nullptr : std::make_shared<const std::vector<StandingPanelRow>>(std::move(standings));
+}
 
 void SessionCore::FeedSessionStart(const LapSession& session)
 {
@@ -85,8 +126,15 @@ void SessionCore::PublishLive()
     if (mode_ != SessionMode::Practice)
         now.clock = ClockText(std::max<SessionTime>(0, LiveClock()));
     LiveLanesInto(now.lanes);
-    for (LiveLane& lane : now.lanes)
-        lane.color = LaneColorValue(lane.lane);
+    for (LiveLane& lane : now.lanes) {
+        lane.color = liveSubject_.laneColors[lane.lane - 1];
+        lane.marks = ports_.notices ? ports_.notices->Marks(lane.lane) : 0;
+    }
+    if (now.subject != liveSubject_)
+        now.subject = liveSubject_;
+    now.standings = liveStandings_;
+    now.nexts = liveNexts_;
+    now.trackRecord = ports_.notices ? ports_.notices->TrackRecord() : 0;
     if (liveSent_ && now == live_)
         return;
     live_ = now;

@@ -9,8 +9,10 @@
 #include "sessions/session_state.h"
 #include "sessions/session_time.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,7 +130,21 @@ public:
     virtual void AfterPass() = 0;
     // The notice to show now; empty: none.
     virtual const std::string& Shown() const = 0;
+    // For the live state: the live_mark bits of the lane's laps this
+    // session, and the track record over every lane (0: none).
+    virtual std::uint8_t Marks(int lane) const
+    {
+        (void)lane;
+        return 0;
+    }
+    virtual SessionTime TrackRecord() const { return 0; }
 };
+
+// Marks of the club's records on a lane's best lap (bits of LiveLane::marks).
+namespace live_mark {
+constexpr std::uint8_t kTrackRecord = 1;  // the track record, set tonight and standing
+constexpr std::uint8_t kPersonalBest = 2; // the driver's best ever, set tonight
+} // namespace live_mark
 
 // One lane of the live state, in the order of the session screen.
 struct LiveLane {
@@ -137,7 +153,20 @@ struct LiveLane {
     std::string driver;
     int laps = 0;
     SessionTime lastLap = 0, best = 0;
+    int penalties = 0;     // passes under the minimal lap
+    bool ranked = true;    // a practice lane without rented time has no place
+    std::string remaining; // practice: the rented time left (hh:mm:ss); empty: none rented
+    std::uint8_t marks = 0; // live_mark bits
     friend bool operator==(const LiveLane&, const LiveLane&) = default;
+};
+
+// What the session is of, set when it is loaded.
+struct LiveSubject {
+    std::string club;              // the parameter text_owner
+    std::string gp, race;          // the GP's name and the race's title; empty: stand-alone
+    int session = 0, sessions = 0; // race session or qualifying run n of m; 0: stand-alone
+    std::array<std::int32_t, 8> laneColors{}; // every lane's colour value, for the panels
+    friend bool operator==(const LiveSubject&, const LiveSubject&) = default;
 };
 
 // What a spectator sees of a running session.
@@ -145,11 +174,24 @@ struct LiveSnapshot {
     SessionMode mode = SessionMode::Race;
     SessionState state = SessionState::WarmupReady;
     std::string title;  // the screen's second title line
-    std::string status; // a word for the state (warm-up, run, pause, end)
+    std::string status; // the state in the language's words
     std::string clock;  // the session clock
     std::vector<LiveLane> lanes;
+    LiveSubject subject;
+    // The panels beside the lanes, as the screen last showed them: the race
+    // total (GP race) or the qualifying ranking with the run on track marked
+    // current; the next session's drivers by lane (GP race) or the runs to
+    // come (GP qualifying). Shared, so that a pass hands them on by pointer;
+    // null: none.
+    std::shared_ptr<const std::vector<StandingPanelRow>> standings;
+    std::shared_ptr<const std::vector<NextPanelRow>> nexts;
+    SessionTime trackRecord = 0; // the club's record over every lane; 0: none known
     friend bool operator==(const LiveSnapshot&, const LiveSnapshot&) = default;
 };
+
+// Whether two live states differ only in their clocks (the session clock,
+// the rented time left), which spectators may see a little later.
+bool OnlyClocksDiffer(const LiveSnapshot& a, const LiveSnapshot& b);
 
 // Every lap and every change of the live state, as they happen. Called on
 // the session loop's thread; an implementation must return quickly.

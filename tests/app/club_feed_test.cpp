@@ -108,6 +108,10 @@ TEST(ClubFeed, ANewTrackRecordIsSpokenAfterTheBestLapAndShown)
     EXPECT_EQ(race.feed.Shown(), UpperCase(LanguageText("frase_track_record") + ": " + LaneColorName(1) + " " +
                                            FormatLapTime(58000)));
     EXPECT_EQ(race.book.TrackBest(0), 58000);
+    // The live state marks the lane that holds it, and the record itself.
+    EXPECT_EQ(race.feed.Marks(1), live_mark::kTrackRecord);
+    EXPECT_EQ(race.feed.Marks(2), 0);
+    EXPECT_EQ(race.feed.TrackRecord(), 58000);
 
     SessionHarness::Set("enable_voice_track_record", "0");
     race.h.announcer.calls.clear();
@@ -116,6 +120,10 @@ TEST(ClubFeed, ANewTrackRecordIsSpokenAfterTheBestLapAndShown)
                                      UpperCase(LaneColorName(1)) + "."),
               0);
     EXPECT_EQ(race.book.TrackBest(0), 56000);
+    // A faster lap on another lane takes the mark.
+    race.feed.LapCounted({2, UpperCase(LaneColorName(2)), 9, 55000, 0, false, false, false});
+    EXPECT_EQ(race.feed.Marks(1), 0);
+    EXPECT_EQ(race.feed.Marks(2), live_mark::kTrackRecord);
 }
 
 TEST(ClubFeed, PersonalBestsFollowTheSessionsBestLapRule)
@@ -149,6 +157,7 @@ TEST(ClubFeed, PersonalBestsFollowTheSessionsBestLapRule)
         feed.AfterPass();
         EXPECT_EQ(h.announcer.Count(pb(step.lap.driver.c_str())), step.spoken ? 1 : 0)
             << step.lap.lap << " " << step.lap.lapTime << " " << ::testing::PrintToString(h.announcer.calls);
+        EXPECT_EQ(feed.Marks(step.lap.lane), step.spoken ? live_mark::kPersonalBest : 0) << step.lap.lap;
         feed.SessionEnded();
     }
     writer.Sync();

@@ -85,7 +85,11 @@ LiveSnapshot WithDriver(const std::string& driver, int laps)
 {
     LiveSnapshot s;
     s.state = SessionState::Running;
-    s.lanes = {{1, 0, driver, laps, 40000, 40000}};
+    s.lanes.resize(1);
+    s.lanes[0].lane = 1;
+    s.lanes[0].driver = driver;
+    s.lanes[0].laps = laps;
+    s.lanes[0].lastLap = s.lanes[0].best = 40000;
     return s;
 }
 
@@ -135,7 +139,7 @@ TEST_F(LiveServerTest, ServesItsFixedRoutesOnly)
     EXPECT_TRUE(Get(port, "/").contains("Cache-Control: no-store"));
 }
 
-TEST_F(LiveServerTest, ClientsGetTheSnapshotAtOnceThenEveryChangeAtMostTenTimesASecond)
+TEST_F(LiveServerTest, ClientsGetTheSnapshotAtOnceThenEveryLapAndTheClockAtMostTenTimesASecond)
 {
     server.Changed(WithDriver("FIRST", 1));
     ASSERT_TRUE(WaitFor([&] { return Get(port, "/snapshot.json").contains("FIRST"); }));
@@ -147,21 +151,31 @@ TEST_F(LiveServerTest, ClientsGetTheSnapshotAtOnceThenEveryChangeAtMostTenTimesA
     // A client's words are not commands; the server goes on.
     client->sendTextMessage("F9");
 
-    // A burst of changes within a few milliseconds.
+    // A burst of clock changes within a few milliseconds.
     messages.clear();
     QElapsedTimer burst;
     burst.start();
-    for (int laps = 2; laps <= 40; ++laps) {
-        server.Changed(WithDriver("LAP" + std::to_string(laps), laps));
+    for (int second = 0; second < 40; ++second) {
+        LiveSnapshot s = WithDriver("FIRST", 1);
+        s.clock = "00:00:" + std::to_string(10 + second);
+        server.Changed(s);
         QThread::usleep(500);
     }
     const qint64 burstMs = burst.elapsed();
-    ASSERT_TRUE(WaitFor([&] { return !messages.empty() && messages.back().contains("LAP40"); }))
+    ASSERT_TRUE(WaitFor([&] { return !messages.empty() && messages.back().contains("00:00:49"); }))
         << "the last change always goes out";
     QThread::msleep(250);
     QCoreApplication::processEvents();
     EXPECT_LE(static_cast<qint64>(messages.size()), burstMs / 100 + 2) << "pushes in " << burstMs << " ms";
-    EXPECT_TRUE(messages.back().contains("LAP40"));
+
+    // Laps right after one another: every one goes out.
+    messages.clear();
+    for (int laps = 2; laps <= 11; ++laps) {
+        server.Changed(WithDriver("LAP" + std::to_string(laps), laps));
+        const QString lap = QString::fromStdString("LAP" + std::to_string(laps));
+        ASSERT_TRUE(WaitFor([&] { return !messages.empty() && messages.back().contains(lap); })) << laps;
+    }
+    EXPECT_EQ(messages.size(), 10u);
 
     client->close();
     EXPECT_TRUE(WaitFor([&] { return server.Clients() == 0; }));

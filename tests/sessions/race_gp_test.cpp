@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 #include <unistd.h>
 
 namespace quen::testing {
@@ -89,10 +90,26 @@ protected:
     }
     bool RunToState(SessionState state) { return RunUntil(h, engine, [&] { return engine.State() == state; }); }
 
+    // Keeps the live state last handed over.
+    struct LastLive final : SessionFeed {
+        void SessionStarted(const LapSession&) override {}
+        void LapCounted(const CountedLap&) override {}
+        void SessionEnded() override {}
+        void Changed(const LiveSnapshot& s) override { last = s; }
+        LiveSnapshot last;
+    };
+    SessionPorts PortsWithLive()
+    {
+        SessionPorts ports = h.Ports();
+        ports.feed = &live;
+        return ports;
+    }
+
     std::filesystem::path dir, gpFile;
     SessionHarness h;
     FakeRaceView view;
-    RaceEngine engine{view, h.Ports()};
+    LastLive live;
+    RaceEngine engine{view, PortsWithLive()};
 };
 
 TEST_F(GpRaceTest, LastSessionCarriedTimeZonesAndSave)
@@ -210,6 +227,14 @@ TEST_F(GpRaceTest, FirstSessionWaitsForF2AndLapLimitEndsIt)
     Start();
     EXPECT_FALSE(view.nexts.empty()) << "session 1 of 2 shows the next drivers";
     RunUntil(h, engine, [&] { return h.Seconds() > 300; });
+    // The live state names the event and carries the screen's next drivers.
+    const LiveSubject& subject = live.last.subject;
+    EXPECT_EQ(std::tie(subject.gp, subject.race, subject.session, subject.sessions),
+              std::make_tuple(std::string("WINTER CUP"), std::string("RACE 1"), 1, 2));
+    ASSERT_TRUE(live.last.nexts);
+    EXPECT_EQ((*live.last.nexts)[1].driver, "BRUNO");
+    EXPECT_EQ((*live.last.nexts)[0].colorName, view.nexts[0].colorName);
+    EXPECT_EQ(live.last.lanes.size(), view.rows.size());
     EXPECT_EQ(engine.State(), SessionState::WaitingForStart);
     EXPECT_EQ(view.clock, FormatClockTime(60 * kSec));
     Key(key::F5);
@@ -227,6 +252,11 @@ TEST_F(GpRaceTest, FirstSessionWaitsForF2AndLapLimitEndsIt)
     RunUntil(h, engine, [&] { return engine.State() != SessionState::Running; });
     EXPECT_EQ(engine.Timer(1).Laps(), 5);
     EXPECT_EQ(engine.State(), SessionState::StopDelay);
+    // The race total as the classification panel shows it, lap by lap.
+    ASSERT_TRUE(live.last.standings);
+    ASSERT_EQ(live.last.standings->size(), 1u);
+    EXPECT_EQ(live.last.standings->front().value, "5");
+    EXPECT_EQ(live.last.standings->front().driver, "7");
     EXPECT_TRUE(engine.Result());
     EXPECT_EQ(h.announcer.Count(lapsAlert), 1) << "10 laps before a limit of 5: at once";
     ASSERT_TRUE(RunToState(SessionState::AfterSession));

@@ -235,7 +235,14 @@ public:
         raceLaps[pilot] += laps;
     }
     void SaveRaceResults(const std::filesystem::path&, const std::string& race) override { calls.push_back("save-race " + race); }
-    std::vector<StandingPanelRow> RaceStandings() const override { return {}; }
+    // One row per driver with laps, in driver-number order.
+    std::vector<StandingPanelRow> RaceStandings() const override
+    {
+        std::vector<StandingPanelRow> rows;
+        for (const auto& [pilot, laps] : raceLaps)
+            rows.push_back({std::to_string(rows.size() + 1), pilot, std::to_string(laps), "+0", false});
+        return rows;
+    }
     void ComputeQualifyingResults(const std::filesystem::path&) override { calls.push_back("compute-qualifying"); }
     void UpdateQualifyingBest(const std::string& pilot, const std::string&, SessionTime best) override
     {

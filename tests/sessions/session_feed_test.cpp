@@ -188,6 +188,19 @@ TEST_F(SessionFeedTest, PracticeLogsLapsOfTheLanesWithTime)
     EXPECT_EQ(feed.laps.back().lane, 3);
     EXPECT_EQ(feed.laps.back().lapTime, 40000);
     EXPECT_TRUE(feed.snapshots.back().clock.empty()) << "every practice lane has its own time";
+    // Only the rented lane has a place and a time left, counting down.
+    const LiveSnapshot& last = feed.snapshots.back();
+    ASSERT_EQ(last.lanes.size(), 8u);
+    for (const LiveLane& lane : last.lanes) {
+        EXPECT_EQ(lane.ranked, lane.lane == 3) << lane.lane;
+        EXPECT_EQ(lane.remaining.empty(), lane.lane != 3) << lane.lane;
+    }
+    EXPECT_EQ(last.lanes[2].remaining, ClockText(practice.TimeLimit(3) - practice.Now()));
+    EXPECT_EQ(last.lanes[2].laps, 4);
+    const auto rented = std::find_if(feed.snapshots.begin(), feed.snapshots.end(),
+                                     [](const LiveSnapshot& s) { return !s.lanes[2].remaining.empty(); });
+    ASSERT_NE(rented, feed.snapshots.end());
+    EXPECT_GT(rented->lanes[2].remaining, last.lanes[2].remaining);
 }
 
 // The live texts are built again only when what they show changed: the
