@@ -167,7 +167,12 @@ int main(int argc, char** argv)
 
     quen::DesktopMachineActions machine(!keepDisplay && quen::RunningOnX11());
     quen::StartupModules modules;
-    modules.loadSounds = [&folder] { quen::ProgramAnnouncer().LoadSounds(folder); };
+    modules.loadSounds = [&folder, perUser] {
+        // Among the modules' own lines, before the sounds it holds are read.
+        quen::LogEvent("program folder " + quen::Utf8ToCp1252(folder.string()) +
+                       (perUser ? " (the user's own: the executable's folder cannot be written)" : ""));
+        quen::ProgramAnnouncer().LoadSounds(folder);
+    };
     modules.initVoice = [] { quen::ProgramAnnouncer().InitVoice(); };
     modules.prepareUsageFile = [] { quen::PrepareUsageFileAtStartup(); };
     modules.openConsole = [] { quen::OpenConsoleAtStartup(); };
@@ -177,8 +182,6 @@ int main(int argc, char** argv)
         machine.RestoreDisplay();
         return 1;
     }
-    quen::LogEvent("program folder " + quen::Utf8ToCp1252(folder.string()) +
-                   (perUser ? " (the user's own: the executable's folder cannot be written)" : ""));
 
     // The display mode has been tried: pages fill whatever size it has.
     quen::ScalePagesToScreen(QSize(machine.ScreenWidth(), machine.ScreenHeight()));
