@@ -2,15 +2,21 @@
 """A championship run end to end: the real program on a private X server
 against the simulated console on a pseudo-terminal, typed on with xdotool.
 
-    gp_run_e2e.py championship|killed_race --program P --sim S --artifacts DIR
+    gp_run_e2e.py championship_qualifying|championship_race|killed_race --program P --sim S --artifacts DIR
 
-championship  a GP made from the keyboard: six drivers, the qualifying in
-              sequence on lane 4 with one bye, a race of six drivers on four
-              lanes made by the race assistant and its six sessions (one zone
-              window after each), the standings on screen and printed to a
-              text port that is a file
-killed_race   a race of five drivers killed outright during its third session,
-              started again and run on to its end
+championship_qualifying  a GP made from the keyboard: six drivers and the
+                         qualifying in sequence on lane 4 with one bye
+championship_race        that GP as its qualifying left it (the file the
+                         qualifying above wrote, kept in this folder): a race
+                         of its six drivers on four lanes made by the race
+                         assistant and its six sessions (one zone window after
+                         each), the standings on screen and printed to a text
+                         port that is a file; the qualifying's records stay
+                         as they were
+killed_race              a race of five drivers killed outright during its
+                         third session, started again and run on to its end
+
+The championship is run in two parts so that they can run side by side.
 
 The laps saved are compared with the crossings the simulator journaled
 (--log-sensors): every arming of its sensors is one qualifying run or race
@@ -41,7 +47,7 @@ SLOTS = {"active_5": "0", "active_6": "0", "active_7": "0", "active_8": "0",
 PARAMETERS = {"enable_ask_password_gp": "0", "printer_graphic": "0", "slot_qualifying": "4",
               "time_qualifying_by": "6"}
 # The championship asks the zones at the end of every session; the killed race does not.
-ASK_ZONE = {"championship": "1", "killed_race": "0"}
+ASK_ZONE = {"championship_qualifying": "1", "championship_race": "1", "killed_race": "0"}
 # The GP's own times, in the order of its settings editor: warm-up, qualifying,
 # race and interval in seconds, minimal lap and sensor delay in milliseconds.
 # The interval's countdown (three quarters of it) stays below the last start
@@ -63,6 +69,9 @@ WORKED_TIMETABLE = [
     [(2, 0), (3, 0), (4, 0), (6, 0)],
 ]
 ZONE_WINDOW = "Quenvarith - zones"
+# The GP file as championship_qualifying leaves it, made by the program from
+# the keyboard: the race starts from there.
+QUALIFIED_GP = os.path.join(HERE, "qualified_championship.ini")
 KNOWN_QUALIFYING = "KNOWN QUALIFYING LAP-COUNT DISCREPANCY (saved laps against crossings - 1): "
 
 
@@ -441,27 +450,52 @@ def standings(s, port):
     return rows
 
 
-def championship(rig, port):
+def championship_qualifying(rig, port):
+    del port
     s = Session(rig)
     open_page(s, "F4", "Quenvarith - gp list")
     path = make_gp(s)
     wait_for("the GP menu has the keyboard", rig.has_keyboard("Quenvarith - gp menu"))
     started = time.monotonic()
     qualifying(s, path)
-    qualifying_s = time.monotonic() - started
-    race(s, path)
-    race_s = time.monotonic() - started - qualifying_s
-    rows = standings(s, port)
-    print(f"qualifying {qualifying_s:.0f} s, race {race_s:.0f} s")
+    print(f"qualifying {time.monotonic() - started:.0f} s")
+    crossings = stretches_done(rig, 7)
+    # Kept beside the screenshots: the file championship_race starts from.
+    shutil.copyfile(path, os.path.join(rig.args.artifacts, "qualified_championship.ini"))
+    check_qualifying(path, crossings)
+    print("crossings per armed stretch:", crossings)
+    print("screenshots:", *s.shots, sep="\n  ")
 
-    crossings = stretches_done(rig, 13)
-    check(len(crossings) == 13, f"{len(crossings)} armed stretches, 7 qualifying runs and 6 sessions expected")
+
+def qualifying_records(path):
+    """The qualifying's sections as the file holds them, and its counters."""
+    names = [name for name, _ in read_ini(path) if name.startswith("qualifying")]
+    check(len(names) >= 6, f"the qualified GP holds the qualifying sections {names}")
+    counters = {k: v for k, v in sections(path)["config"].items() if k.startswith("qualifying")}
+    # The last section of a file runs to its end, blank line included.
+    return {name: section_bytes(path, name).rstrip(b"\r\n") for name in names}, counters
+
+
+def championship_race(rig, port):
+    path = os.path.join(rig.folder, "GP_20260103100000.INI")
+    shutil.copyfile(QUALIFIED_GP, path)
+    qualified = qualifying_records(path)
+    s = Session(rig)
+    open_page(s, "F4", "Quenvarith - gp list")
+    open_page(s, "F11", "Quenvarith - gp menu")
+    started = time.monotonic()
+    race(s, path)
+    print(f"race {time.monotonic() - started:.0f} s")
+    rows = standings(s, port)
+
+    crossings = stretches_done(rig, 6)
+    check(len(crossings) == 6, f"{len(crossings)} armed stretches, 6 sessions expected")
     gp = sections(path)
     check(gp["config"]["race_1_session_count"] == "6" and gp["config"]["race_1_session_run"] == "7",
           f"race counters {gp['config']}")
     got = [[(int(d), int(n)) for d, n, _ in lanes] for lanes in timetable(gp, "1", 6)]
     check(got == WORKED_TIMETABLE, f"timetable {got}")
-    totals = check_race_laps(gp, "1", crossings[7:])
+    totals = check_race_laps(gp, "1", crossings)
     check_zones(gp)
     order = standing_order(totals, gp["race_1_zones"])
     check(list(gp["gp_result_pilots"]) == order, f"GP results {list(gp['gp_result_pilots'])}, laps {totals}")
@@ -469,8 +503,11 @@ def championship(rig, port):
     expected = [(str(p), d, DRIVERS[int(d) - 1], str(totals[d]), str(leader - totals[d]))
                 for p, d in enumerate(order, 1)]
     check(rows == expected, f"printed standings {rows}, expected {expected}")
-    # Last, so that a known qualifying fault leaves the race checked.
-    check_qualifying(path, crossings[:7])
+    (before, counters_before), (after, counters_after) = qualified, qualifying_records(path)
+    changed = [name for name in before if after.get(name) != before[name]]
+    check(not changed and after.keys() == before.keys() and counters_after == counters_before,
+          f"the race changed the qualifying's records: sections {changed} of {list(before)}, now {list(after)}; "
+          f"counters {counters_before}, now {counters_after}")
     print("standings:", ", ".join(f"{d} {totals[d]}" for d in order))
     print("crossings per armed stretch:", crossings)
     print("screenshots:", *s.shots, sep="\n  ")
@@ -545,7 +582,8 @@ def killed_race(rig, port):
     print("screenshots:", *s.shots, sep="\n  ")
 
 
-SCENARIOS = {"championship": championship, "killed_race": killed_race}
+SCENARIOS = {"championship_qualifying": championship_qualifying, "championship_race": championship_race,
+             "killed_race": killed_race}
 
 
 def main():
