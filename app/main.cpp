@@ -19,6 +19,7 @@
 #include "gp/screens/gp_screens.h"
 #include "rental/screens/usage_page.h"
 #include "rental/usage_prune.h"
+#include "rental/usage_spool.h"
 #include "screens/desktop/desktop_machine_actions.h"
 #include "screens/key_router.h"
 #include "screens/message_box.h"
@@ -199,6 +200,9 @@ int main(int argc, char** argv)
             return;
         shutDown = true;
         club.Close();
+        // Usage a full disk kept: one more try before the program goes.
+        if (quen::ProgramUsageSpool().Kept() > 0 && quen::ProgramUsageSpool().WriteKept(nullptr))
+            quen::LogEvent("usage record : the kept records are written");
         QApplication::closeAllWindows();
         quen::RunShutdown(machine);
         QApplication::quit();
@@ -220,11 +224,8 @@ int main(int argc, char** argv)
     quen::ResultsModuleSink resultsSink(&fileProblems);
     quen::SystemPcClock pcClock;
     // Every lap into the lap log; the live state to the spectators' page.
-    // A lap log that cannot be written is logged and told on the main menu.
-    quen::LapLogFeed lapLog([&screens](const std::string& error) {
-        screens.mainMenu->SetMessages("[ESC] " + quen::LanguageText("word_close") + "   " +
-                                      quen::LanguageText("word_laps") + ": " + error);
-    });
+    // A lap log the disk refuses is told on the session's message line.
+    quen::LapLogFeed lapLog(&fileProblems);
     resultsSink.ChartsFrom(&lapLog);
     quen::LiveTimingServer liveTiming;
     const std::string liveNotice = quen::StartLiveTiming(liveTiming);

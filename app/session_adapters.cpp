@@ -66,7 +66,7 @@ void UsageFileRecorder::Outcome(bool ok, const std::string& error)
         if (kept > kept_)
             LogEvent("usage record : " + std::to_string(kept) + " records kept, not yet written: " + error);
         if (problems_)
-            problems_->Add(LanguageText("frase_usage_kept") + ": " + error);
+            problems_->Add(MessageText("frase_usage_kept") + ": " + error);
     } else if (!ok) {
         if (!journalFailed_)
             LogEvent("usage journal : " + error);
@@ -190,6 +190,12 @@ void ResultsModuleSink::WritePracticeReport(const std::vector<PracticeReportLine
     Failed("frase_report_not_written", quen::WritePracticeReport(report, now).error);
 }
 
+LapLogFeed::LapLogFeed(FileProblems* problems, std::chrono::milliseconds retry)
+    : problems_(problems),
+      writer_({[this](const std::string& error) { Refused(error); }, [this] { WrittenAgain(); }}, retry)
+{
+}
+
 void LapLogFeed::SessionStarted(const LapSession& session)
 {
     static const char* const kinds[] = {"race", "qualifying", "practice"};
@@ -197,38 +203,55 @@ void LapLogFeed::SessionStarted(const LapSession& session)
     const int mode = static_cast<int>(session.mode);
     session_ = {kinds[mode], Utf8ToCp1252(session.gpFile.filename().string()), session.race, session.session};
     gpFile_ = session.gpFile;
-    failed_ = false;
-    std::string error;
-    if (!file_.Create(Program().folder / "laps", SessionDateTimeText(LocalNow()) + "_" + LanguageText(words[mode]),
-                      &error))
-        Fail(error);
+    laps_ = {session_, {}};
+    open_ = true;
+    {
+        std::lock_guard lock(keptTextMutex_);
+        keptText_ = MessageText("frase_lap_log_kept");
+    }
+    writer_.Open(Program().folder / "laps", SessionDateTimeText(LocalNow()) + "_" + LanguageText(words[mode]));
 }
 
 void LapLogFeed::LapCounted(const CountedLap& lap)
 {
-    std::string error;
-    if (!file_.Append(LapLogLine(session_, {lap.lane, lap.driver, lap.lap, lap.lapTime, lap.crossing, lap.penalty, lap.best}),
-                      &error))
-        Fail(error);
+    LapLogLap line{lap.lane, lap.driver, lap.lap, lap.lapTime, lap.crossing, lap.penalty, lap.best};
+    writer_.Add(LapLogLine(session_, line));
+    laps_.laps.push_back(std::move(line));
 }
 
 ReportOutcome LapLogFeed::WriteChart(const CivilDateTime& now) const
 {
-    if (!file_.IsOpen())
+    if (!open_)
         return {};
-    return WriteLapChart(file_.Path(), session_, now, gpFile_);
+    return WriteLapChart(laps_, session_, now, gpFile_);
 }
 
-void LapLogFeed::SessionEnded() { file_.Close(); }
-
-void LapLogFeed::Fail(const std::string& error)
+void LapLogFeed::SessionEnded()
 {
-    if (failed_)
+    open_ = false;
+    writer_.Close();
+    laps_ = {};
+}
+
+// On the writer's thread, at every try the disk refuses.
+void LapLogFeed::Refused(const std::string& error)
+{
+    if (!refused_.exchange(true))
+        LogEvent("lap log not written, laps kept: " + error);
+    if (!problems_)
         return;
-    failed_ = true;
-    LogEvent("lap log not written: " + error);
-    if (onFailure_)
-        onFailure_(error);
+    std::string text;
+    {
+        std::lock_guard lock(keptTextMutex_);
+        text = keptText_;
+    }
+    problems_->Add(text + ": " + error);
+}
+
+void LapLogFeed::WrittenAgain()
+{
+    refused_ = false;
+    LogEvent("lap log: the kept laps are written");
 }
 
 } // namespace quen

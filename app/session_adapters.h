@@ -7,10 +7,14 @@
 #include "foundation/short_date.h"
 #include "rental/usage_spool.h"
 #include "results/laps/lap_log.h"
+#include "results/laps/lap_log_writer.h"
 #include "results/reports/report_files.h"
 #include "sessions/session_outputs.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <mutex>
 
 namespace quen {
 
@@ -68,30 +72,40 @@ private:
 };
 
 // Every counted lap into laps/ of the program folder, one file per session
-// named like its report; from it the lap chart that the results sink writes
-// beside the report at the end. A file that cannot be written is logged once
-// per session and told to onFailure.
+// named like its report, written by a thread of its own; the lap chart that
+// the results sink writes beside the report at the end is drawn from the
+// laps as counted. Laps the disk refuses are kept and written when there is
+// room again; meanwhile the operator is told on the session's message line
+// (and in the box at its end), and the log says it once.
 class LapLogFeed final : public SessionFeed {
 public:
-    explicit LapLogFeed(std::function<void(const std::string&)> onFailure = {}) : onFailure_(std::move(onFailure)) {}
+    explicit LapLogFeed(FileProblems* problems = nullptr, std::chrono::milliseconds retry = std::chrono::seconds(1));
 
     void SessionStarted(const LapSession& session) override;
     void LapCounted(const CountedLap& lap) override;
     void SessionEnded() override;
     void Changed(const LiveSnapshot&) override {}
 
-    const std::filesystem::path& File() const { return file_.Path(); }
-    // The chart of the session whose lap log is open; nothing when none is.
+    // The chart of the session under way; nothing when none is.
     ReportOutcome WriteChart(const CivilDateTime& now) const;
 
-private:
-    void Fail(const std::string& error);
+    // Everything handed over is in its file, within 'timeout' (tests).
+    bool WaitWritten(std::chrono::milliseconds timeout) { return writer_.WaitWritten(timeout); }
+    std::filesystem::path File() const { return writer_.NewestFile(); }
 
-    std::function<void(const std::string&)> onFailure_;
-    LapLogFile file_;
+private:
+    void Refused(const std::string& error);
+    void WrittenAgain();
+
+    FileProblems* problems_;
+    std::mutex keptTextMutex_;
+    std::string keptText_; // the operator's words for it, taken on the session's thread
+    std::atomic<bool> refused_{false};
     LapLogSession session_;
     std::filesystem::path gpFile_;
-    bool failed_ = false;
+    LapLogContents laps_; // the session's, for its chart
+    bool open_ = false;
+    LapLogWriter writer_; // last: its thread ends before the rest goes
 };
 
 // Hands everything to each feed in turn.

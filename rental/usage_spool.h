@@ -48,12 +48,12 @@ public:
 
     // Records not yet in rental.dat.
     std::size_t Kept() const { return kept_.size(); }
-
-private:
-    bool EndsStint(const UsageRecord& record) const;
     // The kept records into rental.dat, once the journal on disk says where
     // they go; the journal is removed when nothing is left in it.
     bool WriteKept(std::string* error);
+
+private:
+    bool EndsStint(const UsageRecord& record) const;
     bool WriteJournal(std::string* error);
 
     std::filesystem::path journalFile_;

@@ -7,6 +7,7 @@ namespace quen {
 
 void FileProblems::Add(std::string text, Clock::time_point now)
 {
+    std::lock_guard lock(mutex_);
     // The same failure again (every record of a full disk) is told once.
     std::erase(texts_, text);
     texts_.push_back(std::move(text));
@@ -15,6 +16,7 @@ void FileProblems::Add(std::string text, Clock::time_point now)
 
 std::string FileProblems::Fresh(Clock::time_point now) const
 {
+    std::lock_guard lock(mutex_);
     if (texts_.empty() || now - latest_ >= kShownFor)
         return {};
     return UpperCase(texts_.back());
@@ -22,6 +24,7 @@ std::string FileProblems::Fresh(Clock::time_point now) const
 
 std::vector<std::string> FileProblems::TakeAll()
 {
+    std::lock_guard lock(mutex_);
     std::vector<std::string> all = std::move(texts_);
     texts_.clear();
     latest_ = {};

@@ -1,10 +1,12 @@
 // Files a session could not write (a usage record, its report, the GP
 // results): each is logged where it fails; this tells the operator, on the
 // session screen's message line while it is fresh and in a box at the
-// session's end, so a full disk never passes with only a log line.
+// session's end, so a full disk never passes with only a log line. Problems
+// may be added from any thread (the lap log's writer has one of its own).
 #pragma once
 
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ public:
     std::vector<std::string> TakeAll();
 
 private:
+    mutable std::mutex mutex_;
     std::vector<std::string> texts_;
     Clock::time_point latest_{};
 };

@@ -304,8 +304,17 @@ ReportOutcome WriteLapChart(const std::filesystem::path& lapLog, const LapLogSes
     std::string text;
     if (!ReadWholeFile(lapLog, text))
         return {false, {}, FileErrorText(lapLog, "frase_file_cannot_be_read")};
-    const std::string page = LapChartPage(ChartLanes(ReadLapLog(text)), GetParameter("text_owner"),
-                                          LapChartHeadings(session, gpFile, now));
+    return WriteLapChart(ReadLapLog(text), session, now, gpFile);
+}
+
+ReportOutcome WriteLapChart(const LapLogContents& laps, const LapLogSession& session, const CivilDateTime& now,
+                            const std::filesystem::path& gpFile)
+{
+    const KindFiles* files = FilesOf(session.kind);
+    if (!files || !FlagOn(files->saveSwitch))
+        return {};
+    const std::string page =
+        LapChartPage(ChartLanes(laps), GetParameter("text_owner"), LapChartHeadings(session, gpFile, now));
     return WriteReportFile(files->folder, LapChartName(session.kind, now), page);
 }
 

@@ -50,5 +50,8 @@ std::string LapChartName(const std::string& kind, const CivilDateTime& now);
 // gpFile: the session's championship (empty: stand-alone).
 ReportOutcome WriteLapChart(const std::filesystem::path& lapLog, const LapLogSession& session,
                             const CivilDateTime& now, const std::filesystem::path& gpFile = {});
+// The same from the session's laps as they were counted.
+ReportOutcome WriteLapChart(const LapLogContents& laps, const LapLogSession& session, const CivilDateTime& now,
+                            const std::filesystem::path& gpFile = {});
 
 } // namespace quen

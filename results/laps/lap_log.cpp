@@ -113,6 +113,11 @@ LapLogContents ReadLapLog(std::string_view text)
 
 bool LapLogFile::Create(const std::filesystem::path& folder, const std::string& stem, std::string* error)
 {
+    return Make(folder, stem, error) && Append(LapLogHeader(), error);
+}
+
+bool LapLogFile::Make(const std::filesystem::path& folder, const std::string& stem, std::string* error)
+{
     Close();
     std::error_code ec;
     if (!CreateFolders(folder, ec)) {
@@ -137,7 +142,7 @@ bool LapLogFile::Create(const std::filesystem::path& folder, const std::string& 
         return false;
     }
     SyncFolder(folder);
-    return Append(LapLogHeader(), error);
+    return true;
 }
 
 bool LapLogFile::Append(std::string_view line, std::string* error)
@@ -153,6 +158,28 @@ bool LapLogFile::Append(std::string_view line, std::string* error)
         return false;
     }
     return true;
+}
+
+std::size_t LapLogFile::WriteSome(std::string_view bytes, std::string* error)
+{
+    if (fd_ < 0) {
+        *error = path_.string() + ": not open";
+        return 0;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            *error = FileErrorText(path_, "frase_file_cannot_be_written");
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
 }
 
 void LapLogFile::Close()

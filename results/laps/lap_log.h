@@ -61,9 +61,13 @@ public:
 
     // Makes folder and a new file stem + ".CSV" in it (stem + "_2.CSV" and so
     // on when that name is taken: an earlier log is never replaced), with the
-    // header line.
+    // header line; Make leaves it empty.
     bool Create(const std::filesystem::path& folder, const std::string& stem, std::string* error);
+    bool Make(const std::filesystem::path& folder, const std::string& stem, std::string* error);
     bool Append(std::string_view line, std::string* error);
+    // Writes what the disk takes of 'bytes', in order; how many went in
+    // (fewer than all, with the reason, on a failure).
+    std::size_t WriteSome(std::string_view bytes, std::string* error);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     const std::filesystem::path& Path() const { return path_; }

@@ -1,7 +1,11 @@
 #include "results/laps/lap_chart.h"
 #include "results/laps/lap_log.h"
+#include "results/laps/lap_log_writer.h"
 
 #include "../reports/report_fixture.h"
+#include "../../support/full_disk.h"
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +183,30 @@ TEST_F(LapFiles, ChartHeadingsNameTheChampionshipSession)
     EXPECT_NE(page.find("<title>Winter Cup - Endurance - Session 3 - 15/03/2010 18:30 - Race - Graphic</title>"),
               std::string::npos);
     EXPECT_NE(page.find("<h2>\r\nWinter Cup - Endurance - Session 3\r\n</h2>"), std::string::npos);
+}
+
+// Sessions that follow one another while the disk is full: each log keeps
+// its own lines, in order, and gets them once there is room.
+TEST_F(LapFiles, LinesTheDiskRefusesGoToTheirOwnLogLater)
+{
+    std::atomic<int> failures = 0, recoveries = 0;
+    LapLogWriter writer({[&](const std::string&) { ++failures; }, [&] { ++recoveries; }}, std::chrono::milliseconds(5));
+    const auto laps = folder / "laps";
+    {
+        test::FullDisk full(0);
+        writer.Open(laps, "first");
+        writer.Add("a1\r\n");
+        writer.Add("a2\r\n");
+        writer.Open(laps, "second"); // the first is complete
+        writer.Add("b1\r\n");
+        EXPECT_FALSE(writer.WaitWritten(std::chrono::milliseconds(100)));
+    }
+    ASSERT_TRUE(writer.WaitWritten(std::chrono::seconds(5)));
+    EXPECT_GE(failures, 1);
+    EXPECT_EQ(recoveries, 1);
+    EXPECT_EQ(Read(laps / "first.CSV"), LapLogHeader() + "a1\r\na2\r\n");
+    EXPECT_EQ(Read(laps / "second.CSV"), LapLogHeader() + "b1\r\n");
+    EXPECT_EQ(writer.NewestFile(), laps / "second.CSV");
 }
 
 } // namespace
