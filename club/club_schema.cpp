@@ -66,7 +66,26 @@ CREATE TABLE records (
 );
 )sql";
 
-constexpr const char* kMigrations[] = {kVersion1};
+// Version 2: the seasons, each a name, its scoring and its championships
+// (GP file names) in season order.
+constexpr const char* kVersion2 = R"sql(
+CREATE TABLE seasons (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    points TEXT NOT NULL DEFAULT '25,18,15,12,10,8,6,4,2,1',
+    qualifying_bonus INTEGER NOT NULL DEFAULT 0,
+    fastest_lap_bonus INTEGER NOT NULL DEFAULT 0,
+    results_counted INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE season_gps (
+    season_id INTEGER NOT NULL REFERENCES seasons(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    gp_file TEXT NOT NULL,
+    PRIMARY KEY (season_id, position)
+) WITHOUT ROWID;
+)sql";
+
+constexpr const char* kMigrations[] = {kVersion1, kVersion2};
 
 } // namespace
 

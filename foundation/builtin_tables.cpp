@@ -562,6 +562,35 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
                  {"frase_live_on_track", "Na pista", "On track"},
              })
             t.push_back(std::move(text));
+        // Seasons: championships scored with a points table into one standings.
+        for (LanguageDefault text : std::initializer_list<LanguageDefault>{
+                 {"word_season", "Temporada", "Season"},
+                 {"word_seasons", "Temporadas", "Seasons"},
+                 {"word_wins", "Vitórias", "Wins"},
+                 {"word_counted", "Contados", "Counted"},
+                 {"word_dropped", "Descartados", "Dropped"},
+                 {"word_provisional", "Provisório", "Provisional"},
+                 {"word_rename", "Renomear", "Rename"},
+                 {"word_up", "Subir", "Up"},
+                 {"word_down", "Descer", "Down"},
+                 {"word_add", "Adicionar", "Add"},
+                 {"word_remove", "Remover", "Remove"},
+                 {"word_points_table", "Tabela de pontos", "Points table"},
+                 {"word_best_qualifying", "Melhor qualificação", "Best qualifying"},
+                 {"word_fastest_lap", "Volta mais rápida", "Fastest lap"},
+                 {"word_results_counted", "Resultados contados", "Results counted"},
+                 {"word_all", "Todos", "All"},
+                 {"frase_season_points_refused",
+                  "A tabela de pontos deve ser uma lista de números inteiros de 0 a 999999 separados por vírgulas, por exemplo 25,18,15",
+                  "The points table must be a list of whole numbers from 0 to 999999 separated by commas, for example 25,18,15"},
+                 {"frase_season_number_refused", "Deve ser um número inteiro de 0 a 999999",
+                  "Must be a whole number from 0 to 999999"},
+                 {"frase_season_gp_name_refused", "não é um nome de arquivo de GP", "is not a GP file name"},
+                 {"frase_season_not_found", "a temporada não existe mais", "the season no longer exists"},
+                 {"frase_season_left_out", "GP deixado de fora", "GP left out"},
+                 {"frase_season_gp_in_season", "O GP já está na temporada", "The GP is already in the season"},
+             })
+            t.push_back(std::move(text));
         return t;
     }();
     return table;
