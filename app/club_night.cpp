@@ -51,8 +51,10 @@ ClubNight::ClubNight(const std::filesystem::path& folder) : folder_(folder)
     if (!error.empty())
         LogEvent("club.db: lap logs not added: " + error);
     book_.Load(store_.Records());
+    drivers_.Load(store_.Register());
     writer_ = std::make_unique<club::ClubWriter>(store_, IsRegisterDriver,
                                                  [] { return Stamp("%04d-%02d-%02d %02d:%02d:%02d"); });
+    writer_->FeedIndex(&drivers_);
 }
 
 void ClubNight::Close()

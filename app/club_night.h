@@ -6,6 +6,7 @@
 
 #include "club/club_store.h"
 #include "club/club_writer.h"
+#include "club/driver_index.h"
 #include "club/record_book.h"
 
 #include <filesystem>
@@ -26,6 +27,8 @@ public:
     club::ClubWriter* Writer() { return writer_.get(); }
     club::RecordBook& Book() { return book_; }
     club::ClubStore& Store() { return store_; }
+    // The register in memory for type-ahead, kept up to date by the writer.
+    const club::DriverIndex& Drivers() const { return drivers_; }
     // What the operator is told once at start-up (language table); empty: nothing.
     const std::string& Notice() const { return notice_; }
 
@@ -36,6 +39,7 @@ private:
     std::filesystem::path folder_;
     club::ClubStore store_;
     club::RecordBook book_;
+    club::DriverIndex drivers_;
     std::unique_ptr<club::ClubWriter> writer_;
     std::string notice_;
     bool closed_ = false;

@@ -5,6 +5,7 @@
 #include "app/club_night.h"
 #include "app/exit_signals.h"
 #include "app/live_timing_start.h"
+#include "app/register_names.h"
 #include "app/session_adapters.h"
 #include "app/system_pc_clock.h"
 #include "console/commands.h"
@@ -234,9 +235,10 @@ int main(int argc, char** argv)
     quen::ClubFeed clubFeed(club.Writer(), club.Book(), quen::ProgramAnnouncer(), &fileProblems,
                             [&lapLog] { return lapLog.File(); });
     quen::ClubResultsSink clubResults(resultsSink, clubFeed);
+    const quen::RegisterNames registerNames(club.Drivers());
     quen::FeedFanOut feeds({&lapLog, &liveTiming, &clubFeed});
     quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, clubResults, pcClock,
-                                   quen::ProcessConsole(), {}, &feeds, &fileProblems, &clubFeed},
+                                   quen::ProcessConsole(), {}, &feeds, &fileProblems, &clubFeed, &registerNames},
                                   *overlayWindows);
     std::string startNotice = liveNotice;
     if (!club.Notice().empty())
@@ -249,7 +251,7 @@ int main(int argc, char** argv)
                                       [](const std::filesystem::path& report, const std::string& gpName) {
                                           quen::ShowReportInViewer(report, gpName);
                                       },
-                                      services.consolePing, {}, {}};
+                                      services.consolePing, {}, {}, &registerNames};
     gpServices.holdQualifyingRun = [&sessions](const std::filesystem::path& gpFile, const std::string& gpName,
                                                const quen::gp::QualifyingRun& run) {
         return sessions.RunQualifying({gpFile, gpName, run.run, run.nextIndex, run.byeIndex});

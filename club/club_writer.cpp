@@ -114,7 +114,35 @@ bool ClubWriter::Apply(const std::vector<WriterEvent>& batch, std::string* error
     }
     session_.store(session);
     lapsWritten_ += laps;
+    TellIndex(batch, when);
     return true;
+}
+
+void ClubWriter::TellIndex(const std::vector<WriterEvent>& batch, const std::string& when)
+{
+    DriverIndex* index = index_.load();
+    if (!index)
+        return;
+    // A batch holds many laps of few drivers: each name told once.
+    std::vector<const std::string*> names;
+    auto note = [&names](const std::string& name) {
+        if (name.empty())
+            return;
+        for (const std::string* known : names)
+            if (*known == name)
+                return;
+        names.push_back(&name);
+    };
+    for (const WriterEvent& event : batch) {
+        if (event.kind == WriterEvent::Kind::Lap)
+            note(event.lap.driver);
+        else if (event.kind == WriterEvent::Kind::End)
+            for (const ResultRow& row : event.end->rows)
+                if (!isDriver_ || isDriver_(row.lane, row.driver))
+                    note(row.driver);
+    }
+    for (const std::string* name : names)
+        index->Seen(*name, when);
 }
 
 void ClubWriter::Run()

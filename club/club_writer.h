@@ -6,6 +6,7 @@
 #pragma once
 
 #include "club/club_store.h"
+#include "club/driver_index.h"
 #include "club/event_queue.h"
 
 #include <atomic>
@@ -47,12 +48,16 @@ public:
     // Writes what is left (one last try) and ends the thread.
     void Stop();
 
+    // The register in memory learns every driver of a batch once it is written.
+    void FeedIndex(DriverIndex* index) { index_.store(index); }
+
     std::int64_t LapsWritten() const { return lapsWritten_.load(); }
     std::int64_t CurrentSession() const { return session_.load(); }
 
 private:
     void Run();
     bool Apply(const std::vector<WriterEvent>& batch, std::string* error);
+    void TellIndex(const std::vector<WriterEvent>& batch, const std::string& when);
 
     ClubStore& store_;
     DriverFilter isDriver_;
@@ -72,6 +77,7 @@ private:
     std::atomic<bool> problemNew_{false};
     std::atomic<std::int64_t> lapsWritten_{0};
     std::atomic<std::int64_t> session_{0};
+    std::atomic<DriverIndex*> index_{nullptr};
     std::thread thread_;
 };
 

@@ -591,6 +591,12 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
                  {"frase_season_gp_in_season", "O GP já está na temporada", "The GP is already in the season"},
              })
             t.push_back(std::move(text));
+        // The driver register on the championship's drivers screen.
+        for (LanguageDefault text : std::initializer_list<LanguageDefault>{
+                 {"word_register", "Cadastro", "Register"},
+                 {"word_mark", "Marcar", "Mark"},
+             })
+            t.push_back(std::move(text));
         return t;
     }();
     return table;

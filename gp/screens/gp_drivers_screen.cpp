@@ -6,7 +6,10 @@
 #include "gp/format/gp_names.h"
 #include "gp/gp_drivers.h"
 #include "results/listings/gp_listings.h"
+#include "gp/screens/register_picker.h"
 #include "screens/message_box.h"
+#include "screens/name_register.h"
+#include "screens/type_ahead.h"
 
 namespace quen {
 namespace {
@@ -16,26 +19,57 @@ std::string Upper(const char* key) { return UpperCase(Word(key)); }
 
 } // namespace
 
-GpDriversScreen::GpDriversScreen(Announcer& announcer, std::function<void()> showListing, QWidget* parent)
+GpDriversScreen::GpDriversScreen(Announcer& announcer, std::function<void()> showListing, const NameRegister* names,
+                                 QWidget* parent)
     : NumberedListScreen({gp::kPilots, gp::AddDriver, gp::RenameDriver}, {553, 97, 32, 153, 191, 330}, 31, parent),
-      announcer_(announcer), showListing_(std::move(showListing))
+      announcer_(announcer), showListing_(std::move(showListing)), names_(names)
 {
     setWindowTitle(QStringLiteral("Quenvarith - drivers"));
     SetTitleB(Word("word_list") + " " + Word("word_pilots"));
-    SetListMessages("[ESC] " + Word("word_close") + "  [F1] " + Word("word_help"),
-                    "[ESC] " + Word("word_close") + "  [INS] " + Word("word_insert") + "  [F1] " + Word("word_help"));
-    SetKeys({{key::Insert, Needs::Nothing, [this] { Add(); }},
-             {key::Delete, Needs::Row, [this] { Delete(); }},
-             {key::Enter, Needs::Row, [this] { Rename(); }},
-             {key::F6, Needs::Row, [this] { Print(); }},
-             {key::F10, Needs::Row, [this] { Pronounce(); }},
-             {key::F5, Needs::Nothing, [this] { Locate(); }}});
-    SetHelp({{"INS", Upper("word_insert")},
-             {"DEL", Upper("word_delete")},
-             {"ENTER", Upper("word_edit")},
-             {"F5", Upper("word_locate")},
-             {"F6", Upper("word_print")},
-             {"F10", Upper("word_pronouce")}});
+    const std::string fromRegister = names_ ? "  [F7] " + Word("word_register") : "";
+    SetListMessages("[ESC] " + Word("word_close") + fromRegister + "  [F1] " + Word("word_help"),
+                    "[ESC] " + Word("word_close") + "  [INS] " + Word("word_insert") + fromRegister + "  [F1] " +
+                        Word("word_help"));
+    std::vector<ListKey> keys = {{key::Insert, Needs::Nothing, [this] { Add(); }},
+                                 {key::Delete, Needs::Row, [this] { Delete(); }},
+                                 {key::Enter, Needs::Row, [this] { Rename(); }},
+                                 {key::F6, Needs::Row, [this] { Print(); }},
+                                 {key::F10, Needs::Row, [this] { Pronounce(); }},
+                                 {key::F5, Needs::Nothing, [this] { Locate(); }}};
+    std::vector<HelpLine> help = {{"INS", Upper("word_insert")},  {"DEL", Upper("word_delete")},
+                                  {"ENTER", Upper("word_edit")},  {"F5", Upper("word_locate")},
+                                  {"F6", Upper("word_print")},    {"F10", Upper("word_pronouce")}};
+    if (names_) {
+        keys.push_back({key::F7, Needs::Nothing, [this] { AddFromRegister(); }});
+        help.push_back({"F7", Upper("word_register")});
+        AttachTypeAhead(Editor().Field(0), names_);
+    }
+    SetKeys(std::move(keys));
+    SetHelp(help);
+}
+
+void GpDriversScreen::AddFromRegister()
+{
+    // A driver the championship has already is not offered again.
+    auto inChampionship = [this](const std::string& name) {
+        for (int r = 0; r < Grid().RowTotal(); ++r)
+            if (!Grid().Text(r, 0).empty() && names_->SameDriver(Grid().Text(r, 1), name))
+                return true;
+        return false;
+    };
+    RegisterPicker picker(*names_, inChampionship, this);
+    const std::vector<std::string> chosen = picker.Ask();
+    for (const std::string& driver : chosen) {
+        const std::string name = UpperCase(driver);
+        std::string error;
+        const std::string number = gp::AddDriver(File(), name, &error);
+        if (number.empty()) {
+            ReportFileFailure(error);
+            break;
+        }
+        Grid().SetRow(Grid().AddRow(), {number, name});
+    }
+    RefreshMessages();
 }
 
 void GpDriversScreen::Delete()

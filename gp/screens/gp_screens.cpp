@@ -37,7 +37,7 @@ struct GpScreens::Parts {
         : list(folder, settings, menu), drivers(services.announcer, [&services] {
               if (services.showListing)
                   services.showListing();
-          }),
+          }, services.driverNames),
           corrections(GpDriverValuesScreen::Kind::Corrections), zones(GpDriverValuesScreen::Kind::Zones),
           qualifyingOrder(gp::OrderId::Qualifying(), services.showListing),
           qualifyingMenu(qualifyingOrder, qualifyingResults,

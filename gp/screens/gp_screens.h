@@ -24,6 +24,7 @@ namespace quen {
 class Announcer;
 class GpDriverValuesScreen;
 class GpDriversScreen;
+class NameRegister;
 class GpListScreen;
 class GpMenuPage;
 class GpOrderScreen;
@@ -49,6 +50,8 @@ struct GpScreenServices {
         holdQualifyingRun;
     // Holds the race's next session in the race engine; true when it ended normally.
     std::function<bool(const RaceTitle&)> holdRaceSession;
+    // The club's driver register for the drivers screen; none: names typed in full.
+    const NameRegister* driverNames = nullptr;
 };
 
 class GpScreens {

@@ -76,8 +76,8 @@ struct Session {
 
 struct SessionScreens::Parts {
     Parts(OverlayWindows& windows, const SessionServices& s)
-        : qualifying(windows, kQualifyingMode, MakeQualifyingHelp(), NamesWindow::ForQualifying(), nullptr, s),
-          race(windows, kRaceMode, MakeRaceHelp(), NamesWindow::ForRace(), new ZonesWindow, s),
+        : qualifying(windows, kQualifyingMode, MakeQualifyingHelp(), NamesWindow::ForQualifying(s.names), nullptr, s),
+          race(windows, kRaceMode, MakeRaceHelp(), NamesWindow::ForRace(s.names), new ZonesWindow, s),
           practice(windows, kPracticeMode, MakePracticeHelp(), nullptr, nullptr, s)
     {
     }

@@ -29,6 +29,7 @@ class RaceScreen;
 class SessionFeed;
 class FileProblems;
 class LapNotices;
+class NameRegister;
 class SessionResultsSink;
 class UsageRecorder;
 
@@ -42,6 +43,7 @@ struct SessionServices {
     SessionFeed* feed = nullptr;    // lap log and live timing
     FileProblems* fileProblems = nullptr; // told during the session and in a box at its end
     LapNotices* notices = nullptr;        // records and personal bests
+    const NameRegister* names = nullptr;  // type-ahead in the names windows
 };
 
 class SessionScreens {

@@ -6,6 +6,7 @@
 #include "foundation/text_codec.h"
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
+#include "screens/type_ahead.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -80,7 +81,7 @@ HelpWindow* MakePracticeHelp()
 
 // --- names window ---
 
-NamesWindow::NamesWindow(int width, int height, std::vector<int> lanes)
+NamesWindow::NamesWindow(int width, int height, std::vector<int> lanes, const NameRegister* names)
     : SmallWindow(width, height), lanes_(std::move(lanes)), qualifying_(lanes_.size() == 1)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -92,13 +93,17 @@ NamesWindow::NamesWindow(int width, int height, std::vector<int> lanes)
         numbers_.emplace_back(this, QRect(31, top, 82, kRowHeight), 24, colors::kBlack, colors::kWhite);
         colorNames_.emplace_back(this, QRect(119, top, 130, kRowHeight), 24, colors::kBlack, colors::kWhite);
         boxes_.push_back(MakeEdit(this, {255, top, 194, kRowHeight}, 24, LetterCase::Upper));
+        AttachTypeAhead(boxes_.back(), names);
     }
     Refresh();
 }
 
-NamesWindow* NamesWindow::ForRace() { return new NamesWindow(481, 411, {1, 2, 3, 4, 5, 6, 7, 8}); }
+NamesWindow* NamesWindow::ForRace(const NameRegister* names)
+{
+    return new NamesWindow(481, 411, {1, 2, 3, 4, 5, 6, 7, 8}, names);
+}
 
-NamesWindow* NamesWindow::ForQualifying() { return new NamesWindow(465, 138, {1}); }
+NamesWindow* NamesWindow::ForQualifying(const NameRegister* names) { return new NamesWindow(465, 138, {1}, names); }
 
 void NamesWindow::Refresh()
 {

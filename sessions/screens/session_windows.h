@@ -16,6 +16,8 @@ class QLineEdit;
 
 namespace quen {
 
+class NameRegister;
+
 HelpWindow* MakeRaceHelp();
 HelpWindow* MakeQualifyingHelp();
 HelpWindow* MakePracticeHelp();
@@ -26,8 +28,9 @@ class NamesWindow final : public SmallWindow {
 public:
     // Race: lanes 1..8 in a 481 x 411 window; qualifying: the one lane in a
     // 465 x 138 window.
-    static NamesWindow* ForRace();
-    static NamesWindow* ForQualifying();
+    // names: the register the boxes complete from (none: plain boxes).
+    static NamesWindow* ForRace(const NameRegister* names = nullptr);
+    static NamesWindow* ForQualifying(const NameRegister* names = nullptr);
 
     // Fills the boxes of the entries' lanes and shows the window modally
     // without waiting (OpenModal); Typed gives the entries with the boxes'
@@ -45,7 +48,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    NamesWindow(int width, int height, std::vector<int> lanes);
+    NamesWindow(int width, int height, std::vector<int> lanes, const NameRegister* names);
     void Refresh(); // lane numbers and colour names from the lanes table
     void Fill(const std::vector<NameEntry>& entries);
     QLineEdit* BoxOf(const NameEntry& entry) const;

@@ -26,7 +26,8 @@ inline constexpr SessionTime kSecond = 10000;
 class ScreensFixture {
 public:
     // unitsPerExchange > 0 lets console time run on by itself as a loop polls.
-    explicit ScreensFixture(std::uint64_t unitsPerExchange = 0)
+    // names: the driver register of the names windows.
+    explicit ScreensFixture(std::uint64_t unitsPerExchange = 0, const NameRegister* names = nullptr)
     {
         Config().OpenInMemory();
         Config().WriteAllDefaults();
@@ -46,7 +47,9 @@ public:
         Set("enable_voice_common", "0");
         overlays = MakeOverlayWindows();
         sessions = std::make_unique<SessionScreens>(
-            SessionServices{announcer, usage, results, pcClock, ProcessConsole(), [] {}}, *overlays);
+            SessionServices{announcer, usage, results, pcClock, ProcessConsole(), [] {}, nullptr, nullptr, nullptr,
+                            names},
+            *overlays);
     }
     ~ScreensFixture()
     {

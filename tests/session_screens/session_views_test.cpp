@@ -2,7 +2,9 @@
 // column, the practice table and the zone window.
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
+#include "screens/type_ahead.h"
 #include "session_screens_fixture.h"
+#include "tests/screens/fake_name_register.h"
 #include "sessions/screens/practice_screen.h"
 #include "sessions/screens/qualifying_screen.h"
 #include "sessions/screens/race_screen.h"
@@ -65,6 +67,7 @@ private slots:
     void practiceLaneOutOfTimeDimsOnlyItsRemainingTime();
     void practiceMessageLineShowsTheRentalKeys();
     void raceNamesWindowRenamesLanes();
+    void namesWindowCompletesFromTheRegister();
     void longNamesAreDrawnSmallerToFitTheirCells();
     void zoneWindowAsksEveryDriverAtOnce();
     void zoneWindowKeys_data();
@@ -300,6 +303,56 @@ void SessionViewsTest::raceNamesWindowRenamesLanes()
     QCOMPARE(screen.LaneOfRow(0), 1);
     QCOMPARE(screen.Row(0).driver.Text(), std::string("ANA"));
     QCOMPARE(screen.Row(1).driver.Text(), UpperCase(LaneColorName(2)));
+    f.sessions->CloseRace();
+}
+
+void SessionViewsTest::namesWindowCompletesFromTheRegister()
+{
+    const test::FakeNameRegister names({"Fabio Souza", "Ana", "Anderson"});
+    ScreensFixture f(0, &names);
+    f.ActiveLanes({1, 2, 3, 4});
+    f.sessions->OpenRace();
+    RaceScreen& screen = f.sessions->RacePage();
+    RaceEngine& race = f.sessions->Race();
+    race.Enter();
+    QVERIFY(f.StepUntil(race, [&] { return race.State() == SessionState::WaitingForStart; }));
+
+    QStringList shown; // the completion after each step, as the operator saw it
+    QTimer::singleShot(0, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window || !QTest::qWaitForWindowActive(window))
+            return;
+        auto box = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
+        auto note = [&] { shown << TypeAheadOf(box())->Shown(); };
+        QTest::keyClicks(box(), "fa");          // over the lane's colour name, selected
+        note();
+        QTest::keyClick(box(), Qt::Key_Tab);     // taken
+        note();
+        QTest::keyClick(box(), Qt::Key_Return);
+        QTest::keyClicks(box(), "an");
+        note();
+        QTest::keyClicks(box(), "d");            // typing on: the next best match
+        note();
+        QTest::keyClick(box(), Qt::Key_Return);  // Enter leaves it untaken
+        QTest::keyClicks(box(), "fab");
+        QTest::keyClick(box(), Qt::Key_Backspace); // rubbing out shows nothing
+        note();
+        QTest::keyClicks(box(), "x");            // no driver starts so
+        note();
+        QTest::keyClick(box(), Qt::Key_Return);
+        QTest::keyClicks(box(), "fab");
+        QTest::keyClick(box(), Qt::Key_Right);   // Right takes it too
+        for (int enters = 0; window->isVisible() && enters < 9; ++enters)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    screen.Mailbox().PostKey('N', shift::Alt);
+    f.Step(race);
+    f.Step(race);
+    QCOMPARE(shown, (QStringList{"BIO SOUZA", "", "A", "ERSON", "", ""}));
+    QCOMPARE(race.DriverName(1), std::string("FABIO SOUZA"));
+    QCOMPARE(race.DriverName(2), std::string("AND"));
+    QCOMPARE(race.DriverName(3), std::string("FAX"));
+    QCOMPARE(race.DriverName(4), std::string("FABIO SOUZA"));
     f.sessions->CloseRace();
 }
 
