@@ -19,6 +19,8 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <memory>
+
 using namespace quen;
 using test::Press;
 using test::WhenModal;
@@ -46,9 +48,9 @@ QColor BoxTextColour() { return TheMessageBox().Text()->palette().color(QPalette
 
 // The message box's text when it comes up, answered with Enter; its text
 // colour in *colour.
-QString* AnswerNextBox(QColor* colour = nullptr)
+std::shared_ptr<QString> AnswerNextBox(QColor* colour = nullptr)
 {
-    auto* text = new QString;
+    auto text = std::make_shared<QString>();
     WhenModal([text, colour](QWidget* w) {
         *text = TheMessageBox().Message();
         if (colour)
@@ -131,7 +133,7 @@ private slots:
             return true;
         });
         QColor colour;
-        QString* box = AnswerNextBox(&colour);
+        std::shared_ptr<QString> box = AnswerNextBox(&colour);
         Press(&page, Qt::Key_F6);
         QCOMPARE(printed, (std::vector<std::string>{"HEAD", "LINE 1", "LINE 2"}));
         QCOMPARE(duringPrint, ToQt(UpperCase(Word("word_printing") + ", " + Word("word_wait") + "...")));

@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
@@ -219,12 +220,13 @@ private slots:
         });
         TheMessageBox().Text()->clear();
         bool boxLeftOpen = false;
+        QPointer<QTimer> outcomeWatch;
         WhenModal([&](QWidget* w) {
             for (int i = 0; i < 4; ++i)
                 Press(w, Qt::Key_Return);
             Type(w, kPassword);
             // The ESC typed meanwhile closes the outcome box; should it not, the test does.
-            WhenModal([&](QWidget* outcome) {
+            outcomeWatch = WhenModal([&](QWidget* outcome) {
                 QTimer::singleShot(1000, outcome, [&, outcome] {
                     boxLeftOpen = outcome->isVisible();
                     if (boxLeftOpen)
@@ -238,6 +240,9 @@ private slots:
         watch.stop();
         QTRY_VERIFY(!TheMessageBox().isVisible());
         QTest::qWait(1100);
+        // A box closed by the ESC before the watch saw it leaves the watch
+        // polling: it must not answer a later box with this test's variables.
+        delete outcomeWatch;
 
         QVERIFY(escapeTyped);
         QVERIFY(!linesMeanwhile.empty());
