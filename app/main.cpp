@@ -17,6 +17,7 @@
 #include "foundation/program_folder.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
+#include "gp/screens/gp_list_screen.h"
 #include "gp/screens/gp_screens.h"
 #include "rental/screens/usage_page.h"
 #include "rental/usage_prune.h"
@@ -30,6 +31,7 @@
 #include "screens/viewer_page.h"
 #include "sessions/file_problems.h"
 #include "sessions/screens/session_overlays.h"
+#include "seasons/screens/season_screens.h"
 #include "sessions/screens/session_screens.h"
 
 #include <QApplication>
@@ -262,6 +264,12 @@ int main(int argc, char** argv)
     quen::GpScreens gpScreens(folder, std::move(gpServices));
     sessions.SetResultsWindows(gpScreens.SessionResults());
     quen::PlugGpEntry(*screens.mainMenu, gpScreens);
+    // The seasons behind the GP list's F5.
+    quen::SeasonScreens seasonScreens(folder, {quen::ShowListingOnPrinterPage,
+                                               [](const std::filesystem::path& report, const std::string& name) {
+                                                   quen::ShowReportInViewer(report, name);
+                                               }});
+    gpScreens.List().SetSeasonsEntry([&seasonScreens] { seasonScreens.Open(); });
     // A signal during a session ends its loop first (its lanes cut).
     onSignal = [&] { sessions.StopThen(services.shutdown); };
 

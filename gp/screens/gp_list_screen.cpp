@@ -35,24 +35,37 @@ GpListScreen::GpListScreen(const std::filesystem::path& folder, GpSettingsEditor
              {key::Enter, Needs::Row, [this] { Edit(); }},
              {key::F2, Needs::Row, [this] { Export(); }},
              {key::F3, Needs::Nothing, [this] { Import(); }},
-             {key::F11, Needs::Row, [this] { Select(); }}});
+             {key::F11, Needs::Row, [this] { Select(); }},
+             {key::F5, Needs::Nothing, [this] {
+                  if (openSeasons_)
+                      openSeasons_();
+              }}});
     // A championship whose date is empty is still a file to edit, delete or
     // open: a row is empty only when no file stands behind it.
     SetRowEmptyTest([this] { return FileOfSelected().empty(); });
     SetListEmptyTest([this] { return files_.empty(); });
-    SetListMessages(NormalMessages(), "[ESC] " + Word("word_close") + "  [INS] " + Word("word_insert") + "  [F1] " +
-                                          Word("word_help"));
-    SetHelp({{"INS", Upper("word_insert")},
-             {"DEL", Upper("word_delete")},
-             {"ENTER", Upper("word_edit")},
-             {"F2", Upper("word_export")},
-             {"F3", Upper("word_import")},
-             {"F11", Upper("word_select")}});
+    SetSeasonsEntry({});
+}
+
+void GpListScreen::SetSeasonsEntry(std::function<void()> open)
+{
+    openSeasons_ = std::move(open);
+    const std::string seasons = openSeasons_ ? "  [F5] " + Word("word_seasons") : "";
+    SetListMessages(NormalMessages(), "[ESC] " + Word("word_close") + "  [INS] " + Word("word_insert") + seasons +
+                                          "  [F1] " + Word("word_help"));
+    std::vector<HelpLine> help{{"INS", Upper("word_insert")}, {"DEL", Upper("word_delete")},
+                               {"ENTER", Upper("word_edit")}, {"F2", Upper("word_export")},
+                               {"F3", Upper("word_import")}};
+    if (openSeasons_)
+        help.push_back({"F5", Upper("word_seasons")});
+    help.push_back({"F11", Upper("word_select")});
+    SetHelp(help);
 }
 
 std::string GpListScreen::NormalMessages() const
 {
-    return "[ESC] " + Word("word_close") + "  [F11] " + Word("word_select") + "  [F1] " + Word("word_help");
+    return "[ESC] " + Word("word_close") + "  [F11] " + Word("word_select") +
+           (openSeasons_ ? "  [F5] " + Word("word_seasons") : "") + "  [F1] " + Word("word_help");
 }
 
 void GpListScreen::Open()

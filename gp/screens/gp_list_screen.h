@@ -8,6 +8,7 @@
 #include "gp/screens/list_screen.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     void Open();
     void Reload();
     const std::vector<std::string>& Files() const { return files_; }
+    // F5 opens the seasons, named on the message line and in the help.
+    void SetSeasonsEntry(std::function<void()> open);
 
 private:
     void Create();
@@ -40,6 +43,7 @@ private:
     GpSettingsEditor& editor_;
     GpMenuPage& menu_;
     std::vector<std::string> files_;
+    std::function<void()> openSeasons_;
 };
 
 } // namespace quen
