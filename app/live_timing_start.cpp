@@ -3,7 +3,7 @@
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/message_texts.h"
-#include "live/live_json.h"
+#include "live/live_page.h"
 #include "live/live_settings.h"
 
 namespace quen {
@@ -14,8 +14,9 @@ std::string StartLiveTiming(LiveTimingServer& server)
     if (!settings.enabled)
         return {};
     std::string error = settings.error;
-    if (error.empty() &&
-        server.Start(settings.address, settings.port, LivePage(LivePageTextsFromLanguage()), &error)) {
+    const LivePageTexts texts = LivePageTextsFromLanguage();
+    server.SetBoardPage(LivePage(texts, LivePageKind::Board));
+    if (error.empty() && server.Start(settings.address, settings.port, LivePage(texts), &error)) {
         LogEvent("live timing at " + server.SpectatorUrl());
         return LanguageText("word_server") + " " + server.SpectatorUrl();
     }

@@ -560,6 +560,7 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
                  {"frase_live_race_total", "Total da corrida", "Race total"},
                  {"frase_live_time_left", "Tempo restante", "Time left"},
                  {"frase_live_on_track", "Na pista", "On track"},
+                 {"frase_live_track_record", "Recorde da pista", "Track record"},
              })
             t.push_back(std::move(text));
         // Seasons: championships scored with a points table into one standings.

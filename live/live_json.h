@@ -23,13 +23,6 @@ namespace quen {
 
 std::string SnapshotJson(const LiveSnapshot& snapshot, std::uint64_t seq);
 
-// The page's fixed texts, taken from the language table when the server starts.
-struct LivePageTexts {
-    std::string owner, position, driver, laps, gap, last, best; // Windows-1252
-};
-LivePageTexts LivePageTextsFromLanguage();
-std::string LivePage(const LivePageTexts& texts);
-
 // A JSON string literal (quotes included) of a Windows-1252 text.
 std::string JsonString(std::string_view cp1252);
 

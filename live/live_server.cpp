@@ -117,7 +117,10 @@ QHttpServerResponse NoStore(QHttpServerResponse response)
 // Everything that lives on the server's thread.
 class LiveTimingServer::Worker final : public QObject {
 public:
-    Worker(LiveTimingServer& owner, QByteArray page) : owner_(owner), page_(std::move(page)) {}
+    Worker(LiveTimingServer& owner, QByteArray page, QByteArray board)
+        : owner_(owner), page_(std::move(page)), board_(std::move(board))
+    {
+    }
     ~Worker() override
     {
         for (QWebSocket* client : clients_)
@@ -135,6 +138,9 @@ public:
         http_ = new QHttpServer(this);
         http_->route("/", QHttpServerRequest::Method::Get,
                      [this] { return NoStore(QHttpServerResponse("text/html; charset=utf-8", page_)); });
+        if (!board_.isEmpty())
+            http_->route("/board", QHttpServerRequest::Method::Get,
+                         [this] { return NoStore(QHttpServerResponse("text/html; charset=utf-8", board_)); });
         http_->route("/snapshot.json", QHttpServerRequest::Method::Get,
                      [this] { return NoStore(QHttpServerResponse("application/json", json_)); });
         // The upgrade to a WebSocket happens only when this route matched and
@@ -224,7 +230,7 @@ private:
     }
 
     LiveTimingServer& owner_;
-    const QByteArray page_;
+    const QByteArray page_, board_;
     QHttpServer* http_ = nullptr;
     QTimer* pushTimer_ = nullptr;
     QElapsedTimer clock_;
@@ -252,7 +258,7 @@ bool LiveTimingServer::Start(const std::string& address, int port, std::string p
     thread_ = std::make_unique<QThread>();
     thread_->setObjectName(QStringLiteral("live timing"));
     thread_->start();
-    auto* worker = new Worker(*this, QByteArray::fromStdString(page));
+    auto* worker = new Worker(*this, QByteArray::fromStdString(page), QByteArray::fromStdString(board_));
     worker->moveToThread(thread_.get());
     bool listening = false;
     int taken = 0;

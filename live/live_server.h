@@ -1,4 +1,5 @@
-// The live-timing server: the page for phones and second screens on "/",
+// The live-timing server: the page for phones on "/", the scoreboard for a
+// TV on "/board",
 // the snapshot for tools on "/snapshot.json", and a WebSocket on "/live"
 // that pushes the snapshot when it changed: at once for laps, places or the
 // state, at most ten times a second when only a clock moved (PushPacer).
@@ -45,6 +46,8 @@ public:
 
     // Before Start: another request deadline (tests).
     void SetRequestDeadlineMs(int ms) { requestDeadlineMs_ = ms; }
+    // Before Start: the scoreboard's page on "/board" (none: not served).
+    void SetBoardPage(std::string page) { board_ = std::move(page); }
     // Listens on address:port (port 0: any free one); false with the reason.
     bool Start(const std::string& address, int port, std::string page, std::string* error);
     void Stop();
@@ -73,6 +76,7 @@ private:
     std::string address_;
     int port_ = 0;
     int requestDeadlineMs_ = kRequestDeadlineMs;
+    std::string board_;
 
     std::mutex mutex_;
     LiveSnapshot latest_; // under mutex_

@@ -11,7 +11,7 @@
 #include "console/serial_transport.h"
 #include "foundation/configuration.h"
 #include "foundation/lanes.h"
-#include "live/live_json.h"
+#include "live/live_page.h"
 #include "live/live_server.h"
 #include "screens/key_router.h"
 #include "sessions/screens/race_screen.h"

@@ -1,15 +1,23 @@
 #!/usr/bin/env python3
-"""The live-timing page in a real browser while the real program runs a race
-on the simulated console: headless Chromium driven through chromedriver.
+"""The live-timing pages in a real browser while the real program runs its
+sessions on the simulated console: headless Chromium driven through
+chromedriver, as a phone (390x844) and as the club's TV (1920x1080).
 
-    live_e2e.py browser|abuse|latency --program P --sim S --artifacts DIR
+    live_e2e.py browser|abuse|practice|gp_race|restart|latency --program P --sim S --artifacts DIR
 
-browser  the page's rows follow the simulator's crossings (laps = crossings
-         - 1 within one push) and end in the race screen's order
-abuse    unknown routes, a huge header and a flood of connections are
-         refused or dropped while the race goes on unchanged
-latency  (a measurement, not a test) the delay from a crossing to the
-         browser's updated row, printed as figures
+browser   a race on the phone page and the scoreboard: the rows follow the
+          simulator's crossings (laps = crossings - 1 within one push) and end
+          in the race screen's order; the phone never scrolls sideways, the
+          scoreboard fills the screen without a scroll bar in large type
+abuse     unknown routes, a huge header and a flood of connections are
+          refused or dropped while the race goes on unchanged
+practice  the rented lane's time left counts down; the lanes without time
+          have no place
+gp_race   a GP race session: the race total and the next session's drivers
+restart   the program ended and started again while the page is open: the
+          page says it is reconnecting and shows the new program's data
+latency   (a measurement, not a test) the delay from a crossing to the
+          browser's updated row, printed as figures
 """
 import argparse
 import http.client as http_client
@@ -18,12 +26,15 @@ import re
 import socket
 import statistics
 import sys
+import signal
+import subprocess
 import time
 import urllib.error
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e_sessions"))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e_gp"))
 import session_e2e  # noqa: E402
 from session_e2e import Failure, Rig, check, wait_for  # noqa: E402
 
@@ -31,23 +42,75 @@ from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
 
 
-def browser(rig):
+PHONE = (390, 844)
+TV = (1920, 1080)
+
+
+def browser(rig, size=PHONE, name="browser"):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                f"--user-data-dir={os.path.join(rig.dir, 'profile')}"):
+                "--hide-scrollbars", f"--user-data-dir={os.path.join(rig.dir, 'profile-' + name)}"):
         options.add_argument(arg)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     rig.procs_cleanup = getattr(rig, "procs_cleanup", []) + [driver.quit]
+    # The viewport itself, whatever the window's frame takes.
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": size[0], "height": size[1], "deviceScaleFactor": 1, "mobile": size == PHONE})
     return driver
 
 
-ROWS = "return [...document.querySelectorAll('#rows tr')].map(r => [+r.dataset.lane, +r.querySelector('.laps').textContent])"
+def open_page(rig, driver, path=""):
+    driver.get(rig.live_url() + path)
+    wait_for("the page's first snapshot", lambda: driver.execute_script("return window.lastSeq !== undefined"))
+
+
+ROWS = "return [...document.querySelectorAll('#rows .row')].map(r => [+r.dataset.lane, +r.querySelector('.laps').textContent])"
 
 
 def page_laps(driver):
     return {lane: laps for lane, laps in driver.execute_script(ROWS)}
+
+
+def screenshot(rig, driver, name):
+    os.makedirs(rig.args.artifacts, exist_ok=True)
+    path = os.path.join(rig.args.artifacts, name + ".png")
+    driver.save_screenshot(path)
+    print("screenshot:", path)
+
+
+FITS = """return {scrollWidth: document.documentElement.scrollWidth, innerWidth: innerWidth,
+                  scrollHeight: document.documentElement.scrollHeight, innerHeight: innerHeight}"""
+
+
+def check_phone_layout(driver):
+    """No sideways scrolling; each row on two lines, its name on one."""
+    fits = driver.execute_script(FITS)
+    check(fits["scrollWidth"] <= fits["innerWidth"], f"the phone page scrolls sideways: {fits}")
+    rows = driver.execute_script("""return [...document.querySelectorAll('#rows .row')].map(r => {
+        const box = e => r.querySelector(e).getBoundingClientRect();
+        const name = r.querySelector('.name');
+        return {first: box('.laps').top, second: box('.best').top, nameHeight: box('.name').height,
+                lineHeight: parseFloat(getComputedStyle(name).lineHeight) || 1.3 * parseFloat(getComputedStyle(name).fontSize),
+                right: r.getBoundingClientRect().right};
+    })""")
+    for row in rows:
+        check(row["second"] > row["first"], f"best on the laps' line: {row}")
+        check(row["nameHeight"] < 1.6 * row["lineHeight"], f"a name on more than one line: {row}")
+        check(row["right"] <= fits["innerWidth"], f"a row wider than the phone: {row}")
+
+
+def check_board_layout(driver):
+    """The whole board on the screen, position, name, laps and best in type
+    of at least 4 % of its height."""
+    fits = driver.execute_script(FITS)
+    check(fits["scrollWidth"] <= fits["innerWidth"] and fits["scrollHeight"] <= fits["innerHeight"],
+          f"the scoreboard scrolls: {fits}")
+    sizes = driver.execute_script("""const r = document.querySelector('#rows .row');
+        return ['.pos', '.name', '.laps', '.best', '#clock'].map(c =>
+            parseFloat(getComputedStyle(c[0] === '#' ? document.querySelector(c) : r.querySelector(c)).fontSize));""")
+    check(min(sizes) >= 0.04 * fits["innerHeight"], f"type of {sizes} px on a {fits['innerHeight']} px screen")
 
 
 def console_errors(driver):
@@ -62,9 +125,10 @@ def start_race(rig):
 # --- the scenarios ---
 
 def browser_follows(rig):
-    driver = browser(rig)
-    driver.get(rig.live_url())
-    wait_for("the page's first snapshot", lambda: driver.execute_script("return window.lastSeq !== undefined"))
+    phone = browser(rig, PHONE, "phone")
+    board = browser(rig, TV, "board")
+    open_page(rig, phone)
+    open_page(rig, board, "board")
     start_race(rig)
     samples = 0
     while samples < 12:
@@ -72,39 +136,48 @@ def browser_follows(rig):
         time.sleep(0.25)  # more than one push interval between samples
 
         def caught_up():
-            """The page never ahead of the crossings; then whether it shows
-            every crossing made before the sample. How soon it does is the
+            """The pages never ahead of the crossings; then whether they show
+            every crossing made before the sample. How soon they do is the
             latency scenario's measure, not a bound here: a busy machine may
             hold the browser back."""
-            shown = page_laps(driver)
+            shown = [page_laps(phone), page_laps(board)]
             relays, after = rig.status()
-            for lane in range(1, 9):
-                check(shown.get(lane, 0) <= max(after[lane - 1] - 1, 0),
-                      f"lane {lane}: page {shown.get(lane)} laps ahead of {after[lane - 1]} crossings")
+            for page in shown:
+                for lane in range(1, 9):
+                    check(page.get(lane, 0) <= max(after[lane - 1] - 1, 0),
+                          f"lane {lane}: page {page.get(lane)} laps ahead of {after[lane - 1]} crossings")
             if relays != list(range(1, 9)):
                 return "stopping"
-            return all(shown.get(lane, 0) >= before[lane - 1] - 1 for lane in range(1, 9))
+            return all(page.get(lane, 0) >= before[lane - 1] - 1 for page in shown for lane in range(1, 9))
 
-        if wait_for("the page showing the crossings", caught_up, timeout=10) == "stopping":
+        if wait_for("the pages showing the crossings", caught_up, timeout=10) == "stopping":
             break  # the race is stopping
+        if samples == 8:
+            check_phone_layout(phone)
+            check_board_layout(board)
+            screenshot(rig, phone, "live_phone_race")
+            screenshot(rig, board, "live_board_race")
         samples += 1
     check(samples >= 5, f"only {samples} samples while the race ran")
     wait_for("race exit", lambda: "race exit" in rig.log())
     _, crossings = rig.status()
     expected = {lane: crossings[lane - 1] - 1 for lane in range(1, 9)}
-    try:
-        # The last push may still be on its way to the browser.
-        wait_for("the page's final laps", lambda: page_laps(driver) == expected, timeout=10)
-    except Failure:
-        raise Failure(f"final page {driver.execute_script(ROWS)}, crossings {crossings}") from None
-    final = driver.execute_script(ROWS)
-    report = rig.race_ranking()
-    check([lane for lane, _, _ in report] == [lane for lane, _ in final],
-          f"page order {final}, race screen order {report}")
-    errors = console_errors(driver)
-    check(errors == [], f"console errors {errors}")
-    os.makedirs(rig.args.artifacts, exist_ok=True)
-    driver.save_screenshot(os.path.join(rig.args.artifacts, "live_page.png"))
+    for driver in (phone, board):
+        try:
+            # The last push may still be on its way to the browser.
+            wait_for("the page's final laps", lambda: page_laps(driver) == expected, timeout=10)
+        except Failure:
+            raise Failure(f"final page {driver.execute_script(ROWS)}, crossings {crossings}") from None
+        final = driver.execute_script(ROWS)
+        report = rig.race_ranking()
+        check([lane for lane, _, _ in report] == [lane for lane, _ in final],
+              f"page order {final}, race screen order {report}")
+        errors = console_errors(driver)
+        check(errors == [], f"console errors {errors}")
+    check(phone.execute_script("return window.snapshot.status") == "Finished", "the state in words")
+    check_phone_layout(phone)
+    check_board_layout(board)
+    screenshot(rig, phone, "live_phone_race_finished")
 
 
 def http(url, path, method="GET"):
@@ -153,9 +226,105 @@ def abuse(rig):
           f"report laps {report}, crossings {crossings}")
 
 
+def practice(rig):
+    phone = browser(rig, PHONE, "phone")
+    open_page(rig, phone)
+    rig.key("F3")
+    wait_for("the practice screen's keyboard", rig.has_keyboard("PRACTICE"))
+    rig.key("plus", "3")
+    wait_for("lane 3 powered", lambda: rig.status()[0] == [3])
+
+    def lanes():
+        return {lane["lane"]: lane for lane in phone.execute_script("return window.snapshot.lanes")}
+
+    first = wait_for("lane 3's time left", lambda: lanes()[3]["remaining"])
+    wait_for("a few laps", lambda: rig.status()[1][2] >= 3, interval=0.05)
+    later = wait_for("the time left counting down", lambda: (lambda r: r if r and r < first else None)(
+        lanes()[3]["remaining"]))
+    shown = lanes()
+    check(shown[3]["pos"] == 1, f"the rented lane's place {shown[3]}")
+    for lane in range(1, 9):
+        if lane != 3:
+            check(shown[lane]["pos"] is None and shown[lane]["remaining"] is None, f"lane {lane} unrented: {shown[lane]}")
+    text = phone.execute_script("return document.querySelector('#rows .row[data-lane=\"3\"] .remaining').textContent")
+    check(re.search(r"\d\d:\d\d:\d\d$", text), f"the time left shown: {text}")
+    check_phone_layout(phone)
+    screenshot(rig, phone, "live_phone_practice")
+
+
+def gp_race(rig):
+    from gp_run_e2e import ACTIVE, Session, sections, to_race_menu, waiting_session, write_killed_race_gp
+    path = write_killed_race_gp(rig)
+    phone = browser(rig, PHONE, "phone")
+    board = browser(rig, TV, "board")
+    open_page(rig, phone)
+    open_page(rig, board, "board")
+    to_race_menu(Session(rig))
+    rig.key("F3")
+    waiting_session(rig, "RACE A - SESSION - 1/5")
+    rig.key("F2")
+    wait_for("session 1 under way", lambda: rig.status()[0] == ACTIVE)
+    gp = sections(path)
+    expected_next = [(lane, gp["race_1_2"].get(f"slot_{lane}_pilot_name", "")) for lane in ACTIVE]
+
+    def consistent():
+        """A snapshot whose race total holds every driver's laps so far."""
+        s = phone.execute_script("return window.snapshot")
+        laps = {lane["driver"]: lane["laps"] for lane in s["lanes"]}
+        total = {row["driver"]: row["laps"] for row in s["total"]}
+        if min(laps.values()) < 2 or any(total.get(d) != n for d, n in laps.items() if n):
+            return None
+        return s
+
+    s = wait_for("the race total following the laps", consistent, timeout=30)
+    check((s["gp"], s["race"], s["session"], s["sessions"]) == ("NIGHT CUP", "RACE A", 1, 5), f"the event {s}")
+    check([(n["lane"], n["driver"]) for n in s["next"]] == expected_next, f"next {s['next']}, GP {expected_next}")
+    check(board.execute_script("return [...document.querySelectorAll('#next .line')].length") == len(ACTIVE),
+          "the scoreboard's next drivers")
+    check(phone.execute_script("return document.getElementById('event').textContent") == "NIGHT CUP", "the GP named")
+    check_phone_layout(phone)
+    check_board_layout(board)
+    screenshot(rig, phone, "live_phone_gp_race")
+    screenshot(rig, board, "live_board_gp_race")
+
+
+def restart(rig):
+    """The program ends and starts again on the same port."""
+    url = rig.live_url()
+    port = re.match(r"http://[^:/]+:(\d+)/", url).group(1)
+    phone = browser(rig, PHONE, "phone")
+    open_page(rig, phone)
+    check(not phone.execute_script("return document.body.classList.contains('offline')"), "offline at once")
+    rig.key("F2")  # the race screen, counting down to its start
+    wait_for("the race's rows", lambda: len(page_laps(phone)) == 8)
+    rig.program.send_signal(signal.SIGTERM)
+    rig.program.wait(timeout=20)
+    wait_for("the page saying it reconnects",
+             lambda: phone.execute_script("return document.body.classList.contains('offline')"), timeout=10)
+    check(phone.execute_script("return getComputedStyle(document.getElementById('offline')).display") != "none",
+          "the banner shown")
+    check(phone.execute_script("return document.querySelectorAll('#rows .row').length") == 8, "the last rows kept")
+    screenshot(rig, phone, "live_phone_reconnecting")
+    config = os.path.join(rig.folder, "config.ini")
+    with open(config, encoding="cp1252", newline="") as f:
+        text = f.read()
+    with open(config, "w", encoding="cp1252", newline="") as f:
+        f.write(re.sub(r"(?m)^port=0(?=\r?$)", f"port={port}", text))
+    starts = rig.log().count("live timing at")
+    seq = phone.execute_script("return window.lastSeq")
+    rig.program = rig.spawn([rig.args.program, "--folder", rig.folder, "--keep-display"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+    wait_for("the server again", lambda: rig.log().count("live timing at") > starts)
+    check(rig.live_url() == url, "the same address")
+    served = time.monotonic()
+    wait_for("the page back with the new program's data", lambda: phone.execute_script(
+        "return !document.body.classList.contains('offline') && window.lastSeq !== " + str(seq)), timeout=5)
+    print(f"page current again {time.monotonic() - served:.2f} s after the server was back")
+
+
 def latency(rig):
     driver = browser(rig)
-    driver.get(rig.live_url())
+    open_page(rig, driver)
     start_race(rig)
     delays = []
     rig.sim.stdin.write("pass 8\n")  # starts lane 8's timing
@@ -175,18 +344,24 @@ def latency(rig):
           f"p90 {delays[int(0.9 * (len(delays) - 1))]:.1f} ms, max {delays[-1]:.1f} ms")
 
 
+RACE = {"time_session_race": "40", "time_session_interval": "8", "save_data_race": "1"}
+EIGHT_CARS = "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7"
 SCENARIOS = {
     # A console clock twice real time: a lap of each car every 1.5 s or so. The
     # console latches one pass a lane, so a loop held back longer than a lap on
     # a busy machine would see two crossings as one (at 5x, 0.6 s was enough).
-    "browser": (browser_follows, {"time_session_race": "40", "time_session_interval": "8", "save_data_race": "1"},
-                "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7", 2),
-    "abuse": (abuse, {"time_session_race": "40", "time_session_interval": "8", "save_data_race": "1"},
-              "3,3.1,3.2,3.3,3.4,3.5,3.6,3.7", 2),
+    "browser": (browser_follows, RACE, EIGHT_CARS, 2),
+    "abuse": (abuse, RACE, EIGHT_CARS, 2),
+    "practice": (practice, {"time_session_practice": "60"}, "0,0,3,0,0,0,0,0", 2),
+    # The championship's race of five drivers on lanes 1 to 4.
+    "gp_race": (gp_race, {"enable_ask_password_gp": "0", "enable_ask_zone": "0"}, "3,3.2,3.4,3.6,0,0,0,0", 3),
+    "restart": (restart, {}, EIGHT_CARS, 2),
     # Real time, lane 8 crossed by hand every 0.7 s.
     "latency": (latency, {"time_session_race": "600", "time_session_interval": "4", "time_lap_minimal": "600"},
                 "3,3.1,3.2,3.3,3.4,3.5,3.6,0", 1),
 }
+GP_SLOTS = {"active_5": "0", "active_6": "0", "active_7": "0", "active_8": "0",
+            "next_1": "2", "next_2": "3", "next_3": "4", "next_4": "1"}
 
 
 def main():
@@ -210,7 +385,9 @@ def main():
                 except Exception:  # noqa: BLE001 - the browser may be gone already
                     pass
 
-    return session_e2e.run_on_rig(lambda: Rig(args, parameters, auto_laps), args.scenario, run_with_browsers)
+    sections = {"slots": GP_SLOTS} if args.scenario == "gp_race" else None
+    return session_e2e.run_on_rig(lambda: Rig(args, parameters, auto_laps, sections=sections), args.scenario,
+                                  run_with_browsers)
 
 
 if __name__ == "__main__":

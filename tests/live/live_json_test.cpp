@@ -186,14 +186,5 @@ TEST(PushPacer, ChangesGoOutAtOnceAndClocksAloneTenTimesASecond)
         EXPECT_EQ(pacer.DelayFor(c.clocksOnly, c.at), c.delay) << c.clocksOnly << " at " << c.at;
 }
 
-TEST(LivePage, HeadingsAreEscapedAndRowsAreNeverMarkup)
-{
-    std::string page = LivePage({"CLUB <B&B>", "POS", "DRIVER", "LAPS", "GAP", "LAST", "BEST\xC7"});
-    EXPECT_NE(page.find("<title>CLUB &lt;B&amp;B&gt;</title>"), std::string::npos);
-    EXPECT_NE(page.find("<th>BEST\xC3\x87</th>"), std::string::npos);
-    EXPECT_EQ(page.find("innerHTML"), std::string::npos);
-    EXPECT_NE(page.find("\"/live\""), std::string::npos);
-}
-
 } // namespace
 } // namespace quen
