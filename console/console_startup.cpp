@@ -2,6 +2,7 @@
 
 #include "console/commands.h"
 #include "console/link_monitor.h"
+#include "console/port_finder.h"
 #include "console/serial_transport.h"
 #include "console/usb_transport.h"
 #include "foundation/configuration.h"
@@ -156,8 +157,12 @@ bool ConsoleReady(std::string* why)
         error = (serial ? SerialDevicePath(wanted.port)
                         : MessageWith("frase_usb_console", UsbIds(program.usbVid, program.usbPid))) +
                 ": " + ReasonText(SystemReason::kNoAnswer, "no answer");
+    // What is there to pick instead, for the operator and the log.
+    const std::string found =
+        FoundConsolesText(FindConsoleChoices(program.usbIdsValid, program.usbVid, program.usbPid));
+    LogEvent(found);
     if (why)
-        *why = error;
+        *why = error + "\r" + found;
     return false;
 }
 

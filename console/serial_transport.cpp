@@ -1,5 +1,6 @@
 #include "console/serial_transport.h"
 
+#include "console/port_finder.h"
 #include "foundation/formats.h"
 #include "foundation/message_texts.h"
 
@@ -117,7 +118,12 @@ bool SerialTransport::Open(std::string_view portName, int baudRate, std::string*
     // write below is bounded by poll.
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        SetError(error, path, "frase_file_cannot_be_opened", errno);
+        const int reason = errno;
+        SetError(error, path, "frase_file_cannot_be_opened", reason);
+        // Serial ports belong to a group (dialout): the user is told which to join.
+        if (error && (reason == EACCES || reason == EPERM))
+            if (const std::string group = GroupToJoin(path); !group.empty())
+                *error += ": " + MessageWith("frase_port_join_group", group) + " (sudo usermod -aG " + group + " $USER)";
         return false;
     }
     auto fail = [&](std::string_view what) {

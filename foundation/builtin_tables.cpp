@@ -598,6 +598,16 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
                  {"word_mark", "Marcar", "Mark"},
              })
             t.push_back(std::move(text));
+        // The console ports found for the operator: the pick list of the port
+        // row, a port not present, the ports named in the refusal, the group to join.
+        t.insert(t.end(), {
+            {"frase_ports_found", "Portas encontradas", "Ports found"},
+            {"frase_no_port_found", "Nenhuma porta nem console USB encontrado", "No port and no USB console found"},
+            {"frase_port_not_present", "não está presente", "is not present"},
+            {"frase_port_pick_keys", "[CIMA] [BAIXO] escolher  [ENTER] usar", "[UP] [DOWN] choose  [ENTER] use"},
+            {"frase_port_join_group", "sem permissão: o usuário deve entrar no grupo %1 e depois sair e entrar de novo na sessão",
+             "no permission: the user must join the group %1, then log out and in again"},
+        });
         return t;
     }();
     return table;

@@ -15,6 +15,12 @@
 namespace quen {
 namespace {
 
+// The reason a console is not ready, without the ports found after it.
+std::string FirstLine(const std::string& why)
+{
+    return why.substr(0, why.find('\r'));
+}
+
 class StartupOnSerial : public test::PtyConsoleFixture {
 protected:
     void SetUp() override
@@ -127,7 +133,12 @@ TEST_F(StartupOnSerial, APortMissingAtStartIsOpenedBeforeTheSessionOrTheReasonIs
 
     console.SilenceFor(1'000'000);
     EXPECT_FALSE(ConsoleReady(&why));
-    EXPECT_EQ(why, Path() + ": " + MessageText("frase_reason_no_answer"));
+    EXPECT_EQ(FirstLine(why), Path() + ": " + MessageText("frase_reason_no_answer"));
+    // The next line names what there is to pick (this machine's ports).
+    const std::string found = why.substr(why.find('\r') + 1);
+    EXPECT_TRUE(found.rfind(MessageText("frase_ports_found") + ": ", 0) == 0 ||
+                found == MessageText("frase_no_port_found"))
+        << why;
 }
 
 // The console's port, type and baud rate changed on the parameters page
@@ -148,7 +159,7 @@ TEST_F(StartupOnSerial, AChangedPortBaudRateOrTypeIsOpenedByTheNextEntry)
     OpenConsoleAtStartup();
     std::string why;
     EXPECT_FALSE(ConsoleReady(&why));
-    EXPECT_EQ(why, deadPort.TerminalPath() + ": " + MessageText("frase_reason_no_answer"));
+    EXPECT_EQ(FirstLine(why), deadPort.TerminalPath() + ": " + MessageText("frase_reason_no_answer"));
 
     SetParameter("comm_port", Path());
     console.TakeCommandLog();
