@@ -3,6 +3,9 @@
 #include "club/club_store.h"
 #include "foundation/configuration.h"
 #include "foundation/text_codec.h"
+#include "gp/screens/list_screen.h"
+#include "results/listings/season_listing.h"
+#include "results/reports/season_report.h"
 #include "screens/message_box.h"
 #include "seasons/season_scoring.h"
 #include "seasons/season_store.h"
@@ -38,6 +41,7 @@ SeasonScreens::SeasonScreens(const std::filesystem::path& folder, SeasonScreenSe
     : folder_(folder), services_(std::move(services))
 {
     parts_ = std::make_unique<Parts>(folder, *this);
+    parts_->standings.SetDocuments([this] { PrintStandings(); }, [this] { WriteReport(); });
 }
 
 SeasonScreens::~SeasonScreens() = default;
@@ -60,9 +64,29 @@ void SeasonScreens::ShowStandings(const seasons::Season& season)
     }
 }
 
-void SeasonScreens::PrintStandings() {}
+// The documents are made from the standings shown, so the sheet and the
+// report say what the page says.
+void SeasonScreens::PrintStandings()
+{
+    std::string error;
+    if (!WriteSeasonListing(parts_->shown.name, parts_->standings.Standings(), &error)) {
+        ReportFileFailure(error);
+        return;
+    }
+    if (services_.showListing)
+        services_.showListing();
+}
 
-void SeasonScreens::WriteReport() {}
+void SeasonScreens::WriteReport()
+{
+    const ReportOutcome outcome = WriteSeasonReport(parts_->shown.name, parts_->standings.Standings());
+    if (!outcome.written) {
+        ReportFileFailure(outcome.error);
+        return;
+    }
+    if (services_.showReport)
+        services_.showReport(outcome.file, parts_->shown.name);
+}
 
 SeasonListScreen& SeasonScreens::List() { return parts_->list; }
 SeasonGpsScreen& SeasonScreens::Gps() { return parts_->gps; }

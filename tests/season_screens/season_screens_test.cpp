@@ -6,6 +6,7 @@
 #include "gp/screens/gp_list_screen.h"
 #include "gp/screens/gp_screens.h"
 #include "gp_screens_fixture.h"
+#include "results/listings/listing_writer.h"
 #include "seasons/season_store.h"
 #include "seasons/screens/gp_picker_screen.h"
 #include "seasons/screens/season_gps_screen.h"
@@ -265,6 +266,16 @@ private slots:
         QCOMPARE(row(0), (QStringList{"1", "BIA", "25", "1", "1 (18)", "1"}));
         QCOMPARE(row(1), (QStringList{"2", "ANA", "25", "1", "1 (18)", "1"}));
         QCOMPARE(row(2), (QStringList{"", "", "", "", "", ""}));
+
+        // Printed and reported as shown.
+        QVERIFY(page.Messages()->text().contains(ToQt(UpperCase("[F6] " + Word("word_print")))));
+        Press(&page, Qt::Key_F6);
+        QCOMPARE(listingsShown_, 1);
+        QVERIFY(test::Bytes(ListingFilePath()).find("WINTER - RESULT SEASON - PROVISIONAL") != std::string::npos);
+        Press(&page, Qt::Key_F7);
+        QCOMPARE(reportNames_, std::vector<std::string>{"WINTER"});
+        const std::string report = test::Bytes(folder_ / "html" / "gp" / "Season - WINTER.HTM");
+        QVERIFY(report.find("WINTER TWO (PROVISIONAL)") != std::string::npos);
         Press(&page, Qt::Key_Escape);
 
         // A GP gone is told and named; the other still counts, nothing provisional.

@@ -1,0 +1,103 @@
+#include "results/reports/season_report.h"
+
+#include "foundation/configuration.h"
+#include "foundation/formats.h"
+#include "foundation/text_codec.h"
+#include "results/reports/html_page.h"
+
+#include <limits>
+
+namespace quen {
+namespace {
+
+std::string Word(const char* key) { return LanguageText(key); }
+std::string Upper(const char* key) { return UpperCase(Word(key)); }
+
+std::string LapText(std::int64_t t)
+{
+    if (t > std::numeric_limits<std::int32_t>::max() || t < 0)
+        t = 0;
+    return FormatLapTime(static_cast<std::int32_t>(t));
+}
+
+// A data cell as in the GP report: a hard space, then the escaped text.
+void DataCell(HtmlPage& page, const std::string& text) { page.CellMarkup("&nbsp;" + EscapeHtml(text)); }
+
+std::string GpHeading(const seasons::SeasonGpColumn& gp)
+{
+    std::string heading = UpperCase(gp.name.empty() ? gp.file : gp.name);
+    if (gp.state == seasons::GpState::Provisional)
+        heading += " (" + Upper("word_provisional") + ")";
+    return heading;
+}
+
+} // namespace
+
+std::string SeasonReportName(const std::string& seasonName)
+{
+    std::string name = Word("word_season") + " - " + seasonName + ".HTM";
+    for (char& c : name)
+        if (c == '/' || c == '\\')
+            c = '-';
+    return name;
+}
+
+std::string SeasonReportPage(const std::string& seasonName, const seasons::SeasonStandings& standings)
+{
+    HtmlPage page;
+    page.Element("h2", GetParameter("text_owner"));
+    std::string heading = Upper("word_season") + " - " + UpperCase(seasonName);
+    if (standings.Provisional())
+        heading += " - " + Upper("word_provisional");
+    page.Element("h2", heading);
+    page.Rule();
+
+    page.Element("h3", Upper("word_result") + " " + Upper("word_season"));
+    page.BeginTable();
+    page.BeginRow();
+    for (const char* key : {"word_position", "word_name", "word_points", "word_counted", "word_dropped", "word_wins",
+                            "word_best"})
+        page.Cell(Upper(key));
+    for (const seasons::SeasonGpColumn& gp : standings.gps)
+        if (gp.Counted())
+            page.Cell(GpHeading(gp));
+    page.EndRow();
+    int position = 0;
+    for (const seasons::SeasonRow& row : standings.rows) {
+        page.BeginRow();
+        DataCell(page, std::to_string(++position));
+        DataCell(page, row.name);
+        DataCell(page, std::to_string(row.points));
+        DataCell(page, std::to_string(row.resultsCounted));
+        DataCell(page, std::to_string(row.resultsDropped) +
+                           (row.resultsDropped > 0 ? " (" + std::to_string(row.droppedPoints) + ")" : ""));
+        DataCell(page, std::to_string(row.wins));
+        DataCell(page, LapText(row.best));
+        for (std::size_t g = 0; g < standings.gps.size(); ++g) {
+            if (!standings.gps[g].Counted())
+                continue;
+            const seasons::GpScore* score = row.ScoreIn(g);
+            if (!score)
+                DataCell(page, "-");
+            else if (score->counted)
+                DataCell(page, std::to_string(score->points));
+            else
+                DataCell(page, "(" + std::to_string(score->points) + ")");
+        }
+        page.EndRow();
+    }
+    page.EndTable();
+    page.Element("h5", "(n) = " + Upper("word_dropped"));
+    for (const seasons::SeasonGpColumn& gp : standings.gps)
+        if (!gp.Counted())
+            page.Element("h5", UpperCase(LanguageText("frase_season_left_out")) + ": " + gp.file + ": " + gp.problem);
+    page.Rule();
+    return page.Finish();
+}
+
+ReportOutcome WriteSeasonReport(const std::string& seasonName, const seasons::SeasonStandings& standings)
+{
+    return WriteReportFile("gp", SeasonReportName(seasonName), SeasonReportPage(seasonName, standings));
+}
+
+} // namespace quen
