@@ -20,6 +20,30 @@ std::string Stamp(const char* format)
     return text;
 }
 
+club::PageTexts PageTextsOfLanguage()
+{
+    club::PageTexts t;
+    t.trackRecords = LanguageText("frase_track_records");
+    t.topTen = LanguageText("frase_top_ten_laps");
+    t.drivers = LanguageText("word_pilots");
+    t.sessions = LanguageText("word_sessions");
+    t.bests = LanguageText("frase_personal_bests");
+    t.progression = LanguageText("frase_best_progression");
+    t.lane = LanguageText("word_slot");
+    t.all = LanguageText("word_all");
+    t.time = LanguageText("word_time");
+    t.driver = LanguageText("word_pilot");
+    t.date = LanguageText("word_date");
+    t.session = LanguageText("word_session");
+    t.position = LanguageText("word_position");
+    t.laps = LanguageText("word_laps");
+    t.best = LanguageText("word_best");
+    t.race = LanguageText("word_race");
+    t.qualifying = LanguageText("word_qualifying");
+    t.practice = LanguageText("word_practice");
+    return t;
+}
+
 } // namespace
 
 ClubNight::ClubNight(const std::filesystem::path& folder) : folder_(folder)
@@ -55,6 +79,26 @@ ClubNight::ClubNight(const std::filesystem::path& folder) : folder_(folder)
     writer_ = std::make_unique<club::ClubWriter>(store_, IsRegisterDriver,
                                                  [] { return Stamp("%04d-%02d-%02d %02d:%02d:%02d"); });
     writer_->FeedIndex(&drivers_);
+    // The records pages on a thread of their own, rewritten after each session.
+    club::RecordPages pages(folder / club::kDatabaseName, folder / "html" / club::kRecordsFolder, folder / "export",
+                            PageTextsOfLanguage());
+    pages_ = std::make_unique<club::PageWorker>(std::move(pages), [this](const std::string& error) {
+        LogEvent("club.db: records page not written: " + error);
+        std::lock_guard lock(problemMutex_);
+        pageProblem_ = error;
+    });
+    writer_->OnSessionWritten([this](std::int64_t session) { pages_->SessionWritten(session); });
+}
+
+std::filesystem::path ClubNight::RecordsPage() const
+{
+    return folder_ / "html" / club::kRecordsFolder / club::kRecordsPage;
+}
+
+std::string ClubNight::PageProblem() const
+{
+    std::lock_guard lock(problemMutex_);
+    return pageProblem_;
 }
 
 void ClubNight::Close()
@@ -64,6 +108,8 @@ void ClubNight::Close()
     closed_ = true;
     if (writer_)
         writer_->Stop();
+    if (pages_)
+        pages_->Stop();
     if (!store_.IsOpen())
         return;
     std::string error;

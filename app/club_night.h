@@ -7,10 +7,12 @@
 #include "club/club_store.h"
 #include "club/club_writer.h"
 #include "club/driver_index.h"
+#include "club/pages/page_worker.h"
 #include "club/record_book.h"
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace quen {
@@ -29,6 +31,10 @@ public:
     club::ClubStore& Store() { return store_; }
     // The register in memory for type-ahead, kept up to date by the writer.
     const club::DriverIndex& Drivers() const { return drivers_; }
+    // html/records/records.HTM, kept up to date by the page worker.
+    std::filesystem::path RecordsPage() const;
+    // Why the last page could not be written; empty when it was.
+    std::string PageProblem() const;
     // What the operator is told once at start-up (language table); empty: nothing.
     const std::string& Notice() const { return notice_; }
 
@@ -41,6 +47,9 @@ private:
     club::RecordBook book_;
     club::DriverIndex drivers_;
     std::unique_ptr<club::ClubWriter> writer_;
+    std::unique_ptr<club::PageWorker> pages_;
+    mutable std::mutex problemMutex_;
+    std::string pageProblem_; // under problemMutex_
     std::string notice_;
     bool closed_ = false;
 };

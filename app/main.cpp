@@ -5,6 +5,7 @@
 #include "app/club_night.h"
 #include "app/exit_signals.h"
 #include "app/live_timing_start.h"
+#include "app/records_entry.h"
 #include "app/register_names.h"
 #include "app/session_adapters.h"
 #include "app/system_pc_clock.h"
@@ -214,6 +215,7 @@ int main(int argc, char** argv)
         quen::CreateProgramScreens(services, quen::ProgramAnnouncer(), quen::ProgramAnnouncer());
     onSignal = services.shutdown;
     quen::PlugUsagePage(*screens.systemMenu, quen::ShowListingOnPrinterPage);
+    quen::PlugRecordsEntry(*screens.systemMenu, club);
     // A setting, a lane or the password that did not reach the disk would be
     // back to its old value at the next start: the operator is told at once.
     quen::TellConfigurationSaveFailures();

@@ -85,7 +85,14 @@ CREATE TABLE season_gps (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr const char* kMigrations[] = {kVersion1, kVersion2};
+// Version 3: what the records pages ask for without reading every lap: a
+// lane's fastest laps and a driver's laps that may stand as bests.
+constexpr const char* kVersion3 = R"sql(
+CREATE INDEX laps_by_lane_time ON laps(lane, lap_time) WHERE recordable = 1 AND lap_time > 0;
+CREATE INDEX laps_by_driver ON laps(driver_id, session_id, lap) WHERE recordable = 1 AND lap_time > 0;
+)sql";
+
+constexpr const char* kMigrations[] = {kVersion1, kVersion2, kVersion3};
 
 } // namespace
 

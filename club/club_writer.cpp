@@ -24,6 +24,12 @@ void ClubWriter::LapCounted(const Lap& lap)
     ++handed_;
 }
 
+void ClubWriter::OnSessionWritten(std::function<void(std::int64_t)> told)
+{
+    std::lock_guard lock(mutex_);
+    sessionWritten_ = std::move(told);
+}
+
 void ClubWriter::SessionEnded(const SessionEnd& end)
 {
     queue_.PushEnd(std::make_unique<SessionEnd>(end));
@@ -79,6 +85,7 @@ bool ClubWriter::Apply(const std::vector<WriterEvent>& batch, std::string* error
         *error = "club.db not open";
         return false;
     }
+    ended_.clear();
     const std::int64_t sessionBefore = session_.load();
     std::int64_t session = sessionBefore;
     std::int64_t laps = 0;
@@ -100,8 +107,10 @@ bool ClubWriter::Apply(const std::vector<WriterEvent>& batch, std::string* error
             }
             break;
         case WriterEvent::Kind::End:
-            if (session != 0)
+            if (session != 0) {
                 ok = store_.EndSession(session, *event.end, isDriver_, error);
+                ended_.push_back(session);
+            }
             session = 0;
             break;
         }
@@ -110,6 +119,7 @@ bool ClubWriter::Apply(const std::vector<WriterEvent>& batch, std::string* error
     if (!ok) {
         store_.Rollback();
         session_.store(sessionBefore);
+        ended_.clear();
         return false;
     }
     session_.store(session);
@@ -170,6 +180,18 @@ void ClubWriter::Run()
         if (!pending.empty() && (stopping || now >= retryAt)) {
             std::string error;
             const bool ok = Apply(pending, &error);
+            if (ok && !ended_.empty()) {
+                // Told before Sync can return, so that a caller that synced
+                // finds its session's pages asked for.
+                std::function<void(std::int64_t)> told;
+                {
+                    std::lock_guard lock(mutex_);
+                    told = sessionWritten_;
+                }
+                if (told)
+                    for (std::int64_t session : ended_)
+                        told(session);
+            }
             std::lock_guard lock(mutex_);
             if (ok) {
                 pending.clear();

@@ -50,6 +50,8 @@ public:
 
     // The register in memory learns every driver of a batch once it is written.
     void FeedIndex(DriverIndex* index) { index_.store(index); }
+    // Told on the writer's thread once a session's result is committed.
+    void OnSessionWritten(std::function<void(std::int64_t session)> told);
 
     std::int64_t LapsWritten() const { return lapsWritten_.load(); }
     std::int64_t CurrentSession() const { return session_.load(); }
@@ -78,6 +80,8 @@ private:
     std::atomic<std::int64_t> lapsWritten_{0};
     std::atomic<std::int64_t> session_{0};
     std::atomic<DriverIndex*> index_{nullptr};
+    std::function<void(std::int64_t)> sessionWritten_; // under mutex_
+    std::vector<std::int64_t> ended_;                  // the writer's: sessions the batch ended
     std::thread thread_;
 };
 

@@ -608,6 +608,16 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
             {"frase_port_join_group", "sem permissão: o usuário deve entrar no grupo %1 e depois sair e entrar de novo na sessão",
              "no permission: the user must join the group %1, then log out and in again"},
         });
+        // The club's records pages, their words and the system menu's key to them.
+        for (LanguageDefault text : std::initializer_list<LanguageDefault>{
+                 {"word_records", "Recordes", "Records"},
+                 {"frase_track_records", "Recordes da pista", "Track records"},
+                 {"frase_top_ten_laps", "Dez melhores voltas", "Top ten laps"},
+                 {"frase_personal_bests", "Melhores voltas pessoais", "Personal bests"},
+                 {"frase_best_progression", "Evolução da melhor volta pessoal", "Personal best progression"},
+                 {"frase_records_not_written", "Página de recordes não gravada", "Records page not written"},
+             })
+            t.push_back(std::move(text));
         return t;
     }();
     return table;

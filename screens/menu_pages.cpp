@@ -127,6 +127,9 @@ SystemMenuPage::SystemMenuPage(const MenuServices& services, QWidget* parent) : 
     AddEntry({key::F5, "", ConsoleCheck::None, "", [] { ThePasswordChange().Open(); }});
     AddEntry({key::F6, "enable_ask_password_track_button", ConsoleCheck::None, "", [] { EditTrackButton(); }});
     AddEntry({key::F7, "enable_ask_password_voices", ConsoleCheck::None, "", {}});
+    // The club's records pages in the report viewer.
+    AddEntry({key::F8, "", ConsoleCheck::None, "", {}});
+    SetMessages("[ESC] " + Word("word_close") + "  [F8] " + Word("word_records"));
 }
 
 bool SystemMenuPage::KeyDown(const KeyPress& key)
