@@ -604,7 +604,7 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
             {"frase_ports_found", "Portas encontradas", "Ports found"},
             {"frase_no_port_found", "Nenhuma porta nem console USB encontrado", "No port and no USB console found"},
             {"frase_port_not_present", "não está presente", "is not present"},
-            {"frase_port_pick_keys", "[CIMA] [BAIXO] escolher  [ENTER] usar", "[UP] [DOWN] choose  [ENTER] use"},
+            {"frase_port_pick_keys", "[CIMA] [BAIXO] escolhe", "[UP] [DOWN] picks"},
             {"frase_port_join_group", "sem permissão: o usuário deve entrar no grupo %1 e depois sair e entrar de novo na sessão",
              "no permission: the user must join the group %1, then log out and in again"},
         });

@@ -5,8 +5,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+class QLabel;
 class QLineEdit;
+class QListWidget;
 
 namespace quen {
 
@@ -19,6 +22,12 @@ public:
     // Modal; true when closed with Enter on an accepted value, which is then
     // in *value.
     bool Ask(const std::string& name, const std::string& initial, std::string* value, Acceptor accept = {});
+    // Values to pick for the next Ask only, shown under the value with a
+    // note above them: Up and Down put the next or the previous one into
+    // the value, which can still be typed.
+    void OfferChoices(const std::string& note, std::vector<std::string> choices);
+    QListWidget* Choices() const { return choices_; }
+    QLabel* Note() const { return note_; }
     QLineEdit* Name() const { return name_; }
     QLineEdit* Value() const { return value_; }
 
@@ -28,6 +37,8 @@ protected:
 private:
     QLineEdit* name_;
     QLineEdit* value_;
+    QLabel* note_;
+    QListWidget* choices_;
     Acceptor accept_;
     std::string accepted_;
 };

@@ -1,7 +1,9 @@
 #include "screens/parameters_page.h"
 
+#include "console/port_finder.h"
 #include "foundation/configuration.h"
 #include "foundation/parameter_ranges.h"
+#include "foundation/startup.h"
 #include "foundation/text_codec.h"
 #include "results/listings/parameters_listing.h"
 #include "screens/message_box.h"
@@ -71,13 +73,48 @@ void ParametersPage::EditRow(int row)
         ShowFailure(LanguageText("frase_value_out_of_range") + ": " + RangeText(*range));
         return false;
     };
+    std::vector<ConsoleChoice> consoles;
+    if (keys_[row] == "comm_port")
+        consoles = OfferConsoles(GridCell(grid_, row, 1));
     std::string value;
     if (!TheParameterEdit().Ask(GridCell(grid_, row, 0), GridCell(grid_, row, 1), &value, accept))
         return;
+    // A USB console picked is chosen by the type; the port stays as it was.
+    for (const ConsoleChoice& console : consoles)
+        if (Utf8ToCp1252(console.value) == value) {
+            SetRowValue("comm_type", console.usb ? "USB" : "RS232");
+            if (console.usb)
+                return;
+        }
     SetGridCell(grid_, row, 1, value);
     // A file that cannot be written is shown by the configuration's failure
     // handler; the grid keeps the edit, as memory does.
     Config().EditParameter(keys_[row], value);
+}
+
+std::vector<ConsoleChoice> ParametersPage::OfferConsoles(const std::string& port)
+{
+    const ProgramValues& program = Program();
+    std::vector<ConsoleChoice> consoles = FindConsoleChoices(program.usbIdsValid, program.usbVid, program.usbPid, deviceRoots_);
+    std::vector<std::string> lines;
+    for (const ConsoleChoice& console : consoles)
+        lines.push_back(Utf8ToCp1252(console.value));
+    // The port set now, when it is not there, is said first.
+    std::string note = SerialPortPresent(Cp1252ToUtf8(port), deviceRoots_) ? std::string()
+                                                              : port + " " + LanguageText("frase_port_not_present") + ". ";
+    note += consoles.empty() ? LanguageText("frase_no_port_found")
+                             : LanguageText("frase_ports_found") + "  " + LanguageText("frase_port_pick_keys");
+    TheParameterEdit().OfferChoices(note, std::move(lines));
+    return consoles;
+}
+
+void ParametersPage::SetRowValue(const std::string& key, const std::string& value)
+{
+    for (std::size_t r = 0; r < keys_.size(); ++r)
+        if (keys_[r] == key) {
+            SetGridCell(grid_, static_cast<int>(r), 1, value);
+            Config().EditParameter(key, value);
+        }
 }
 
 void ParametersPage::ShowRow(int row)

@@ -4,6 +4,7 @@
 // language and parameter lists are read again when the page hides.
 #pragma once
 
+#include "console/port_finder.h"
 #include "screens/frame_page.h"
 
 #include <functional>
@@ -21,6 +22,8 @@ public:
     // One row per entry of the parameter list, in list order.
     void Fill();
     QTableWidget* Grid() const { return grid_; }
+    // Where the console row looks for ports (a scratch folder in tests).
+    void SetDeviceRoots(DeviceRoots roots) { deviceRoots_ = std::move(roots); }
 
 protected:
     bool KeyDown(const KeyPress& key) override;
@@ -28,6 +31,10 @@ protected:
 
 private:
     void EditRow(int row);
+    // The console row's pick list: the ports and USB consoles found, and
+    // whether the port set now is there.
+    std::vector<ConsoleChoice> OfferConsoles(const std::string& port);
+    void SetRowValue(const std::string& key, const std::string& value);
     // Home and End: the first or last row current and in sight.
     void ShowRow(int row);
     void PrintList();
@@ -35,6 +42,7 @@ private:
     std::function<void()> showListing_;
     QTableWidget* grid_;
     std::vector<std::string> keys_; // the parameter of each row
+    DeviceRoots deviceRoots_;
 };
 
 } // namespace quen

@@ -23,7 +23,13 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QListWidget>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <stdlib.h>
+#include <unistd.h>
 
 using namespace quen;
 using test::Press;
@@ -435,6 +441,61 @@ private slots:
         QCOMPARE(ToQt(Config().Store().Read("parameters", key.toStdString())), stored);
         QCOMPARE(ToQt(GridCell(page.Grid(), row, 1)), stored);
         page.hide();
+    }
+
+    // The console row offers the ports found (a pseudo-terminal under a by-id
+    // style name in a scratch /dev) and says that the port set is not there;
+    // Down picks one, which also makes the console serial.
+    void consolePortRowOffersThePortsFound()
+    {
+        QTemporaryDir scratch;
+        const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(terminal >= 0 && ::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0);
+        const std::filesystem::path dev = scratch.filePath("dev").toStdString();
+        const std::filesystem::path byId = dev / "serial/by-id/usb-Quen_Lap_Console_0001-if00-port0";
+        std::filesystem::create_directories(byId.parent_path());
+        std::filesystem::create_symlink(::ptsname(terminal), byId);
+        Program().usbIdsValid = false; // no USB enumeration of this machine
+        Config().EditParameter("comm_type", "USB");
+
+        ParametersPage page({});
+        page.SetDeviceRoots({dev, scratch.filePath("sys").toStdString()});
+        page.Fill();
+        page.ShowPage();
+        page.Grid()->setCurrentCell(RowOfParameter("comm_port"), 0);
+        QString note, picked;
+        QStringList listed;
+        WhenModal([&](QWidget* w) {
+            note = TheParameterEdit().Note()->text();
+            for (int i = 0; i < TheParameterEdit().Choices()->count(); ++i)
+                listed << TheParameterEdit().Choices()->item(i)->text();
+            Press(w, Qt::Key_Down);
+            picked = TheParameterEdit().Value()->text();
+            Press(w, Qt::Key_Return);
+        });
+        Press(&page, Qt::Key_Return);
+        QCOMPARE(note, QString("COM1 IS NOT PRESENT. PORTS FOUND  [UP] [DOWN] PICKS"));
+        QCOMPARE(listed, QStringList{ToQt(byId.string())});
+        QCOMPARE(picked, ToQt(byId.string()));
+        QCOMPARE(Config().Store().Read("parameters", "comm_port"), byId.string());
+        QCOMPARE(Config().Store().Read("parameters", "comm_type"), std::string("RS232"));
+        QCOMPARE(GridCell(page.Grid(), RowOfParameter("comm_type"), 1), std::string("RS232"));
+
+        // The next dialog, of another row, has no list.
+        page.Grid()->setCurrentCell(RowOfParameter("time_session_race"), 0);
+        bool listShown = true;
+        int height = 0;
+        WhenModal([&](QWidget* w) {
+            listShown = TheParameterEdit().Note()->isVisible() || TheParameterEdit().Choices()->isVisible();
+            height = w->height();
+            Press(w, Qt::Key_Escape);
+        });
+        Press(&page, Qt::Key_Return);
+        QVERIFY(!listShown);
+        QCOMPARE(height, 137);
+        page.hide();
+        ::close(terminal);
+        Program().usbIdsValid = true;
     }
 
     // Home and End move the selected row as Page Down does, into sight.
