@@ -141,6 +141,11 @@ public:
         if (!board_.isEmpty())
             http_->route("/board", QHttpServerRequest::Method::Get,
                          [this] { return NoStore(QHttpServerResponse("text/html; charset=utf-8", board_)); });
+        // Built when asked for, from the laps so far.
+        http_->route("/chart", QHttpServerRequest::Method::Get, [this] {
+            return NoStore(QHttpServerResponse("text/html; charset=utf-8",
+                                               QByteArray::fromStdString(owner_.chart_.Page(snapshot_.subject))));
+        });
         http_->route("/snapshot.json", QHttpServerRequest::Method::Get,
                      [this] { return NoStore(QHttpServerResponse("application/json", json_)); });
         // The upgrade to a WebSocket happens only when this route matched and

@@ -1,5 +1,5 @@
 // The live-timing server: the page for phones on "/", the scoreboard for a
-// TV on "/board",
+// TV on "/board", the running session's lap chart on "/chart",
 // the snapshot for tools on "/snapshot.json", and a WebSocket on "/live"
 // that pushes the snapshot when it changed: at once for laps, places or the
 // state, at most ten times a second when only a clock moved (PushPacer).
@@ -16,6 +16,7 @@
 //     sessions use &live as (part of) their SessionFeed
 #pragma once
 
+#include "live/live_chart.h"
 #include "sessions/session_outputs.h"
 
 #include <atomic>
@@ -57,8 +58,8 @@ public:
     // server listens on every interface.
     std::string SpectatorUrl() const;
 
-    void SessionStarted(const LapSession&) override {}
-    void LapCounted(const CountedLap&) override {}
+    void SessionStarted(const LapSession& session) override { chart_.SessionStarted(session); }
+    void LapCounted(const CountedLap& lap) override { chart_.LapCounted(lap); }
     void SessionEnded() override {}
     void Changed(const LiveSnapshot& snapshot) override;
 
@@ -83,6 +84,7 @@ private:
     std::atomic<bool> wakeQueued_{false};
     std::atomic<int> clients_{0};
     std::atomic<long long> pushes_{0};
+    LiveLapChart chart_; // locks its own
 };
 
 } // namespace quen

@@ -95,7 +95,7 @@ std::string Text(double x, double y, const std::string& anchor, const std::strin
            ">" + text + "</text>";
 }
 
-void Axes(HtmlPage& page, const Scale& s)
+void Axes(HtmlPage& page, const Scale& s, const LapChartLooks& looks)
 {
     page.Markup(R"(<rect x=")" + std::to_string(kLeft) + R"(" y=")" + std::to_string(kTop) + R"(" width=")" +
                 std::to_string(kRight - kLeft) + R"(" height=")" + std::to_string(kBottom - kTop) +
@@ -113,10 +113,10 @@ void Axes(HtmlPage& page, const Scale& s)
     for (int lap = 1; lap <= s.laps; lap += step)
         page.Markup(Text(s.X(lap), kBottom + 17, "middle", std::to_string(lap)));
     page.Markup(Text((kLeft + kRight) / 2.0, kHeight - 18, "middle",
-                     EscapeHtml(UpperCase(LanguageText("word_lap"))), R"( font-weight="bold")"));
+                     EscapeHtml(looks.lap), R"( font-weight="bold")"));
     const std::string middle = std::to_string((kTop + kBottom) / 2);
     page.Markup("<text x=\"16\" y=\"" + middle + "\" text-anchor=\"middle\" font-weight=\"bold\" transform=\"rotate(-90 16 " +
-                middle + ")\">" + EscapeHtml(UpperCase(LanguageText("word_time"))) + "</text>");
+                middle + ")\">" + EscapeHtml(looks.time) + "</text>");
 }
 
 // A dark edge under the lane's colour keeps a white or yellow lane visible.
@@ -186,7 +186,28 @@ std::string JoinedHeadings(const std::vector<std::string>& headings)
 
 } // namespace
 
-std::vector<LapChartLane> ChartLanes(const LapLogContents& log)
+LapChartLooks LapChartLooksFromSettings()
+{
+    LapChartLooks looks;
+    for (int l = 1; l <= 8; ++l) {
+        looks.colors[l - 1] = LaneColorValue(l);
+        looks.colorNames[l - 1] = LaneColorName(l);
+    }
+    auto w = [](const char* key) { return UpperCase(LanguageText(key)); };
+    looks.lap = w("word_lap");
+    looks.time = w("word_time");
+    looks.lane = w("word_slot");
+    looks.color = w("word_color");
+    looks.name = w("word_name");
+    looks.laps = w("word_laps");
+    looks.best = w("word_best");
+    looks.clubAddress = ClubWebAddress();
+    return looks;
+}
+
+std::vector<LapChartLane> ChartLanes(const LapLogContents& log) { return ChartLanes(log, LapChartLooksFromSettings()); }
+
+std::vector<LapChartLane> ChartLanes(const LapLogContents& log, const LapChartLooks& looks)
 {
     std::map<int, LapChartLane> byLane;
     for (const LapLogLap& lap : log.laps) {
@@ -202,8 +223,8 @@ std::vector<LapChartLane> ChartLanes(const LapLogContents& log)
     }
     std::vector<LapChartLane> lanes;
     for (auto& [number, lane] : byLane) {
-        lane.color = LaneColorValue(number);
-        lane.colorName = LaneColorName(number);
+        lane.color = looks.colors[number - 1];
+        lane.colorName = looks.colorNames[number - 1];
         lanes.push_back(std::move(lane));
     }
     return lanes;
@@ -212,7 +233,13 @@ std::vector<LapChartLane> ChartLanes(const LapLogContents& log)
 std::string LapChartPage(const std::vector<LapChartLane>& lanes, const std::string& owner,
                          const std::vector<std::string>& headings)
 {
-    HtmlPage page(HtmlHead{JoinedHeadings(headings), HeadLines()});
+    return LapChartPage(lanes, owner, headings, LapChartLooksFromSettings());
+}
+
+std::string LapChartPage(const std::vector<LapChartLane>& lanes, const std::string& owner,
+                         const std::vector<std::string>& headings, const LapChartLooks& looks)
+{
+    HtmlPage page(HtmlHead{JoinedHeadings(headings), HeadLines(), looks.clubAddress});
     page.Element("h2", owner);
     for (const std::string& heading : headings)
         page.Element("h2", heading);
@@ -238,7 +265,7 @@ std::string LapChartPage(const std::vector<LapChartLane>& lanes, const std::stri
                 Number(kHeight + band) + R"(" viewBox="0 )" + Number(-band) + " " + std::to_string(kWidth) + " " +
                 Number(kHeight + band) + R"(" font-family="sans-serif" font-size=")" + std::to_string(kTickFont) +
                 R"(">)");
-    Axes(page, scale);
+    Axes(page, scale, looks);
     for (const LapChartLane& lane : lanes)
         LaneLine(page, scale, lane);
     for (const LapChartLane* lane : labelled)
@@ -249,8 +276,8 @@ std::string LapChartPage(const std::vector<LapChartLane>& lanes, const std::stri
     page.Rule();
     page.BeginTable();
     page.BeginRow();
-    for (const char* key : {"word_slot", "word_color", "word_name", "word_laps", "word_best"})
-        page.Cell(UpperCase(LanguageText(key)));
+    for (const std::string* word : {&looks.lane, &looks.color, &looks.name, &looks.laps, &looks.best})
+        page.Cell(*word);
     page.EndRow();
     for (const LapChartLane& lane : lanes) {
         page.BeginRow();

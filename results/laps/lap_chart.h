@@ -10,6 +10,7 @@
 #include "results/laps/lap_log.h"
 #include "results/reports/report_files.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -26,13 +27,27 @@ struct LapChartLane {
     std::int64_t Best() const { return bestLap > 0 ? laps[bestLap - 1] : 0; }
 };
 
+// What a chart shows besides the laps: the lanes' colours, the words and the
+// club's address, read from the settings at once, so that a chart can be
+// built on another thread (the live chart) without reading them there.
+struct LapChartLooks {
+    std::array<std::int32_t, 8> colors{};  // lanes 1 to 8, 0x00BBGGRR
+    std::array<std::string, 8> colorNames;
+    std::string lap, time, lane, color, name, laps, best; // upper-cased words
+    std::string clubAddress;
+};
+LapChartLooks LapChartLooksFromSettings();
+
 // The lanes of a lap log in lane order, with the colours of the lanes table.
 std::vector<LapChartLane> ChartLanes(const LapLogContents& log);
+std::vector<LapChartLane> ChartLanes(const LapLogContents& log, const LapChartLooks& looks);
 
 // The page. The owner and every heading line are shown in that order at the
 // top; the headings make the page's title too.
 std::string LapChartPage(const std::vector<LapChartLane>& lanes, const std::string& owner,
                          const std::vector<std::string>& headings);
+std::string LapChartPage(const std::vector<LapChartLane>& lanes, const std::string& owner,
+                         const std::vector<std::string>& headings, const LapChartLooks& looks);
 
 // The chart's headings: for a GP session the GP's name, the race's name and
 // the session ("GP - Race - Session 2"; a qualifying run: "GP - Qualifying

@@ -50,6 +50,8 @@ HtmlPage::HtmlPage(const HtmlHead& head) { Open(&head); }
 
 void HtmlPage::Open(const HtmlHead* head)
 {
+    if (head)
+        clubAddress_ = head->clubAddress;
     Markup("<html>");
     Markup("<head>");
     Markup(R"(<meta http-equiv="Content-Type" content="text/html; charset=windows-1252">)");
@@ -67,7 +69,7 @@ void HtmlPage::Open(const HtmlHead* head)
 void HtmlPage::LinkLine()
 {
     // No link at all while the address is the placeholder: it leads nowhere.
-    const std::string address = ClubWebAddress();
+    const std::string address = clubAddress_ ? *clubAddress_ : ClubWebAddress();
     if (address.empty())
         return;
     std::string url = EscapeHtml(address);

@@ -3,6 +3,7 @@
 // "&" or a tag shows as typed and cannot change the page.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ std::string EscapeHtml(std::string_view text);
 struct HtmlHead {
     std::string title;
     std::vector<std::string> lines;
+    // The link line's address; none: the club's setting (a page built away
+    // from the settings gives it here).
+    std::optional<std::string> clubAddress;
 };
 
 // A file name beside the page as a link's address: UTF-8 bytes outside the
@@ -52,6 +56,7 @@ private:
     // The club's address between "<h3>" and "</h3>"; nothing without one.
     void LinkLine();
     std::string text_;
+    std::optional<std::string> clubAddress_;
 };
 
 // The address in the page titles: the report_title_address setting, or the

@@ -127,9 +127,11 @@ def start_race(rig):
 def browser_follows(rig):
     phone = browser(rig, PHONE, "phone")
     board = browser(rig, TV, "board")
+    chart = browser(rig, PHONE, "chart")
     open_page(rig, phone)
     open_page(rig, board, "board")
     start_race(rig)
+    chart.get(rig.live_url() + "chart")
     samples = 0
     while samples < 12:
         _, before = rig.status()
@@ -175,6 +177,17 @@ def browser_follows(rig):
         errors = console_errors(driver)
         check(errors == [], f"console errors {errors}")
     check(phone.execute_script("return window.snapshot.status") == "Finished", "the state in words")
+    # The live chart asked for itself again lap after lap: it has every lap,
+    # and each lane's best as the report has it.
+    total = sum(laps for _, laps, _ in rig.race_ranking())
+    wait_for("the live chart's laps", lambda: chart.execute_script(
+        "return document.body && +document.body.dataset.laps") == total, timeout=10)
+    labels = sorted(chart.execute_script("return [...document.querySelectorAll('.best-label')].map(t => t.textContent)"))
+    check(labels == sorted(best for _, laps, best in rig.race_ranking() if laps > 1),
+          f"chart bests {labels}, report {rig.race_ranking()}")
+    fits = chart.execute_script(FITS)
+    check(fits["scrollWidth"] <= fits["innerWidth"], f"the chart scrolls sideways: {fits}")
+    screenshot(rig, chart, "live_phone_chart")
     check_phone_layout(phone)
     check_board_layout(board)
     screenshot(rig, phone, "live_phone_race_finished")
