@@ -23,13 +23,14 @@
 #include "rental/screens/usage_page.h"
 #include "rental/usage_prune.h"
 #include "rental/usage_spool.h"
+#include "results/screens/ftp_login_window.h"
+#include "results/screens/printer_page.h"
+#include "results/screens/viewer_page.h"
 #include "screens/desktop/desktop_machine_actions.h"
 #include "screens/key_router.h"
 #include "screens/message_box.h"
 #include "screens/page_scale.h"
-#include "screens/printer_page.h"
 #include "screens/program_screens.h"
-#include "screens/viewer_page.h"
 #include "sessions/file_problems.h"
 #include "sessions/screens/session_overlays.h"
 #include "seasons/screens/season_screens.h"
@@ -211,8 +212,13 @@ int main(int argc, char** argv)
         quen::RunShutdown(machine);
         QApplication::quit();
     };
+    services.showListing = quen::ShowListingOnPrinterPage;
     quen::ProgramScreens& screens =
         quen::CreateProgramScreens(services, quen::ProgramAnnouncer(), quen::ProgramAnnouncer());
+    // Every later screen hands its listings and reports to these two.
+    quen::ThePrinterPage();
+    quen::TheViewerPage();
+    quen::TheFtpLogin();
     onSignal = services.shutdown;
     quen::PlugUsagePage(*screens.systemMenu, quen::ShowListingOnPrinterPage);
     quen::PlugRecordsEntry(*screens.systemMenu, club);

@@ -30,6 +30,7 @@ struct MenuServices {
     std::function<bool()> consolePing; // the console answers
     std::function<std::string()> consoleTrouble; // why it did not (port and reason)
     std::function<void()> shutdown;    // the shutdown sequence, then quit
+    std::function<void()> showListing; // the listing just written, on the printer page
 };
 
 // The option box of a menu page: the steel-blue head upper(word_options) at

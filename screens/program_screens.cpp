@@ -1,14 +1,11 @@
 #include "screens/program_screens.h"
 
-#include "screens/ftp_login_window.h"
 #include "screens/lanes_page.h"
 #include "screens/message_box.h"
 #include "screens/parameter_edit_window.h"
 #include "screens/parameters_page.h"
 #include "screens/password_windows.h"
-#include "screens/printer_page.h"
 #include "screens/tests_page.h"
-#include "screens/viewer_page.h"
 #include "screens/voices_page.h"
 
 namespace quen {
@@ -34,11 +31,7 @@ ProgramScreens& CreateProgramScreens(const MenuServices& services, Announcer& an
     s.systemMenu = new SystemMenuPage(services);
     s.voices = new VoicesPage(voices);
     s.lanes = new LanesPage;
-    s.parameters = new ParametersPage(ShowListingOnPrinterPage);
-    // Every later screen hands its listings and reports to these two.
-    ThePrinterPage();
-    TheViewerPage();
-    TheFtpLogin();
+    s.parameters = new ParametersPage(services.showListing);
 
     s.mainMenu->SetOpener(key::F5, [&s] { s.systemMenu->ShowPage(); });
     s.systemMenu->SetOpener(key::F1, [&s] {

@@ -5,12 +5,12 @@
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
 #include "results/listings/listing_writer.h"
+#include "results/screens/listing_printing.h"
+#include "results/screens/printer_page.h"
+#include "results/screens/viewer_page.h"
 #include "screen_test_support.h"
-#include "screens/listing_printing.h"
 #include "screens/message_box.h"
-#include "screens/printer_page.h"
 #include "screens/qt_text.h"
-#include "screens/viewer_page.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -6,9 +6,9 @@
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
 #include "results/listings/listing_writer.h"
+#include "results/screens/printer_page.h"
 #include "screen_test_support.h"
 #include "screens/message_box.h"
-#include "screens/printer_page.h"
 #include "screens/qt_text.h"
 
 #include <QLabel>

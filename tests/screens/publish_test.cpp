@@ -5,11 +5,11 @@
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
 #include "loopback_ftp_server.h"
+#include "results/screens/ftp_login_window.h"
+#include "results/screens/viewer_page.h"
 #include "screen_test_support.h"
-#include "screens/ftp_login_window.h"
 #include "screens/message_box.h"
 #include "screens/qt_text.h"
-#include "screens/viewer_page.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "screens/listing_printing.h"
+#include "results/screens/listing_printing.h"
 
 #include "foundation/configuration.h"
 #include "foundation/message_texts.h"

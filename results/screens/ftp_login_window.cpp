@@ -1,4 +1,4 @@
-#include "screens/ftp_login_window.h"
+#include "results/screens/ftp_login_window.h"
 
 #include "foundation/configuration.h"
 #include "foundation/text_codec.h"

@@ -1,11 +1,11 @@
-#include "screens/viewer_page.h"
+#include "results/screens/viewer_page.h"
 
 #include "foundation/atomic_file.h"
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/text_codec.h"
 #include "results/publishing/ftp_publisher.h"
-#include "screens/ftp_login_window.h"
+#include "results/screens/ftp_login_window.h"
 #include "screens/held_keys.h"
 #include "screens/message_box.h"
 #include "screens/qt_text.h"

@@ -1,11 +1,11 @@
-#include "screens/printer_page.h"
+#include "results/screens/printer_page.h"
 
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/text_codec.h"
 #include "results/listings/listing_writer.h"
 #include "results/listings/printer_page_text.h"
-#include "screens/listing_printing.h"
+#include "results/screens/listing_printing.h"
 #include "screens/message_box.h"
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
