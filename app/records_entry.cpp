@@ -4,9 +4,9 @@
 #include "foundation/configuration.h"
 #include "foundation/keys.h"
 #include "foundation/text_codec.h"
+#include "results/screens/viewer_page.h"
 #include "screens/menu_pages.h"
 #include "screens/message_box.h"
-#include "screens/viewer_page.h"
 
 #include <filesystem>
 
