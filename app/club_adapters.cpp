@@ -119,6 +119,8 @@ void ClubFeed::Result(std::vector<club::ResultRow> rows, SessionTime duration)
             row.lane = lastLane_;
     rows_ = std::move(rows);
     duration_ = duration;
+    if (resultListener_)
+        resultListener_(rows_, duration_);
 }
 
 void ClubFeed::SessionEnded()

@@ -47,6 +47,9 @@ public:
 
     // The session's result as its report took it (leader first).
     void Result(std::vector<club::ResultRow> rows, SessionTime duration);
+    // Who else takes the result (the league), with the lanes filled in.
+    using ResultListener = std::function<void(const std::vector<club::ResultRow>&, SessionTime)>;
+    void AlsoTellResult(ResultListener listener) { resultListener_ = std::move(listener); }
 
 private:
     club::ClubWriter* writer_;
@@ -54,6 +57,7 @@ private:
     Announcer& announcer_;
     FileProblems* problems_;
     std::function<std::filesystem::path()> lapLogFile_;
+    ResultListener resultListener_;
 
     SessionMode mode_ = SessionMode::Race;
     bool running_ = false;

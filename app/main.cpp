@@ -4,6 +4,7 @@
 #include "app/club_adapters.h"
 #include "app/club_night.h"
 #include "app/exit_signals.h"
+#include "app/league_start.h"
 #include "app/live_timing_start.h"
 #include "app/records_entry.h"
 #include "app/register_names.h"
@@ -37,6 +38,7 @@
 #include "sessions/screens/session_screens.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -246,11 +248,23 @@ int main(int argc, char** argv)
                             [&lapLog] { return lapLog.File(); });
     quen::ClubResultsSink clubResults(resultsSink, clubFeed);
     const quen::RegisterNames registerNames(club.Drivers());
-    quen::FeedFanOut feeds({&lapLog, &liveTiming, &clubFeed});
+    // The league night: the same laps, results and live state to the league's
+    // broker; the link's news on the main menu's message line.
+    quen::LeaguePublisher league;
+    const std::string leagueNotice = quen::StartLeague(league, folder);
+    clubFeed.AlsoTellResult([&league](const std::vector<quen::club::ResultRow>& rows, quen::SessionTime duration) {
+        quen::LeagueResult result{duration, {}};
+        for (const quen::club::ResultRow& row : rows)
+            result.rows.push_back({row.lane, row.driver, row.laps, row.best, row.mean});
+        league.Result(std::move(result));
+    });
+    quen::FeedFanOut feeds({&lapLog, &liveTiming, &clubFeed, &league});
     quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, clubResults, pcClock,
                                    quen::ProcessConsole(), {}, &feeds, &fileProblems, &clubFeed, &registerNames},
                                   *overlayWindows);
     std::string startNotice = liveNotice;
+    if (!leagueNotice.empty())
+        startNotice += (startNotice.empty() ? "" : "   ") + leagueNotice;
     if (!club.Notice().empty())
         startNotice += (startNotice.empty() ? "" : "   ") + club.Notice();
     if (!startNotice.empty())
@@ -281,8 +295,18 @@ int main(int argc, char** argv)
     // A signal during a session ends its loop first (its lanes cut).
     onSignal = [&] { sessions.StopThen(services.shutdown); };
 
+    QTimer leagueNews;
+    QObject::connect(&leagueNews, &QTimer::timeout, [&] {
+        std::string news;
+        while (league.TakeNotice(&news))
+            screens.mainMenu->SetMessages("[ESC] " + quen::LanguageText("word_close") + "   " + news);
+    });
+    leagueNews.start(500);
+
     screens.mainMenu->ShowPage();
     const int result = app.exec();
+    leagueNews.stop();
+    league.Stop();
     club.Close();
     machine.RestoreDisplay();
     return result;

@@ -618,6 +618,26 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
                  {"frase_records_not_written", "Página de recordes não gravada", "Records page not written"},
              })
             t.push_back(std::move(text));
+        // League nights: the [league] settings refused, and the link to the league's broker.
+        for (LanguageDefault text : std::initializer_list<LanguageDefault>{
+                 {"word_league", "Liga", "League"},
+                 {"frase_league_no_broker", "'%1' não é um endereço de broker (mqtt://servidor:1883 ou mqtts://servidor:8883)",
+                  "'%1' is no broker address (mqtt://host:1883 or mqtts://host:8883)"},
+                 {"frase_league_no_track", "'%1' não é uma identificação de pista (letras, algarismos, - e _)",
+                  "'%1' is no track id (letters, digits, - and _)"},
+                 {"frase_league_no_topic", "'%1' não é um prefixo de tópico", "'%1' is no topic prefix"},
+                 {"frase_league_no_ca", "o arquivo de certificados '%1' não pode ser lido", "the CA file '%1' cannot be read"},
+                 {"frase_league_plain_credentials", "usuário e senha só vão por TLS: use mqtts:// (ou um broker nesta máquina ou na rede do clube)",
+                  "user and password go only over TLS: use mqtts:// (or a broker on this machine or the club's network)"},
+                 {"frase_league_bad_credentials", "o broker recusou o usuário ou a senha", "the broker refused the user or the password"},
+                 {"frase_league_refused", "o broker recusou a conexão", "the broker refused the connection"},
+                 {"frase_league_connection_lost", "conexão perdida", "connection lost"},
+                 {"frase_league_down", "Liga: ligação com o broker caiu", "League: link to the broker down"},
+                 {"frase_league_back", "Liga: ligação com o broker de volta", "League: link to the broker back"},
+                 {"frase_league_outbox", "caixa de saída da liga", "league outbox"},
+                 {"frase_league_not_started", "Liga inativa", "League inactive"},
+             })
+            t.push_back(std::move(text));
         return t;
     }();
     return table;

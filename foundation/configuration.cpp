@@ -7,6 +7,8 @@
 #include "foundation/atomic_file.h"
 
 #include <fcntl.h>
+#include <initializer_list>
+#include <utility>
 #include <unistd.h>
 
 namespace quen {
@@ -133,6 +135,11 @@ void Configuration::WriteAllDefaults()
     WriteDefault("live_timing", "enabled", "1");
     WriteDefault("live_timing", "port", "8080");
     WriteDefault("live_timing", "address", "0.0.0.0");
+    // The league's section after it, for the same reason (off by default).
+    for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"enabled", "0"}, {"broker", "mqtt://127.0.0.1:1883"}, {"track", ""}, {"user", ""}, {"password", ""},
+             {"ca_file", ""}, {"topic_prefix", ""}, {"page_broker", ""}})
+        WriteDefault("league", key, value);
 }
 
 std::string Configuration::GetParameter(std::string_view key) const

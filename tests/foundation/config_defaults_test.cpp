@@ -22,9 +22,12 @@ TEST_F(DefaultConfig, FreshFileHasSectionsAndKeysInOrder)
 {
     EXPECT_EQ(config.Store().Sections(),
               (std::vector<std::string>{"misc", "parameters", "language_pt", "language_us", "colors_values",
-                                        "colors_names", "slots", "live_timing"}));
+                                        "colors_names", "slots", "live_timing", "league"}));
     EXPECT_EQ(config.Store().Keys("live_timing"), (std::vector<std::string>{"enabled", "port", "address"}));
     EXPECT_EQ(config.Store().Read("live_timing", "port"), "8080");
+    EXPECT_EQ(config.Store().Keys("league"), (std::vector<std::string>{"enabled", "broker", "track", "user", "password",
+                                                                       "ca_file", "topic_prefix", "page_broker"}));
+    EXPECT_EQ(config.Store().Read("league", "enabled"), "0");
     const auto keys = config.Store().Keys("parameters");
     // The original 161 parameters come first, in their order; new ones are appended after them.
     ASSERT_GE(keys.size(), 161u);
@@ -50,16 +53,19 @@ TEST_F(DefaultConfig, FreshFileHasSectionsAndKeysInOrder)
     EXPECT_EQ(config.Store().Read("language_pt", "word_qualifying"), "Qualifica\xE7\xE3o");
 }
 
-TEST_F(DefaultConfig, AFileWrittenBeforeLiveTimingOnlyGainsItsSectionAtTheEnd)
+TEST_F(DefaultConfig, AFileWrittenBeforeLiveTimingOnlyGainsItsSectionsAtTheEnd)
 {
     config.Store().EraseSection("live_timing");
+    config.Store().EraseSection("league");
     const std::string before = config.Store().Serialize();
     Configuration again;
     again.OpenInMemory(before);
     again.WriteAllDefaults();
     const std::string after = again.Store().Serialize();
     ASSERT_EQ(after.substr(0, before.size()), before);
-    EXPECT_EQ(after.substr(before.size()), "[live_timing]\r\nenabled=1\r\nport=8080\r\naddress=0.0.0.0\r\n\r\n");
+    EXPECT_EQ(after.substr(before.size()), "[live_timing]\r\nenabled=1\r\nport=8080\r\naddress=0.0.0.0\r\n\r\n"
+                                           "[league]\r\nenabled=0\r\nbroker=mqtt://127.0.0.1:1883\r\ntrack=\r\n"
+                                           "user=\r\npassword=\r\nca_file=\r\ntopic_prefix=\r\npage_broker=\r\n\r\n");
 }
 
 TEST_F(DefaultConfig, SecondRunRefillsOnlyEmptiedValues)

@@ -8,5 +8,7 @@
 namespace quen::testing {
 
 std::int64_t AllocationCount();
+// Those of the calling thread only: a pass beside threads that work on their own.
+std::int64_t ThisThreadAllocationCount();
 
 } // namespace quen::testing
