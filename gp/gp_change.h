@@ -27,9 +27,8 @@ Outcome ChangeGp(const std::filesystem::path& file, Change change)
 }
 
 // Adds value under the next number of a numbered list ([pilots], [races]);
-// returns that number, empty when the file could not be read or written.
-inline std::string AddNumbered(const std::filesystem::path& file, std::string_view section, std::string_view value,
-                               std::string* error)
+// done with that number, failed when the file could not be read or written.
+inline Outcome AddNumbered(const std::filesystem::path& file, std::string_view section, std::string_view value)
 {
     std::string number;
     Outcome outcome = ChangeGp(file, [&](IniStore& gp) {
@@ -37,12 +36,9 @@ inline std::string AddNumbered(const std::filesystem::path& file, std::string_vi
         gp.Write(section, number, value);
         return Outcome::Ok();
     });
-    if (!outcome.Done()) {
-        if (error)
-            *error = outcome.error;
-        return {};
-    }
-    return number;
+    if (outcome.Done())
+        outcome.number = number;
+    return outcome;
 }
 
 } // namespace quen::gp

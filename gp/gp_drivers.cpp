@@ -37,9 +37,9 @@ Outcome EraseValue(const std::filesystem::path& file, const std::string& section
 
 } // namespace
 
-std::string AddDriver(const std::filesystem::path& file, std::string_view name, std::string* error)
+Outcome AddDriver(const std::filesystem::path& file, std::string_view name)
 {
-    return AddNumbered(file, kPilots, name, error);
+    return AddNumbered(file, kPilots, name);
 }
 
 Outcome RenameDriver(const std::filesystem::path& file, std::string_view number, std::string_view name)

@@ -12,8 +12,8 @@
 
 namespace quen::gp {
 
-// Adds the driver; returns his number, empty when the file could not be written.
-std::string AddDriver(const std::filesystem::path& file, std::string_view name, std::string* error = nullptr);
+// Adds the driver; done with his number, failed when the file could not be written.
+Outcome AddDriver(const std::filesystem::path& file, std::string_view name);
 Outcome RenameDriver(const std::filesystem::path& file, std::string_view number, std::string_view name);
 // Refused with "frase_delete_deny" once the qualifying order or the races
 // have any entry (for every driver).

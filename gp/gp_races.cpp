@@ -9,9 +9,9 @@
 
 namespace quen::gp {
 
-std::string AddRace(const std::filesystem::path& file, std::string_view name, std::string* error)
+Outcome AddRace(const std::filesystem::path& file, std::string_view name)
 {
-    return AddNumbered(file, kRaces, name, error);
+    return AddNumbered(file, kRaces, name);
 }
 
 Outcome RenameRace(const std::filesystem::path& file, std::string_view race, std::string_view name)

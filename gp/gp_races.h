@@ -12,8 +12,8 @@
 
 namespace quen::gp {
 
-// Adds a race; returns its number, empty when the file could not be written.
-std::string AddRace(const std::filesystem::path& file, std::string_view name, std::string* error = nullptr);
+// Adds a race; done with its number, failed when the file could not be written.
+Outcome AddRace(const std::filesystem::path& file, std::string_view name);
 Outcome RenameRace(const std::filesystem::path& file, std::string_view race, std::string_view name);
 
 // The assistant's proposal: drivers / active lanes, at least 1.

@@ -61,13 +61,10 @@ void GpDriversScreen::AddFromRegister()
     const std::vector<std::string> chosen = picker.Ask();
     for (const std::string& driver : chosen) {
         const std::string name = UpperCase(driver);
-        std::string error;
-        const std::string number = gp::AddDriver(File(), name, &error);
-        if (number.empty()) {
-            ReportFileFailure(error);
+        const gp::Outcome added = gp::AddDriver(File(), name);
+        if (!TellOutcome(added))
             break;
-        }
-        Grid().SetRow(Grid().AddRow(), {number, name});
+        Grid().SetRow(Grid().AddRow(), {added.number, name});
     }
     RefreshMessages();
 }

@@ -48,13 +48,10 @@ void NumberedListScreen::Add()
     if (!editor_.Ask())
         return;
     const std::string name = editor_.Value(0);
-    std::string error;
-    const std::string number = section_.add(file_, name, &error);
-    if (number.empty()) {
-        ReportFileFailure(error);
+    const gp::Outcome added = section_.add(file_, name);
+    if (!TellOutcome(added))
         return;
-    }
-    Grid().SetRow(Grid().AddRow(), {number, name});
+    Grid().SetRow(Grid().AddRow(), {added.number, name});
 }
 
 void NumberedListScreen::Rename()

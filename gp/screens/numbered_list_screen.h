@@ -18,8 +18,8 @@ namespace quen {
 
 struct NumberedSection {
     std::string_view section;
-    // Adds the name; the number it got, empty when the file was not written.
-    std::function<std::string(const std::filesystem::path&, std::string_view name, std::string* error)> add;
+    // Adds the name; done with the number it got, failed when the file was not written.
+    std::function<gp::Outcome(const std::filesystem::path&, std::string_view name)> add;
     std::function<gp::Outcome(const std::filesystem::path&, std::string_view number, std::string_view name)>
         rename;
 };

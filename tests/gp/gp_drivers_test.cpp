@@ -19,11 +19,11 @@ TEST_F(GpDrivers, NumbersFollowTheLastEntry)
     for (const auto& c : cases) {
         std::filesystem::remove(file_);
         for (int n = 1; n <= c.drivers; ++n)
-            ASSERT_EQ(AddDriver(file_, "D" + std::to_string(n)), std::to_string(n));
+            ASSERT_EQ(AddDriver(file_, "D" + std::to_string(n)).number, std::to_string(n));
         if (*c.deleted) {
             ASSERT_TRUE(DeleteDriver(file_, c.deleted).Done());
         }
-        EXPECT_EQ(AddDriver(file_, "NEW"), c.next) << c.drivers << " drivers, deleted " << c.deleted;
+        EXPECT_EQ(AddDriver(file_, "NEW").number, c.next) << c.drivers << " drivers, deleted " << c.deleted;
         EXPECT_EQ(Open().Read("pilots", c.next), "NEW");
     }
 
@@ -32,7 +32,7 @@ TEST_F(GpDrivers, NumbersFollowTheLastEntry)
     for (const char* n : {"3", "1", "2"})
         gp.Write("pilots", n, std::string("D") + n);
     Store(gp);
-    EXPECT_EQ(AddDriver(file_, "NEW"), "4");
+    EXPECT_EQ(AddDriver(file_, "NEW").number, "4");
     EXPECT_EQ(Open().Read("pilots", "3"), "D3");
 }
 

@@ -119,7 +119,7 @@ TEST_F(GpHostile, LapsTimesAndCorrectionsNearTheLimitsSaturate)
 
 TEST_F(GpHostile, TypedTextsWithLineBreaksStayOneValue)
 {
-    const std::string number = AddDriver(file_, "ANA\r\n[qualifying_order]\r\n1=1");
+    const std::string number = AddDriver(file_, "ANA\r\n[qualifying_order]\r\n1=1").number;
     ASSERT_FALSE(number.empty());
     IniStore gp = Open();
     EXPECT_FALSE(gp.HasSection("qualifying_order"));

@@ -82,8 +82,8 @@ TEST_F(GpRaces, AssistantWritesNothingForABadCount)
 
 TEST_F(GpRaces, AddAndRenameNumberAfterTheLastRace)
 {
-    EXPECT_EQ(AddRace(file_, "FIRST"), "1");
-    EXPECT_EQ(AddRace(file_, "SECOND"), "2");
+    EXPECT_EQ(AddRace(file_, "FIRST").number, "1");
+    EXPECT_EQ(AddRace(file_, "SECOND").number, "2");
     ASSERT_TRUE(RenameRace(file_, "1", "OPENING").Done());
     EXPECT_EQ(Values("races"), (Strings{"OPENING", "SECOND"}));
 }
