@@ -23,8 +23,8 @@ struct Qualifier {
 
 // One championship as the engines leave it: one race of one session with a
 // driver per lane, numbered in that GP's own order, and its qualifying.
-struct GpSpec {
-    GpSpec(std::vector<Driver> d, std::vector<Qualifier> q = {}, bool r = false)
+struct GpPlan {
+    GpPlan(std::vector<Driver> d, std::vector<Qualifier> q = {}, bool r = false)
         : drivers(std::move(d)), qualifying(std::move(q)), running(r)
     {
     }
@@ -33,35 +33,35 @@ struct GpSpec {
     bool running; // a second session of the race still to run
 };
 
-SeasonGp MakeGp(const GpSpec& spec, int index)
+SeasonGp MakeGp(const GpPlan& plan, int index)
 {
     SeasonGp gp;
     gp.file = "gp_" + std::to_string(index) + ".ini";
     IniStore& s = gp.store;
     s.Write("config", "name", "GP " + std::to_string(index));
     s.Write("races", "1", "RACE A");
-    s.Write("config", "race_1_session_count", spec.running ? "2" : "1");
+    s.Write("config", "race_1_session_count", plan.running ? "2" : "1");
     s.Write("config", "race_1_session_run", "2");
     s.Write("race_1_1", "run", "1");
-    for (std::size_t i = 0; i < spec.drivers.size(); ++i) {
+    for (std::size_t i = 0; i < plan.drivers.size(); ++i) {
         const std::string slot = "slot_" + std::to_string(i + 1);
         // Numbers differ from GP to GP: only the names join a driver's results.
         s.Write("race_1_1", slot + "_pilot_number", std::to_string(10 * index + static_cast<int>(i) + 1));
-        s.Write("race_1_1", slot + "_pilot_name", spec.drivers[i].name);
-        s.Write("race_1_1", slot + "_laps", std::to_string(spec.drivers[i].laps));
-        s.Write("race_1_1", slot + "_best", std::to_string(spec.drivers[i].best));
+        s.Write("race_1_1", slot + "_pilot_name", plan.drivers[i].name);
+        s.Write("race_1_1", slot + "_laps", std::to_string(plan.drivers[i].laps));
+        s.Write("race_1_1", slot + "_best", std::to_string(plan.drivers[i].best));
     }
-    if (spec.running)
+    if (plan.running)
         s.Write("race_1_2", "run", "0");
-    if (!spec.qualifying.empty()) {
-        const int runs = static_cast<int>(spec.qualifying.size());
+    if (!plan.qualifying.empty()) {
+        const int runs = static_cast<int>(plan.qualifying.size());
         s.Write("config", "qualifying_session_count", std::to_string(runs));
         s.Write("config", "qualifying_session_run", std::to_string(runs + 1));
         for (int n = 1; n <= runs; ++n) {
             const std::string section = "qualifying_" + std::to_string(n);
             s.Write(section, "pilot_number", std::to_string(100 + n));
-            s.Write(section, "pilot_name", spec.qualifying[static_cast<std::size_t>(n - 1)].name);
-            s.Write(section, "best", std::to_string(spec.qualifying[static_cast<std::size_t>(n - 1)].best));
+            s.Write(section, "pilot_name", plan.qualifying[static_cast<std::size_t>(n - 1)].name);
+            s.Write(section, "best", std::to_string(plan.qualifying[static_cast<std::size_t>(n - 1)].best));
         }
     }
     gp.state = GpFinished(s) ? GpState::Finished : GpState::Provisional;
@@ -92,7 +92,7 @@ SeasonRules Rules(std::vector<std::int64_t> points, std::int64_t qualifying = 0,
 struct ScoringCase {
     const char* what;
     SeasonRules rules;
-    std::vector<GpSpec> gps;
+    std::vector<GpPlan> gps;
     std::vector<std::string> expected;
 };
 
