@@ -27,4 +27,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 std::string Trim(std::string_view text);
 std::string_view TrimView(std::string_view text); // the same, without a copy
 
+// Bytes as one path segment of a URL: every byte but the unreserved ones
+// (letters, digits, "-._~") is escaped, so a "/" or ";" in a name stays in it.
+std::string PercentEncode(std::string_view bytes);
+
 } // namespace quen

@@ -68,22 +68,7 @@ struct FileCloser {
 
 // A UTF-8 name as one path segment of the URL: every byte that is not
 // plainly safe is escaped, so a "/" or ";" in a name stays in the name.
-std::string UrlSegment(std::string_view utf8)
-{
-    std::string out;
-    static const char* hex = "0123456789ABCDEF";
-    for (unsigned char c : utf8) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string UrlSegment(std::string_view utf8) { return PercentEncode(utf8); }
 
 std::vector<std::string> ListedNames(const std::string& body)
 {

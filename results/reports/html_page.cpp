@@ -28,20 +28,8 @@ std::string ReportTitleAddress()
 
 std::string RelativeHref(std::string_view utf8FileName)
 {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : utf8FileName) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
     // "./" keeps a name with a colon from reading as a scheme.
-    return "./" + out;
+    return "./" + PercentEncode(utf8FileName);
 }
 
 HtmlPage::HtmlPage() { Open(nullptr); }

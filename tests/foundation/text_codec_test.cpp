@@ -35,5 +35,21 @@ TEST(TextCodec, CasingCoversAccentedLetters)
     EXPECT_FALSE(EqualsNoCase("word_race", "word_races"));
 }
 
+TEST(TextCodec, PercentEncodingKeepsOnlyUnreservedBytes)
+{
+    const struct {
+        const char* bytes;
+        const char* encoded;
+    } cases[] = {
+        {"Race_2026-12-21.HTM~", "Race_2026-12-21.HTM~"},
+        {"a b/c;d", "a%20b%2Fc%3Bd"},
+        {"Corrida Sess\xC3\xA3o", "Corrida%20Sess%C3%A3o"}, // UTF-8 bytes, upper-case hex
+        {"%", "%25"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PercentEncode(c.bytes), c.encoded) << c.bytes;
+}
+
 } // namespace
 } // namespace quen
