@@ -64,9 +64,11 @@ std::string UsbIds(std::uint16_t vid, std::uint16_t pid)
     return text;
 }
 
-std::string UsbNotFound(const ProgramValues& program)
+// With the USB library's reason after it when it gave one.
+std::string UsbNotFound(const ProgramValues& program, const std::string& why)
 {
-    return MessageWith("frase_usb_no_device", UsbIds(program.usbVid, program.usbPid));
+    const std::string text = MessageWith("frase_usb_no_device", UsbIds(program.usbVid, program.usbPid));
+    return why.empty() ? text : text + ": " + why;
 }
 
 // Opens the link of `settings` in place of the one held (a serial port is
@@ -88,11 +90,15 @@ bool OpenLink(const LinkSettings& settings, std::string* error)
         *error = MessageText("frase_usb_ids_unreadable");
         return false;
     }
-    InitUsbLibrary();
+    std::string why;
+    if (!InitUsbLibrary(&why)) {
+        *error = UsbNotFound(program, why);
+        return false;
+    }
     // Watched by the link monitor from now on.
-    program.usbOpenedAtStart = OpenUsb(program.usbVid, program.usbPid);
+    program.usbOpenedAtStart = OpenUsb(program.usbVid, program.usbPid, &why);
     if (!program.usbOpenedAtStart)
-        *error = UsbNotFound(program);
+        *error = UsbNotFound(program, why);
     return program.usbOpenedAtStart;
 }
 

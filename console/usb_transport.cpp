@@ -20,6 +20,23 @@ std::array<hid_device*, 5>& DeviceTable()
 
 hid_device*& ConsoleEntry() { return DeviceTable()[1]; }
 
+// The library's text of its last failure outside a device; empty when it
+// has none ("Success"). Its characters beyond one byte become '?'.
+std::string LibraryReason()
+{
+    const wchar_t* text = hid_error(nullptr);
+    std::string reason;
+    for (; text && *text; ++text)
+        reason += *text < 0x100 ? static_cast<char>(*text) : '?';
+    return reason == "Success" ? std::string() : reason;
+}
+
+void TellReason(std::string* why)
+{
+    if (why)
+        *why = LibraryReason();
+}
+
 ConsoleReply UsbExchange(std::uint8_t command, std::uint8_t arg1, std::uint8_t arg2)
 {
     ConsoleReply reply{};
@@ -42,15 +59,24 @@ ConsoleReply UsbExchange(std::uint8_t command, std::uint8_t arg1, std::uint8_t a
 
 } // namespace
 
-bool InitUsbLibrary() { return hid_init() == 0; }
+bool InitUsbLibrary(std::string* why)
+{
+    if (hid_init() == 0)
+        return true;
+    TellReason(why);
+    return false;
+}
 
-bool OpenUsb(std::uint16_t vendorId, std::uint16_t productId)
+bool OpenUsb(std::uint16_t vendorId, std::uint16_t productId, std::string* why)
 {
     if (!dynamic_cast<UsbTransport*>(&Console()))
         SetConsole(std::make_unique<UsbTransport>());
     hid_device*& entry = ConsoleEntry();
-    if (!entry)
+    if (!entry) {
         entry = hid_open(vendorId, productId, nullptr);
+        if (!entry)
+            TellReason(why);
+    }
     return entry != nullptr;
 }
 

@@ -6,16 +6,19 @@
 #include "console/console_link.h"
 
 #include <cstdint>
+#include <string>
 
 namespace quen {
 
-// hid_init, once before the first OpenUsb. False when the library failed.
-bool InitUsbLibrary();
+// hid_init, once before the first OpenUsb. False when the library failed,
+// with its reason in *why when it gives one.
+bool InitUsbLibrary(std::string* why = nullptr);
 
 // Installs the USB link as the process-wide console (if it is not already),
 // then opens the device into the table entry unless it holds one already.
-// True when the entry holds a device.
-bool OpenUsb(std::uint16_t vendorId, std::uint16_t productId);
+// True when the entry holds a device; otherwise *why holds the library's
+// reason (no such device, no right to open it) when it gives one.
+bool OpenUsb(std::uint16_t vendorId, std::uint16_t productId, std::string* why = nullptr);
 
 // Empties the table entry (the device is closed: a dead handle kept open
 // would leak one descriptor per reconnection).

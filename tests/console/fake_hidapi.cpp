@@ -35,8 +35,20 @@ using quen::test::Hid;
 
 int HID_API_EXPORT HID_API_CALL hid_init(void)
 {
-    ++Hid().initCalls;
-    return 0;
+    auto& hid = Hid();
+    ++hid.initCalls;
+    hid.lastError = hid.initResult == 0 ? L"" : L"hid_init: couldn't initialize udev";
+    return hid.initResult;
+}
+
+// The consoles offered to the operator are not this fake's business: none.
+hid_device_info* HID_API_EXPORT HID_API_CALL hid_enumerate(unsigned short, unsigned short) { return nullptr; }
+
+void HID_API_EXPORT HID_API_CALL hid_free_enumeration(hid_device_info*) {}
+
+const wchar_t* HID_API_EXPORT HID_API_CALL hid_error(hid_device* device)
+{
+    return device || Hid().lastError.empty() ? L"Success" : Hid().lastError.c_str();
 }
 
 hid_device* HID_API_EXPORT HID_API_CALL hid_open(unsigned short vendor_id, unsigned short product_id,
@@ -44,8 +56,11 @@ hid_device* HID_API_EXPORT HID_API_CALL hid_open(unsigned short vendor_id, unsig
 {
     auto& hid = Hid();
     ++hid.openCalls;
-    if (!hid.plugged || vendor_id != hid.vendorId || product_id != hid.productId || serial_number)
+    if (!hid.plugged || vendor_id != hid.vendorId || product_id != hid.productId || serial_number) {
+        hid.lastError = hid.openRefusal;
         return nullptr;
+    }
+    hid.lastError.clear();
     ++hid.openDevices;
     return new hid_device_;
 }

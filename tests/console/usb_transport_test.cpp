@@ -3,11 +3,14 @@
 #include "console/commands.h"
 #include "console/console_startup.h"
 #include "foundation/configuration.h"
+#include "foundation/message_texts.h"
 #include "foundation/startup.h"
 #include "tests/console/fake_hidapi.h"
 #include "tests/console/log_reader.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quen {
 namespace {
@@ -83,7 +86,9 @@ TEST_F(UsbTest, OpenUsbKeepsAHeldDevice)
 TEST_F(UsbTest, FailedOpenLeavesTheLinkClosed)
 {
     test::FakeHid& fake = test::ResetFakeHid();
-    EXPECT_FALSE(OpenUsb(0x1234, 0x9999));
+    std::string why;
+    EXPECT_FALSE(OpenUsb(0x1234, 0x9999, &why));
+    EXPECT_EQ(why, "Failed to open a device with path '/dev/hidraw3': Permission denied");
     EXPECT_FALSE(Console().IsOpen());
     EXPECT_FALSE(ConsolePing());
     EXPECT_EQ(ConsoleExchange('T'), ConsoleReply{});
@@ -140,6 +145,35 @@ TEST_F(UsbStartup, LogsAndFlagOfEachOutcome)
         EXPECT_EQ(Program().usbOpenedAtStart, c.openedAtStart);
         EXPECT_EQ(fake.openCalls, c.openCalls);
         EXPECT_EQ(fake.initCalls, c.openCalls);
+    }
+}
+
+// A console the entry cannot open is told with the library's reason, after
+// the device it looked for.
+TEST_F(UsbStartup, ARefusedOpenIsToldWithTheLibrarysReason)
+{
+    struct Case {
+        int initResult;
+        bool plugged;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {0, false, "Failed to open a device with path '/dev/hidraw3': Permission denied"},
+        {-1, true, "hid_init: couldn't initialize udev"},
+    };
+    SetParameter("comm_type", "USB");
+    for (const Case& c : cases) {
+        ForgetUsbDevice();
+        test::FakeHid& fake = test::ResetFakeHid();
+        fake.initResult = c.initResult;
+        fake.plugged = c.plugged;
+        mark = test::LoggedEvents().size();
+        std::string why;
+        EXPECT_FALSE(ConsoleReady(&why));
+        const std::string told = MessageWith("frase_usb_no_device", "1234:1020") + ": " + c.reason;
+        EXPECT_EQ(why.substr(0, why.find('\r')), told);
+        const auto events = test::EventsSince(mark);
+        EXPECT_NE(std::find(events.begin(), events.end(), told), events.end()) << "logged too";
     }
 }
 
