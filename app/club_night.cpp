@@ -108,8 +108,8 @@ void ClubNight::Close()
     closed_ = true;
     if (writer_)
         writer_->Stop();
-    if (pages_)
-        pages_->Stop();
+    // Its reading connection goes first: club.db is then closed whole.
+    pages_.reset();
     if (!store_.IsOpen())
         return;
     std::string error;

@@ -58,9 +58,68 @@ bool IsDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT
 
 enum class FileCheck { Good, Newer, Damaged, Unusable };
 
-// Read only, so that a file refused is left exactly as it was.
-FileCheck CheckFile(const fs::path& file, int* version, std::string* error)
+// The stamp beside club.db of the file as the program closed it (its size
+// and time of change): a file that still matches it was left whole, and
+// needs no reading of every page at start.
+fs::path CleanStampOf(const fs::path& file) { return fs::path(file.string() + "-clean"); }
+
+std::string FileStamp(const fs::path& file)
 {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec)
+        return "";
+    const auto changed = fs::last_write_time(file, ec);
+    if (ec)
+        return "";
+    return std::to_string(size) + " " + std::to_string(changed.time_since_epoch().count()) + "\n";
+}
+
+bool ClosedCleanly(const fs::path& file)
+{
+    std::string stamp;
+    std::ifstream in(CleanStampOf(file), std::ios::binary);
+    std::getline(in, stamp);
+    std::error_code ec;
+    const fs::path wal = fs::path(file.string() + "-wal");
+    const bool walEmpty = !fs::exists(wal, ec) || fs::file_size(wal, ec) == 0;
+    return !stamp.empty() && walEmpty && stamp + "\n" == FileStamp(file);
+}
+
+// The header's own account of the file: the magic text, and as many pages as
+// the header counts (when its count is valid).
+bool HeaderAgrees(const fs::path& file, std::string* error)
+{
+    unsigned char header[100] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    auto number = [&](int at, int bytes) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = v << 8 | header[at + i];
+        return v;
+    };
+    if (!in || std::string_view(reinterpret_cast<const char*>(header), 16) != std::string_view("SQLite format 3\0", 16)) {
+        *error = "not a database header";
+        return false;
+    }
+    const std::uint64_t pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    const bool countValid = number(24, 4) == number(92, 4) && number(28, 4) != 0;
+    std::error_code ec;
+    if (countValid && number(28, 4) * pageSize != fs::file_size(file, ec)) {
+        *error = "the file's size is not the header's page count";
+        return false;
+    }
+    return true;
+}
+
+// Read only, so that a file refused is left exactly as it was. A file the
+// program closed cleanly and nobody changed since is checked by its header;
+// any other (a kill, a crash, a copy put back) has every page read.
+FileCheck CheckFile(const fs::path& file, bool closedCleanly, int* version, std::string* error)
+{
+    if (closedCleanly && !HeaderAgrees(file, error))
+        return FileCheck::Damaged;
     Connection db;
     if (!db.Open(file, true, error))
         return FileCheck::Unusable;
@@ -70,6 +129,8 @@ FileCheck CheckFile(const fs::path& file, int* version, std::string* error)
     *version = static_cast<int>(v);
     if (v > KnownSchemaVersion())
         return FileCheck::Newer;
+    if (closedCleanly)
+        return FileCheck::Good;
     Statement check(db, "PRAGMA quick_check");
     if (!check.Ok())
         return IsDamage(db.ErrorCode()) ? FileCheck::Damaged : FileCheck::Unusable;
@@ -161,9 +222,20 @@ ClubStore::~ClubStore() { Close(); }
 
 void ClubStore::Close()
 {
+    const bool wasOpen = db_.IsOpen();
     statements_.reset();
     driverIds_.clear();
     db_.Close();
+    // The last connection gone, SQLite has moved the journal into the file
+    // and removed it; with any left (another connection still open) the next
+    // start reads every page.
+    std::error_code ec;
+    const fs::path wal = fs::path(file_.string() + "-wal");
+    if (wasOpen && !fs::exists(wal, ec)) {
+        const std::string stamp = FileStamp(file_);
+        if (!stamp.empty())
+            WriteFileAtomically(CleanStampOf(file_), stamp, nullptr);
+    }
 }
 
 OpenOutcome ClubStore::Open(const fs::path& file, const std::string& stamp)
@@ -173,9 +245,13 @@ OpenOutcome ClubStore::Open(const fs::path& file, const std::string& stamp)
     outcome.state = OpenState::Opened;
     std::error_code ec;
     bool fresh = !fs::exists(file, ec);
+    // From here the file may change: a stamp left would vouch for it wrongly.
+    const bool closedCleanly = !fresh && ClosedCleanly(file);
+    fs::remove(CleanStampOf(file), ec);
+    file_ = file;
     if (!fresh) {
         std::string why;
-        switch (CheckFile(file, &outcome.fileVersion, &why)) {
+        switch (CheckFile(file, closedCleanly, &outcome.fileVersion, &why)) {
         case FileCheck::Good:
             break;
         case FileCheck::Newer:

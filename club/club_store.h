@@ -89,6 +89,7 @@ private:
     bool UpdateRecord(std::int64_t driverId, int lane, std::int64_t holderId, const Lap& lap, std::int64_t session,
                       const std::string& holder, const std::string& when, std::string* error);
 
+    std::filesystem::path file_;
     Connection db_;
     std::unique_ptr<Statements> statements_;
     std::unordered_map<std::string, std::int64_t> driverIds_; // by match key

@@ -144,6 +144,37 @@ TEST(ClubStore, ADamagedFileIsSetAsideAndANewOneStarted)
     }
 }
 
+// A clean close leaves a stamp of the file that spares the next start the
+// reading of every page; it goes as soon as the file is opened, so a kill
+// leaves none, and the header still has to agree with the file's size.
+TEST(ClubStore, OnlyAFileClosedCleanlyIsSparedTheFullCheck)
+{
+    ClubFolder folder;
+    const auto stamp = folder.Path() / "club.db-clean";
+    {
+        ClubStore store;
+        ASSERT_EQ(store.Open(folder.Db(), "x").state, OpenState::Created);
+        RecordRace(store, "Ana", "Rui");
+        EXPECT_FALSE(std::filesystem::exists(stamp));
+    }
+    ASSERT_TRUE(std::filesystem::exists(stamp));
+    {
+        ClubStore store;
+        ASSERT_EQ(store.Open(folder.Db(), "x").state, OpenState::Opened);
+        EXPECT_FALSE(std::filesystem::exists(stamp)); // a kill from here leaves no stamp
+        EXPECT_EQ(store.LapCount(), 6);
+    }
+    // Cut short, with a stamp that vouches for the cut file: the header's page
+    // count gives it away.
+    const std::string whole = ReadBytes(folder.Db());
+    WriteBytes(folder.Db(), whole.substr(0, whole.size() - 4096));
+    const auto size = std::filesystem::file_size(folder.Db());
+    const auto changed = std::filesystem::last_write_time(folder.Db()).time_since_epoch().count();
+    WriteBytes(stamp, std::to_string(size) + " " + std::to_string(changed) + "\n");
+    ClubStore store;
+    EXPECT_EQ(store.Open(folder.Db(), "20250314-210500").state, OpenState::Replaced);
+}
+
 std::string LapLogText(const LapLogSession& session, const std::vector<LapLogLap>& laps)
 {
     std::string text = LapLogHeader();
