@@ -22,6 +22,7 @@
 #include "gp/screens/gp_list_screen.h"
 #include "gp/screens/gp_screens.h"
 #include "rental/screens/usage_page.h"
+#include "results/publishing/night_publisher.h"
 #include "rental/usage_prune.h"
 #include "rental/usage_spool.h"
 #include "results/screens/ftp_login_window.h"
@@ -240,6 +241,23 @@ int main(int argc, char** argv)
     // A lap log the disk refuses is told on the session's message line.
     quen::LapLogFeed lapLog(&fileProblems);
     resultsSink.ChartsFrom(&lapLog);
+    // With ftp_publish_after_session on, each saved report and chart goes to
+    // the club's FTP server after its session, on a thread of its own; what
+    // fails is logged and said on the main menu.
+    quen::NightPublisher night([&app, &screens](const std::string& file, const std::string& error) {
+        QMetaObject::invokeMethod(
+            &app,
+            [&screens, file, error] {
+                screens.mainMenu->SetMessages("[ESC] " + quen::LanguageText("word_close") + "   " +
+                                              quen::UpperCase(quen::LanguageText("frase_night_not_published")) +
+                                              ": " + file + ": " + error);
+            },
+            Qt::QueuedConnection);
+    });
+    resultsSink.PublishWith([&night](const std::filesystem::path& file) {
+        if (quen::FlagOn("ftp_publish_after_session"))
+            night.Publish(quen::NightPublicationOf(file));
+    });
     quen::LiveTimingServer liveTiming;
     const std::string liveNotice = quen::StartLiveTiming(liveTiming);
     // Every session, its laps and its result into club.db (after the lap log,

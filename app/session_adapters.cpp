@@ -145,7 +145,14 @@ ReportOutcome ResultsModuleSink::WriteChart(const CivilDateTime& now)
         return {};
     ReportOutcome chart = lapLog_->WriteChart(now);
     Failed("frase_lap_chart_not_written", chart.error);
+    Written(chart);
     return chart;
+}
+
+void ResultsModuleSink::Written(const ReportOutcome& outcome) const
+{
+    if (outcome.written && publish_)
+        publish_(outcome.file);
 }
 
 void ResultsModuleSink::WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines,
@@ -161,7 +168,9 @@ void ResultsModuleSink::WriteRaceReport(SessionTime duration, const std::vector<
     const ReportOutcome chart = WriteChart(now);
     if (chart.written)
         report.chartFile = chart.file.filename().string();
-    Failed("frase_report_not_written", quen::WriteRaceReport(report, now).error);
+    const ReportOutcome written = quen::WriteRaceReport(report, now);
+    Failed("frase_report_not_written", written.error);
+    Written(written);
 }
 
 void ResultsModuleSink::WriteQualifyingReport(const QualifyingRunReport& run)
@@ -170,7 +179,9 @@ void ResultsModuleSink::WriteQualifyingReport(const QualifyingRunReport& run)
                             {run.subject.gp, run.subject.race, run.subject.session}};
     const CivilDateTime now = LocalNow();
     WriteChart(now);
-    Failed("frase_report_not_written", quen::WriteQualifyingReport(report, now).error);
+    const ReportOutcome written = quen::WriteQualifyingReport(report, now);
+    Failed("frase_report_not_written", written.error);
+    Written(written);
 }
 
 void ResultsModuleSink::WritePracticeReport(const std::vector<PracticeReportLine>& lines)
@@ -187,7 +198,9 @@ void ResultsModuleSink::WritePracticeReport(const std::vector<PracticeReportLine
     }
     const CivilDateTime now = LocalNow();
     WriteChart(now);
-    Failed("frase_report_not_written", quen::WritePracticeReport(report, now).error);
+    const ReportOutcome written = quen::WritePracticeReport(report, now);
+    Failed("frase_report_not_written", written.error);
+    Written(written);
 }
 
 LapLogFeed::LapLogFeed(FileProblems* problems, std::chrono::milliseconds retry)

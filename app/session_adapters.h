@@ -47,6 +47,9 @@ class ResultsModuleSink final : public SessionResultsSink {
 public:
     explicit ResultsModuleSink(FileProblems* problems = nullptr) : problems_(problems) {}
     void ChartsFrom(const LapLogFeed* lapLog) { lapLog_ = lapLog; }
+    // Every report and chart written is handed here too (the night's
+    // publishing); none: nothing more is done.
+    void PublishWith(std::function<void(const std::filesystem::path&)> publish) { publish_ = std::move(publish); }
     void ComputeRaceResults(const std::filesystem::path& gpFile, const std::string& race) override;
     void UpdateRaceLaps(const std::string& pilot, const std::string& name, int laps, SessionTime elapsed) override;
     void SaveRaceResults(const std::filesystem::path& gpFile, const std::string& race) override;
@@ -67,8 +70,10 @@ public:
 private:
     void Failed(std::string_view whatKey, const std::string& error);
     ReportOutcome WriteChart(const CivilDateTime& now);
+    void Written(const ReportOutcome& outcome) const;
     FileProblems* problems_;
     const LapLogFeed* lapLog_ = nullptr;
+    std::function<void(const std::filesystem::path&)> publish_;
 };
 
 // Every counted lap into laps/ of the program folder, one file per session

@@ -180,6 +180,7 @@ const std::vector<ParameterDefault>& BuiltinParameters()
         {"ftp_tls", "auto", "FTP TLS (auto: if offered, checked / required / off: password in clear)", "FTP TLS (auto: se oferecido, verificado / required / off: senha aberta)"},
         {"enable_voice_track_record", "1", "Enable voice track record (1/0)", "Ativar voz recorde da pista (1/0)"},
         {"enable_voice_personal_best", "1", "Enable voice personal best (1/0)", "Ativar voz melhor volta pessoal (1/0)"},
+        {"ftp_publish_after_session", "0", "FTP publish each session's report and chart after it (1/0)", "FTP publicar relatório e gráfico de cada sessão após ela (1/0)"},
     };
     return table;
 }
@@ -561,6 +562,10 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
                  {"frase_live_time_left", "Tempo restante", "Time left"},
                  {"frase_live_on_track", "Na pista", "On track"},
                  {"frase_live_track_record", "Recorde da pista", "Track record"},
+                 // Publishing during the night.
+                 {"frase_ftp_netrc_missing", "%1 não existe: a senha FTP da publicação noturna fica nele", "%1 does not exist: the FTP password of the night's publishing is kept in it"},
+                 {"frase_ftp_netrc_readable", "%1 pode ser lido por outros usuários: use chmod 600", "%1 can be read by other users: use chmod 600"},
+                 {"frase_night_not_published", "Não publicado", "Not published"},
              })
             t.push_back(std::move(text));
         // Seasons: championships scored with a points table into one standings.

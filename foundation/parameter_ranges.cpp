@@ -52,6 +52,7 @@ constexpr std::array kRanges = {
     ParameterRange{"voice_normal_volume", Kind::Whole, 0, 100, ""},
     ParameterRange{"voice_fast_volume", Kind::Whole, 0, 100, ""},
     ParameterRange{"ftp_port", Kind::Whole, 1, 65535, ""},
+    ParameterRange{"ftp_publish_after_session", Kind::Switch, 0, 1, ""},
     ParameterRange{"usage_preserve_days", Kind::Whole, 0, 3650, ""},
     ParameterRange{"save_data_*", Kind::Switch, 0, 1, ""},
     ParameterRange{"number_zones", Kind::Whole, 1, 999, ""},

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 
 namespace quen {
 namespace {
@@ -110,9 +111,19 @@ public:
             return false;
         }
         CURL* c = curl_.get();
+        if (p_.netrc.empty()) {
+            curl_easy_setopt(c, CURLOPT_USERNAME, Cp1252ToUtf8(p_.user).c_str());
+            curl_easy_setopt(c, CURLOPT_PASSWORD, Cp1252ToUtf8(p_.password).c_str());
+        } else {
+            // The client looks the password up only for a user named in the
+            // address, not for one given apart.
+            if (!NetrcPrivate(error))
+                return false;
+            curl_url_set(url_.get(), CURLUPART_USER, Cp1252ToUtf8(p_.user).c_str(), CURLU_URLENCODE);
+            curl_easy_setopt(c, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
+            curl_easy_setopt(c, CURLOPT_NETRC_FILE, p_.netrc.c_str());
+        }
         curl_easy_setopt(c, CURLOPT_CURLU, url_.get());
-        curl_easy_setopt(c, CURLOPT_USERNAME, Cp1252ToUtf8(p_.user).c_str());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, Cp1252ToUtf8(p_.password).c_str());
         // Whenever TLS is used, the certificate and its name are checked;
         // plain FTP in "auto" only when the server offers nothing else.
         const long useSsl = p_.tls == FtpTls::Off        ? CURLUSESSL_NONE
@@ -240,6 +251,23 @@ private:
         else
             *error = WayFailure(result);
         return false;
+    }
+
+    // A password file others may read is not used: the password in it would
+    // be as good as shown.
+    bool NetrcPrivate(std::string* error) const
+    {
+        struct stat status {};
+        const std::string name = Utf8ToCp1252(p_.netrc.string());
+        if (::stat(p_.netrc.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+            *error = MessageWith("frase_ftp_netrc_missing", name);
+            return false;
+        }
+        if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+            *error = MessageWith("frase_ftp_netrc_readable", name);
+            return false;
+        }
+        return true;
     }
 
     std::vector<std::string> ServerCertificateLines() const

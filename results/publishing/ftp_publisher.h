@@ -37,6 +37,10 @@ struct FtpPublication {
     // Certificates to trust besides the system's; empty: SSL_CERT_FILE when set.
     std::filesystem::path trustedCertificates;
     FtpTls tls = FtpTls::Auto;
+    // A publication nobody types for (during the night): the password of
+    // user on host is read from this netrc file, which only its owner may
+    // read; empty: the password above.
+    std::filesystem::path netrc{};
 };
 
 struct FtpOutcome {

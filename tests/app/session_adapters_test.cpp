@@ -98,6 +98,8 @@ TEST_F(SessionEndFiles, RaceReportLinksToTheChartOfItsSession)
     LapLogFeed lapLog;
     ResultsModuleSink sink;
     sink.ChartsFrom(&lapLog);
+    std::vector<std::filesystem::path> published; // what the night's publishing is given
+    sink.PublishWith([&](const std::filesystem::path& file) { published.push_back(file); });
     lapLog.SessionStarted({SessionMode::Race, gpFile, "1", 2, ""});
     lapLog.LapCounted({1, "ANA", 1, 39000, 1039000, false, false});
     lapLog.LapCounted({1, "ANA", 2, 41000, 1080000, true, true});
@@ -114,6 +116,7 @@ TEST_F(SessionEndFiles, RaceReportLinksToTheChartOfItsSession)
     const std::string page = Read(chart);
     EXPECT_NE(page.find("Winter Cup - Sprint - Session 2"), std::string::npos);
     EXPECT_NE(page.find("ANA 2: 04.1000"), std::string::npos) << "the report's best, not lap 1";
+    EXPECT_EQ(published, (std::vector<std::filesystem::path>{chart, race / "2010-03-15-18-30-05_Race.HTM"}));
 
     // Reports switched off: neither file, and no report links to nothing.
     std::filesystem::remove_all(race);
@@ -123,6 +126,7 @@ TEST_F(SessionEndFiles, RaceReportLinksToTheChartOfItsSession)
     sink.WriteRaceReport(600000, {}, {"Winter Cup", "Sprint", 3});
     lapLog.SessionEnded();
     EXPECT_FALSE(std::filesystem::exists(race));
+    EXPECT_EQ(published.size(), 2u) << "nothing unsaved is published";
 }
 
 } // namespace
