@@ -1,6 +1,8 @@
 #include "app/league_start.h"
 
+#include "foundation/atomic_file.h"
 #include "foundation/event_log.h"
+#include "league/league_page.h"
 #include "foundation/message_texts.h"
 
 namespace quen {
@@ -16,6 +18,22 @@ std::string StartLeague(LeaguePublisher& league, const std::filesystem::path& fo
     // The program goes on without it; the operator reads why.
     LogEvent("league not started: " + error);
     return MessageText("frase_league_not_started") + ": " + error;
+}
+
+void OfferLeaguePage(LiveTimingServer& server, const std::filesystem::path& folder)
+{
+    const LeagueSettings settings = ReadLeagueSettings();
+    if (!settings.enabled || !settings.error.empty())
+        return;
+    const std::string page =
+        LeaguePage(LeaguePageTextsFromLanguage(), settings.pageBroker, LeagueTopicRoot(settings.topicPrefix));
+    server.SetLeaguePage(page);
+    const std::filesystem::path html = folder / "html" / "league";
+    std::error_code ec;
+    std::string error;
+    if (!CreateFolders(html, ec) || !WriteFileAtomically(html / "index.HTM", page, &error) ||
+        !WriteFileAtomically(html / kMqttLicenceFile, MqttLibraryLicence(), &error))
+        LogEvent("league page not written: " + (error.empty() ? html.string() + ": " + ec.message() : error));
 }
 
 } // namespace quen

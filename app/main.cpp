@@ -259,6 +259,7 @@ int main(int argc, char** argv)
             night.Publish(quen::NightPublicationOf(file));
     });
     quen::LiveTimingServer liveTiming;
+    quen::OfferLeaguePage(liveTiming, folder);
     const std::string liveNotice = quen::StartLiveTiming(liveTiming);
     // Every session, its laps and its result into club.db (after the lap log,
     // whose file it names), the records told as they fall.

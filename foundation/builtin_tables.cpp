@@ -641,6 +641,8 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
                  {"frase_league_back", "Liga: ligação com o broker de volta", "League: link to the broker back"},
                  {"frase_league_outbox", "caixa de saída da liga", "league outbox"},
                  {"frase_league_not_started", "Liga inativa", "League inactive"},
+                 {"frase_league_best_laps", "Melhores voltas da noite", "Best laps of the night"},
+                 {"frase_league_offline", "fora do ar", "offline"},
              })
             t.push_back(std::move(text));
         return t;

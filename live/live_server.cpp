@@ -118,7 +118,8 @@ QHttpServerResponse NoStore(QHttpServerResponse response)
 class LiveTimingServer::Worker final : public QObject {
 public:
     Worker(LiveTimingServer& owner, QByteArray page, QByteArray board)
-        : owner_(owner), page_(std::move(page)), board_(std::move(board))
+        : owner_(owner), page_(std::move(page)), board_(std::move(board)),
+          league_(QByteArray::fromStdString(owner.league_))
     {
     }
     ~Worker() override
@@ -141,6 +142,9 @@ public:
         if (!board_.isEmpty())
             http_->route("/board", QHttpServerRequest::Method::Get,
                          [this] { return NoStore(QHttpServerResponse("text/html; charset=utf-8", board_)); });
+        if (!league_.isEmpty())
+            http_->route("/league", QHttpServerRequest::Method::Get,
+                         [this] { return NoStore(QHttpServerResponse("text/html; charset=utf-8", league_)); });
         // Built when asked for, from the laps so far.
         http_->route("/chart", QHttpServerRequest::Method::Get, [this] {
             return NoStore(QHttpServerResponse("text/html; charset=utf-8",
@@ -235,7 +239,7 @@ private:
     }
 
     LiveTimingServer& owner_;
-    const QByteArray page_, board_;
+    const QByteArray page_, board_, league_;
     QHttpServer* http_ = nullptr;
     QTimer* pushTimer_ = nullptr;
     QElapsedTimer clock_;

@@ -1,5 +1,6 @@
 // The live-timing server: the page for phones on "/", the scoreboard for a
-// TV on "/board", the running session's lap chart on "/chart",
+// TV on "/board", the running session's lap chart on "/chart", the league
+// night's page on "/league",
 // the snapshot for tools on "/snapshot.json", and a WebSocket on "/live"
 // that pushes the snapshot when it changed: at once for laps, places or the
 // state, at most ten times a second when only a clock moved (PushPacer).
@@ -49,6 +50,8 @@ public:
     void SetRequestDeadlineMs(int ms) { requestDeadlineMs_ = ms; }
     // Before Start: the scoreboard's page on "/board" (none: not served).
     void SetBoardPage(std::string page) { board_ = std::move(page); }
+    // Before Start: the league night's page on "/league" (none: not served).
+    void SetLeaguePage(std::string page) { league_ = std::move(page); }
     // Listens on address:port (port 0: any free one); false with the reason.
     bool Start(const std::string& address, int port, std::string page, std::string* error);
     void Stop();
@@ -78,6 +81,7 @@ private:
     int port_ = 0;
     int requestDeadlineMs_ = kRequestDeadlineMs;
     std::string board_;
+    std::string league_;
 
     std::mutex mutex_;
     LiveSnapshot latest_; // under mutex_

@@ -145,6 +145,7 @@ TEST(LeagueBroker, ABrokerKilledMidRaceLosesNoLapAndTheLinkIsToldDownAndBackOnce
     publisher.SessionStarted({});
     std::set<LapKey> counted;
     Count(publisher, 0, 60, counted, 10ms);
+    ASSERT_TRUE(WaitUntil([&] { return spectator.LapsById("quenvarith/club-b/laps").size() == 60; }, 5s));
     broker.SaveNow(); // the spectator's session survives the broker
     broker.Kill();
     Count(publisher, 60, 160, counted, 30ms); // three seconds without a broker
@@ -172,8 +173,9 @@ TEST(LeagueBroker, AProgramKilledMidRaceSendsItsLapsFromTheOutboxAtTheNextStart)
     const auto folder = ScratchFolder();
     const std::string url = "mqtt://127.0.0.1:" + std::to_string(broker.PlainPort());
     const auto countedFile = folder / "counted.txt";
-    int ready[2];
+    int ready[2], go[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
     const pid_t child = ::fork();
     if (child == 0) {
         // The program: laps as the session loop hands them over, each noted
@@ -191,14 +193,20 @@ TEST(LeagueBroker, AProgramKilledMidRaceSendsItsLapsFromTheOutboxAtTheNextStart)
             publisher.LapCounted(lap);
             std::this_thread::sleep_for(20ms);
             log << lap.lane << " " << lap.lap << " " << lap.lapTime << std::endl;
-            if (n == 40)
-                [[maybe_unused]] auto w = ::write(ready[1], "x", 1);
+            if (n == 40) {
+                // Told on, the broker is gone: what comes next stays in the outbox.
+                char c = 0;
+                if (::write(ready[1], "x", 1) != 1 || ::read(go[0], &c, 1) != 1)
+                    ::_exit(3);
+            }
         }
     }
     char x = 0;
     ASSERT_EQ(::read(ready[0], &x, 1), 1);
+    ASSERT_TRUE(WaitUntil([&] { return spectator.LapsById("quenvarith/club-c/laps").size() == 41; }, 5s));
     broker.SaveNow();
     broker.Kill();
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
     std::this_thread::sleep_for(1500ms);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
