@@ -206,6 +206,7 @@ std::string GetParameter(std::string_view key) { return Config().GetParameter(ke
 bool SetParameter(std::string_view key, std::string_view value) { return Config().SetParameter(key, value); }
 void LoadParameters() { Config().LoadParameters(); }
 std::string LanguageText(std::string_view key) { return Config().LanguageText(key); }
+std::string UpperText(std::string_view key) { return UpperCase(LanguageText(key)); }
 void LoadLanguage() { Config().LoadLanguage(); }
 
 bool FlagOn(std::string_view key) { return GetParameter(key) == "1"; }

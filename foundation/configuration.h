@@ -70,6 +70,8 @@ std::string GetParameter(std::string_view key);
 bool SetParameter(std::string_view key, std::string_view value);
 void LoadParameters();
 std::string LanguageText(std::string_view key);
+// LanguageText in capitals, as titles, captions and column heads show it.
+std::string UpperText(std::string_view key);
 void LoadLanguage();
 
 // The club's web address for reports and printouts: the text of word_url,

@@ -208,27 +208,26 @@ connect();
 
 LivePageTexts LivePageTextsFromLanguage()
 {
-    auto w = [](const char* key) { return UpperCase(LanguageText(key)); };
     LivePageTexts t;
     t.owner = GetParameter("text_owner");
-    t.position = w("word_position");
-    t.driver = w("word_pilot");
-    t.laps = w("word_laps");
-    t.gap = w("word_gap");
-    t.last = w("word_last");
-    t.best = w("word_best");
-    t.lane = w("word_slot");
-    t.penalty = w("word_penalty");
-    t.timeLeft = w("frase_live_time_left");
-    t.raceTotal = w("frase_live_race_total");
-    t.nexts = w("word_nexts");
-    t.classification = w("word_classification");
-    t.onTrack = w("frase_live_on_track");
+    t.position = UpperText("word_position");
+    t.driver = UpperText("word_pilot");
+    t.laps = UpperText("word_laps");
+    t.gap = UpperText("word_gap");
+    t.last = UpperText("word_last");
+    t.best = UpperText("word_best");
+    t.lane = UpperText("word_slot");
+    t.penalty = UpperText("word_penalty");
+    t.timeLeft = UpperText("frase_live_time_left");
+    t.raceTotal = UpperText("frase_live_race_total");
+    t.nexts = UpperText("word_nexts");
+    t.classification = UpperText("word_classification");
+    t.onTrack = UpperText("frase_live_on_track");
     t.trackRecord = LanguageText("frase_track_record");
     t.record = LanguageText("frase_live_track_record");
     t.personalBest = LanguageText("frase_personal_best");
     t.reconnecting = LanguageText("frase_live_reconnecting");
-    t.chart = w("word_graphic");
+    t.chart = UpperText("word_graphic");
     return t;
 }
 

@@ -12,12 +12,11 @@ namespace {
 using Kind = GpDriverValuesScreen::Kind;
 
 std::string Word(const char* key) { return LanguageText(key); }
-std::string Upper(const char* key) { return UpperCase(Word(key)); }
 const char* ValueWord(Kind kind) { return kind == Kind::Corrections ? "word_laps" : "word_zone"; }
 
 ListScreenLayout Layout(Kind kind)
 {
-    return {{{Upper("word_number"), 144, 150}, {Upper("word_name"), 300, 397}, {Upper(ValueWord(kind)), 703, 174}},
+    return {{{UpperText("word_number"), 144, 150}, {UpperText("word_name"), 300, 397}, {UpperText(ValueWord(kind)), 703, 174}},
             {144, 238, 733, 374},
             {150, 400, 150}};
 }
@@ -29,8 +28,8 @@ EditorLayout DialogLayout(Kind kind)
 
 std::vector<EditorField> DialogFields(Kind kind)
 {
-    return {{31, Upper("word_pilot"), FieldKind::EntryKey, "", 0},
-            {70, Upper(kind == Kind::Corrections ? "word_correction" : "word_zone"), FieldKind::Upper, "", 0}};
+    return {{31, UpperText("word_pilot"), FieldKind::EntryKey, "", 0},
+            {70, UpperText(kind == Kind::Corrections ? "word_correction" : "word_zone"), FieldKind::Upper, "", 0}};
 }
 
 enum { kPilotField, kValueField };

@@ -15,7 +15,6 @@ namespace quen {
 namespace {
 
 std::string Word(const char* key) { return LanguageText(key); }
-std::string Upper(const char* key) { return UpperCase(Word(key)); }
 
 } // namespace
 
@@ -36,12 +35,12 @@ GpDriversScreen::GpDriversScreen(Announcer& announcer, std::function<void()> sho
                                  {key::F6, Needs::Row, [this] { Print(); }},
                                  {key::F10, Needs::Row, [this] { Pronounce(); }},
                                  {key::F5, Needs::Nothing, [this] { Locate(); }}};
-    std::vector<HelpLine> help = {{"INS", Upper("word_insert")},  {"DEL", Upper("word_delete")},
-                                  {"ENTER", Upper("word_edit")},  {"F5", Upper("word_locate")},
-                                  {"F6", Upper("word_print")},    {"F10", Upper("word_pronouce")}};
+    std::vector<HelpLine> help = {{"INS", UpperText("word_insert")},  {"DEL", UpperText("word_delete")},
+                                  {"ENTER", UpperText("word_edit")},  {"F5", UpperText("word_locate")},
+                                  {"F6", UpperText("word_print")},    {"F10", UpperText("word_pronouce")}};
     if (names_) {
         keys.push_back({key::F7, Needs::Nothing, [this] { AddFromRegister(); }});
-        help.push_back({"F7", Upper("word_register")});
+        help.push_back({"F7", UpperText("word_register")});
         AttachTypeAhead(Editor().Field(0), names_);
     }
     SetKeys(std::move(keys));
@@ -103,7 +102,7 @@ void GpDriversScreen::Pronounce() { announcer_.SpeakNormal(Grid().Text(Grid().Se
 void GpDriversScreen::Locate()
 {
     std::string typed;
-    if (!InputString(Upper("word_locate"), "", &typed))
+    if (!InputString(UpperText("word_locate"), "", &typed))
         return;
     IniStore::Pairs rows;
     for (int r = 0; r < Grid().RowTotal(); ++r)

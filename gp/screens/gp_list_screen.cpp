@@ -13,11 +13,10 @@ namespace quen {
 namespace {
 
 std::string Word(const char* key) { return LanguageText(key); }
-std::string Upper(const char* key) { return UpperCase(Word(key)); }
 
 ListScreenLayout Layout()
 {
-    return {{{Upper("word_date"), 224, 150}, {Upper("word_name"), 380, 421}}, {224, 238, 577, 374}, {150, 400}};
+    return {{{UpperText("word_date"), 224, 150}, {UpperText("word_name"), 380, 421}}, {224, 238, 577, 374}, {150, 400}};
 }
 
 std::string Today() { return gp::DateText(gp::SystemNow()); }
@@ -53,12 +52,12 @@ void GpListScreen::SetSeasonsEntry(std::function<void()> open)
     const std::string seasons = openSeasons_ ? "  [F5] " + Word("word_seasons") : "";
     SetListMessages(NormalMessages(), "[ESC] " + Word("word_close") + "  [INS] " + Word("word_insert") + seasons +
                                           "  [F1] " + Word("word_help"));
-    std::vector<HelpLine> help{{"INS", Upper("word_insert")}, {"DEL", Upper("word_delete")},
-                               {"ENTER", Upper("word_edit")}, {"F2", Upper("word_export")},
-                               {"F3", Upper("word_import")}};
+    std::vector<HelpLine> help{{"INS", UpperText("word_insert")}, {"DEL", UpperText("word_delete")},
+                               {"ENTER", UpperText("word_edit")}, {"F2", UpperText("word_export")},
+                               {"F3", UpperText("word_import")}};
     if (openSeasons_)
-        help.push_back({"F5", Upper("word_seasons")});
-    help.push_back({"F11", Upper("word_select")});
+        help.push_back({"F5", UpperText("word_seasons")});
+    help.push_back({"F11", UpperText("word_select")});
     SetHelp(help);
 }
 

@@ -12,21 +12,20 @@ namespace quen {
 namespace {
 
 std::string Word(const char* key) { return LanguageText(key); }
-std::string Upper(const char* key) { return UpperCase(Word(key)); }
 
 ListScreenLayout Layout(bool race)
 {
     if (race)
-        return {{{Upper("word_order"), 143, 147},
-                 {Upper("word_number"), 296, 147},
-                 {Upper("word_name"), 449, 247},
-                 {Upper("word_slot"), 702, 174}},
+        return {{{UpperText("word_order"), 143, 147},
+                 {UpperText("word_number"), 296, 147},
+                 {UpperText("word_name"), 449, 247},
+                 {UpperText("word_slot"), 702, 174}},
                 {143, 238, 733, 374},
                 {150, 150, 250, 150}};
-    return {{{Upper("word_order"), 141, 147},
-             {Upper("word_pilot"), 294, 147},
-             {Upper("word_name"), 447, 247},
-             {Upper("word_slot"), 700, 174}},
+    return {{{UpperText("word_order"), 141, 147},
+             {UpperText("word_pilot"), 294, 147},
+             {UpperText("word_name"), 447, 247},
+             {UpperText("word_slot"), 700, 174}},
             {141, 230, 733, 374},
             {150, 150, 250, 150},
             191}; // clear of the grid, which starts higher than on the other lists
@@ -39,8 +38,8 @@ constexpr int kLaneColumn = 3;
 GpOrderScreen::GpOrderScreen(gp::OrderId order, std::function<void()> showListing, QWidget* parent)
     : ListScreen(Layout(!order.race.empty()), parent), order_(std::move(order)), showListing_(std::move(showListing)),
       editor_({409, 138, 16, 160, 190, 186, 0, 0},
-              {{32, Upper("word_pilot"), FieldKind::WholeNumber, "", 0},
-               {71, Upper("word_slot"), FieldKind::WholeNumberOrEmpty, "", 0}})
+              {{32, UpperText("word_pilot"), FieldKind::WholeNumber, "", 0},
+               {71, UpperText("word_slot"), FieldKind::WholeNumberOrEmpty, "", 0}})
 {
     setWindowTitle(order_.race.empty() ? QStringLiteral("Quenvarith - qualifying order")
                                        : QStringLiteral("Quenvarith - race order"));
@@ -59,9 +58,9 @@ void GpOrderScreen::AddKeys(std::vector<ListKey> keys, const std::vector<HelpLin
     all.push_back({key::F6, Needs::Row, [this] { Print(); }});
     SetKeys(std::move(all));
     std::vector<HelpLine> lines = {
-        {"INS", Upper("word_insert")}, {"DEL", Upper("word_delete")}, {"ENTER", Upper("word_edit")}};
+        {"INS", UpperText("word_insert")}, {"DEL", UpperText("word_delete")}, {"ENTER", UpperText("word_edit")}};
     lines.insert(lines.end(), help_.begin(), help_.end());
-    lines.push_back({"F6", Upper("word_print")});
+    lines.push_back({"F6", UpperText("word_print")});
     SetHelp(lines);
     // An empty order shows the keys that fill it: Insert and the tools that
     // need no row (the qualifying's sequence and draw).

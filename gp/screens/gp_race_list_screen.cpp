@@ -13,7 +13,6 @@ namespace quen {
 namespace {
 
 std::string Word(const char* key) { return LanguageText(key); }
-std::string Upper(const char* key) { return UpperCase(Word(key)); }
 
 } // namespace
 
@@ -32,11 +31,11 @@ GpRaceListScreen::GpRaceListScreen(GpRaceMenu& menu, QWidget* parent)
              {key::Delete, Needs::Row, [this] { Cancel(); }},
              {key::Enter, Needs::Row, [this] { Rename(); }},
              {key::F11, Needs::Row, [this] { OpenMenu(); }}});
-    SetHelp({{"INS", Upper("word_insert")},
-             {"DEL", Upper("word_delete")},
-             {"ENTER", Upper("word_edit")},
-             {"F2", Upper("word_assistent")},
-             {"F11", Upper("word_select")}});
+    SetHelp({{"INS", UpperText("word_insert")},
+             {"DEL", UpperText("word_delete")},
+             {"ENTER", UpperText("word_edit")},
+             {"F2", UpperText("word_assistent")},
+             {"F11", UpperText("word_select")}});
 }
 
 void GpRaceListScreen::Cancel()
@@ -53,7 +52,7 @@ void GpRaceListScreen::Cancel()
 void GpRaceListScreen::RunAssistant()
 {
     if (!Grid().SelectedIsEmpty()) {
-        ShowMessageBox("\r" + Upper("frase_races_exists") + " [ENTER]");
+        ShowMessageBox("\r" + UpperText("frase_races_exists") + " [ENTER]");
         return;
     }
     IniStore gp;
@@ -70,7 +69,7 @@ void GpRaceListScreen::RunAssistant()
         ReportFileFailure(error);
         break;
     case gp::AssistantResult::RacesExist:
-        ShowMessageBox("\r" + Upper("frase_races_exists") + " [ENTER]");
+        ShowMessageBox("\r" + UpperText("frase_races_exists") + " [ENTER]");
         break;
     case gp::AssistantResult::TooMany:
         Inform(Word("frase_invalid_data"));

@@ -104,11 +104,10 @@ GpScreens::~GpScreens() = default;
 
 void GpScreens::PlugOrderTools()
 {
-    auto upper = [](const char* key) { return UpperCase(LanguageText(key)); };
     GpOrderScreen& q = parts_->qualifyingOrder;
     q.AddKeys({{key::F2, Needs::Nothing, [&q] { q.RunTool([&] { return gp::SequenceQualifyingOrder(q.File()); }); }},
                {key::F3, Needs::Nothing, [&q] { q.RunTool([&] { return gp::DrawQualifyingOrder(q.File()); }); }}},
-              {{"F2", upper("word_sequence")}, {"F3", upper("word_random")}});
+              {{"F2", UpperText("word_sequence")}, {"F3", UpperText("word_random")}});
     GpOrderScreen& r = parts_->raceOrder;
     r.AddKeys({{key::F7, Needs::Row,
                 [&r] { r.RunTool([&] { return gp::DrawRaceSlots(r.File(), r.Order().race); }); }},
@@ -124,10 +123,10 @@ void GpScreens::PlugOrderTools()
                             GetParameter("voice_text_call_choice") + r.Grid().Text(r.Grid().Selected(), 2) + ".",
                             false);
                 }}},
-              {{"F7", upper("word_random") + " " + upper("word_slots")},
-               {"F8", upper("word_clear") + " " + upper("word_slots")},
-               {"F9", upper("word_set") + " " + upper("word_slots")},
-               {"F10", upper("word_call")}});
+              {{"F7", UpperText("word_random") + " " + UpperText("word_slots")},
+               {"F8", UpperText("word_clear") + " " + UpperText("word_slots")},
+               {"F9", UpperText("word_set") + " " + UpperText("word_slots")},
+               {"F10", UpperText("word_call")}});
 }
 
 ResultsWindows GpScreens::SessionResults()

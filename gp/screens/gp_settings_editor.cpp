@@ -6,16 +6,15 @@
 namespace quen {
 namespace {
 
-std::string Upper(const char* key) { return UpperCase(LanguageText(key)); }
 std::string Pair(const char* a, const char* b) { return UpperCase(LanguageText(a) + " " + LanguageText(b)); }
 
 std::vector<EditorField> MainFields()
 {
-    const std::string seconds = Upper("word_seconds");
-    const std::string milliseconds = Upper("word_miliseconds");
+    const std::string seconds = UpperText("word_seconds");
+    const std::string milliseconds = UpperText("word_miliseconds");
     const FieldKind number = FieldKind::WholeNumber;
-    return {{32, Upper("word_name"), FieldKind::Upper, "", 410},
-            {71, Upper("word_date"), FieldKind::Text, "DD/MM/YYYY", 0},
+    return {{32, UpperText("word_name"), FieldKind::Upper, "", 410},
+            {71, UpperText("word_date"), FieldKind::Text, "DD/MM/YYYY", 0},
             {110, Pair("word_warmup", "word_time"), number, seconds, 0},
             {149, Pair("word_qualifying", "word_time"), number, seconds, 0},
             {188, Pair("word_race", "word_time"), number, seconds, 0},
@@ -26,8 +25,8 @@ std::vector<EditorField> MainFields()
 
 std::vector<EditorField> AdvancedFields()
 {
-    const std::string seconds = Upper("word_seconds");
-    const std::string count = Upper("word_number");
+    const std::string seconds = UpperText("word_seconds");
+    const std::string count = UpperText("word_number");
     const FieldKind number = FieldKind::WholeNumber;
     return {{28, Pair("word_qualifying", "word_laps"), number, count, 0},
             {67, Pair("word_race", "word_laps"), number, count, 0},

@@ -6,11 +6,10 @@
 namespace quen {
 namespace {
 
-std::string Upper(const char* key) { return UpperCase(LanguageText(key)); }
 
 ListScreenLayout Layout()
 {
-    return {{{Upper("word_number"), 224, 150}, {Upper("word_name"), 380, 421}}, {224, 238, 577, 374}, {150, 400}};
+    return {{{UpperText("word_number"), 224, 150}, {UpperText("word_name"), 380, 421}}, {224, 238, 577, 374}, {150, 400}};
 }
 
 } // namespace
@@ -18,7 +17,7 @@ ListScreenLayout Layout()
 NumberedListScreen::NumberedListScreen(NumberedSection section, const EditorLayout& editor, int fieldTop,
                                        QWidget* parent)
     : ListScreen(Layout(), parent), section_(std::move(section)),
-      editor_(editor, {{fieldTop, Upper("word_name"), FieldKind::Upper, "", 0}})
+      editor_(editor, {{fieldTop, UpperText("word_name"), FieldKind::Upper, "", 0}})
 {
 }
 

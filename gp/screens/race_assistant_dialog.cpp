@@ -10,7 +10,6 @@
 namespace quen {
 namespace {
 
-std::string Upper(const char* key) { return UpperCase(LanguageText(key)); }
 
 constexpr int kChosen = 3;
 
@@ -18,13 +17,13 @@ constexpr int kChosen = 3;
 
 RaceAssistantDialog::RaceAssistantDialog(QWidget* parent) : SmallWindow(346, 215, parent)
 {
-    MakeStaticText(this, {30, 32, 155, 33}, colors::kSteelBlue, colors::kWhite, 24, ToQt(Upper("word_races")));
+    MakeStaticText(this, {30, 32, 155, 33}, colors::kSteelBlue, colors::kWhite, 24, ToQt(UpperText("word_races")));
     field_ = MakeEdit(this, {191, 32, 123, 33}, 24, LetterCase::Upper);
     const char* captions[] = {"word_sequence", "word_random", "word_qualifying"};
     for (int i = 0; i < 3; ++i) {
         const int top = 32 + 39 * (i + 1);
         MakeStaticText(this, {30, top, 60, 33}, colors::kYellow, colors::kBlack, 24, QStringLiteral("F%1").arg(i + 2));
-        MakeStaticText(this, {96, top, 218, 33}, colors::kSilver, colors::kWhite, 24, ToQt(Upper(captions[i])));
+        MakeStaticText(this, {96, top, 218, 33}, colors::kSilver, colors::kWhite, 24, ToQt(UpperText(captions[i])));
     }
 }
 

@@ -19,7 +19,6 @@ namespace {
 constexpr int kWidth = 553, kHeight = 520;
 constexpr int kLeft = 32, kInner = kWidth - 2 * kLeft;
 
-std::string Upper(const char* key) { return UpperCase(LanguageText(key)); }
 
 } // namespace
 
@@ -28,7 +27,7 @@ RegisterPicker::RegisterPicker(const NameRegister& names, std::function<bool(con
     : SmallWindow(kWidth, kHeight, parent), names_(names), leaveOut_(std::move(leaveOut))
 {
     MakeStaticText(this, {kLeft, 24, kInner, 33}, colors::kSteelBlue, colors::kWhite, 24,
-                   ToQt(Upper("word_register") + " " + Upper("word_pilots")));
+                   ToQt(UpperText("word_register") + " " + UpperText("word_pilots")));
     box_ = MakeEdit(this, {kLeft, 66, kInner, 33}, 24, LetterCase::Upper);
     AttachTypeAhead(box_, &names_);
     list_ = new QListWidget(this);

@@ -193,14 +193,13 @@ LapChartLooks LapChartLooksFromSettings()
         looks.colors[l - 1] = LaneColorValue(l);
         looks.colorNames[l - 1] = LaneColorName(l);
     }
-    auto w = [](const char* key) { return UpperCase(LanguageText(key)); };
-    looks.lap = w("word_lap");
-    looks.time = w("word_time");
-    looks.lane = w("word_slot");
-    looks.color = w("word_color");
-    looks.name = w("word_name");
-    looks.laps = w("word_laps");
-    looks.best = w("word_best");
+    looks.lap = UpperText("word_lap");
+    looks.time = UpperText("word_time");
+    looks.lane = UpperText("word_slot");
+    looks.color = UpperText("word_color");
+    looks.name = UpperText("word_name");
+    looks.laps = UpperText("word_laps");
+    looks.best = UpperText("word_best");
     looks.clubAddress = ClubWebAddress();
     return looks;
 }

@@ -11,7 +11,6 @@ namespace quen {
 namespace {
 
 std::string Word(const char* key) { return LanguageText(key); }
-std::string Upper(const char* key) { return UpperCase(Word(key)); }
 
 std::string LapText(std::int64_t t)
 {
@@ -27,7 +26,7 @@ std::string GpHeading(const seasons::SeasonGpColumn& gp)
 {
     std::string heading = UpperCase(gp.name.empty() ? gp.file : gp.name);
     if (gp.state == seasons::GpState::Provisional)
-        heading += " (" + Upper("word_provisional") + ")";
+        heading += " (" + UpperText("word_provisional") + ")";
     return heading;
 }
 
@@ -46,18 +45,18 @@ std::string SeasonReportPage(const std::string& seasonName, const seasons::Seaso
 {
     HtmlPage page;
     page.Element("h2", GetParameter("text_owner"));
-    std::string heading = Upper("word_season") + " - " + UpperCase(seasonName);
+    std::string heading = UpperText("word_season") + " - " + UpperCase(seasonName);
     if (standings.Provisional())
-        heading += " - " + Upper("word_provisional");
+        heading += " - " + UpperText("word_provisional");
     page.Element("h2", heading);
     page.Rule();
 
-    page.Element("h3", Upper("word_result") + " " + Upper("word_season"));
+    page.Element("h3", UpperText("word_result") + " " + UpperText("word_season"));
     page.BeginTable();
     page.BeginRow();
     for (const char* key : {"word_position", "word_name", "word_points", "word_counted", "word_dropped", "word_wins",
                             "word_best"})
-        page.Cell(Upper(key));
+        page.Cell(UpperText(key));
     for (const seasons::SeasonGpColumn& gp : standings.gps)
         if (gp.Counted())
             page.Cell(GpHeading(gp));
@@ -87,7 +86,7 @@ std::string SeasonReportPage(const std::string& seasonName, const seasons::Seaso
         page.EndRow();
     }
     page.EndTable();
-    page.Element("h5", "(n) = " + Upper("word_dropped"));
+    page.Element("h5", "(n) = " + UpperText("word_dropped"));
     for (const seasons::SeasonGpColumn& gp : standings.gps)
         if (!gp.Counted())
             page.Element("h5", UpperCase(LanguageText("frase_season_left_out")) + ": " + gp.file + ": " + gp.problem);

@@ -9,15 +9,14 @@
 namespace quen {
 namespace {
 
-std::string Upper(const char* key) { return UpperCase(LanguageText(key)); }
 
 enum Column { kPos, kDriver, kLaps, kGap, kZone, kMean, kSessions };
 
 std::vector<ResultsColumn> Columns()
 {
-    return {{8, 81, PositionTitle()},       {95, 354, Upper("word_pilot")},  {455, 113, Upper("word_laps")},
-            {574, 122, Upper("word_gap")},  {702, 74, Upper("word_zone")},   {782, 115, Upper("word_mean")},
-            {903, 113, Upper("word_sessions")}};
+    return {{8, 81, PositionTitle()},       {95, 354, UpperText("word_pilot")},  {455, 113, UpperText("word_laps")},
+            {574, 122, UpperText("word_gap")},  {702, 74, UpperText("word_zone")},   {782, 115, UpperText("word_mean")},
+            {903, 113, UpperText("word_sessions")}};
 }
 
 const std::string_view kSectionsShown[] = {gp::kResultLaps, gp::kResultZone, gp::kResultGap, gp::kResultSessions,

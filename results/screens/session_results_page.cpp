@@ -12,7 +12,6 @@
 namespace quen {
 namespace {
 
-std::string Upper(const char* key) { return UpperCase(LanguageText(key)); }
 
 std::string CloseAndMove()
 {
@@ -68,11 +67,11 @@ enum QualifyingColumn { kQTime, kQGap, kQLaps, kQZone };
 
 QualifyingResultsPage::QualifyingResultsPage(QWidget* parent)
     : SessionResultsPage({{8, 81, PositionTitle()},
-                          {95, 371, Upper("word_pilot")},
-                          {472, 169, Upper("word_time")},
-                          {647, 170, Upper("word_gap")},
-                          {823, 107, Upper("word_laps")},
-                          {936, 80, Upper("word_zone")}},
+                          {95, 371, UpperText("word_pilot")},
+                          {472, 169, UpperText("word_time")},
+                          {647, 170, UpperText("word_gap")},
+                          {823, 107, UpperText("word_laps")},
+                          {936, 80, UpperText("word_zone")}},
                          {120, 181, 242, 303, 364, 425, 486, 547, 607, 667}, parent)
 {
     setWindowTitle(QStringLiteral("Quenvarith - qualifying results"));
@@ -103,12 +102,12 @@ enum RaceColumn { kRLaps, kRGap, kRZone, kRMeans, kRSessions };
 
 RaceResultsPage::RaceResultsPage(QWidget* parent)
     : SessionResultsPage({{8, 81, PositionTitle()},
-                          {95, 354, Upper("word_pilot")},
-                          {455, 113, Upper("word_laps")},
-                          {574, 122, Upper("word_gap")},
-                          {702, 74, Upper("word_zone")},
-                          {782, 115, Upper("word_mean")},
-                          {903, 113, Upper("word_sessions")}},
+                          {95, 354, UpperText("word_pilot")},
+                          {455, 113, UpperText("word_laps")},
+                          {574, 122, UpperText("word_gap")},
+                          {702, 74, UpperText("word_zone")},
+                          {782, 115, UpperText("word_mean")},
+                          {903, 113, UpperText("word_sessions")}},
                          {120, 180, 241, 302, 363, 424, 485, 546, 607, 667}, parent)
 {
     setWindowTitle(QStringLiteral("Quenvarith - race results"));

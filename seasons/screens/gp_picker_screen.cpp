@@ -10,11 +10,10 @@ namespace quen {
 namespace {
 
 std::string Word(const char* key) { return LanguageText(key); }
-std::string Upper(const char* key) { return UpperCase(Word(key)); }
 
 ListScreenLayout Layout()
 {
-    return {{{Upper("word_date"), 224, 150}, {Upper("word_name"), 380, 421}}, {224, 238, 577, 374}, {150, 400}};
+    return {{{UpperText("word_date"), 224, 150}, {UpperText("word_name"), 380, 421}}, {224, 238, 577, 374}, {150, 400}};
 }
 
 } // namespace

@@ -13,11 +13,10 @@ namespace quen {
 namespace {
 
 std::string Word(const char* key) { return LanguageText(key); }
-std::string Upper(const char* key) { return UpperCase(Word(key)); }
 
 ListScreenLayout Layout()
 {
-    return {{{Upper("word_order"), 176, 80}, {Upper("word_date"), 262, 150}, {Upper("word_name"), 418, 430}},
+    return {{{UpperText("word_order"), 176, 80}, {UpperText("word_date"), 262, 150}, {UpperText("word_name"), 418, 430}},
             {176, 238, 672, 374},
             {80, 150, 420}};
 }
@@ -42,10 +41,10 @@ SeasonGpsScreen::SeasonGpsScreen(const std::filesystem::path& folder, const seas
     SetListMessages("[ESC] " + Word("word_close") + "  [F2] " + Word("word_up") + "  [F3] " + Word("word_down") +
                         "  [F1] " + Word("word_help"),
                     "[ESC] " + Word("word_close") + "  [INS] " + Word("word_add") + "  [F1] " + Word("word_help"));
-    SetHelp({{"INS", Upper("word_add")},
-             {"DEL", Upper("word_remove")},
-             {"F2", Upper("word_up")},
-             {"F3", Upper("word_down")}});
+    SetHelp({{"INS", UpperText("word_add")},
+             {"DEL", UpperText("word_remove")},
+             {"F2", UpperText("word_up")},
+             {"F3", UpperText("word_down")}});
 }
 
 void SeasonGpsScreen::Open(const seasons::Season& season)

@@ -9,21 +9,20 @@ namespace quen {
 namespace {
 
 std::string Word(const char* key) { return LanguageText(key); }
-std::string Upper(const char* key) { return UpperCase(Word(key)); }
 
 ListScreenLayout Layout()
 {
-    return {{{Upper("word_name"), 224, 421}, {Upper("word_gps"), 651, 150}}, {224, 238, 577, 374}, {421, 150}};
+    return {{{UpperText("word_name"), 224, 421}, {UpperText("word_gps"), 651, 150}}, {224, 238, 577, 374}, {421, 150}};
 }
 
 EditorLayout RulesLayout() { return {825, 190, 30, 347, 383, 194, 583, 210}; }
 
 std::vector<EditorField> RulesFields()
 {
-    return {{32, Upper("word_points_table"), FieldKind::Text, "", 410},
-            {71, Upper("word_best_qualifying"), FieldKind::WholeNumber, Upper("word_points"), 0},
-            {110, Upper("word_fastest_lap"), FieldKind::WholeNumber, Upper("word_points"), 0},
-            {149, Upper("word_results_counted"), FieldKind::WholeNumber, "0 = " + Upper("word_all"), 0}};
+    return {{32, UpperText("word_points_table"), FieldKind::Text, "", 410},
+            {71, UpperText("word_best_qualifying"), FieldKind::WholeNumber, UpperText("word_points"), 0},
+            {110, UpperText("word_fastest_lap"), FieldKind::WholeNumber, UpperText("word_points"), 0},
+            {149, UpperText("word_results_counted"), FieldKind::WholeNumber, "0 = " + UpperText("word_all"), 0}};
 }
 
 void Refuse(const std::string& frase) { ShowMessageBox("\r" + UpperCase(LanguageText(frase)) + " [ENTER]"); }
@@ -56,7 +55,7 @@ TypedRules ReadTypedRules(const std::string& points, const std::string& qualifyi
 SeasonListScreen::SeasonListScreen(const seasons::SeasonStore& store, SeasonGpsScreen& gps, ShowStandings standings,
                                    QWidget* parent)
     : ListScreen(Layout(), parent), store_(store), gps_(gps), standings_(std::move(standings)),
-      nameEditor_({553, 97, 32, 153, 191, 330}, {{31, Upper("word_name"), FieldKind::Upper, "", 0}}),
+      nameEditor_({553, 97, 32, 153, 191, 330}, {{31, UpperText("word_name"), FieldKind::Upper, "", 0}}),
       rulesEditor_(RulesLayout(), RulesFields())
 {
     setWindowTitle(QStringLiteral("Quenvarith - seasons"));
@@ -71,12 +70,12 @@ SeasonListScreen::SeasonListScreen(const seasons::SeasonStore& store, SeasonGpsS
     SetListEmptyTest([this] { return seasons_.empty(); });
     SetListMessages("[ESC] " + Word("word_close") + "  [F11] " + Word("word_select") + "  [F1] " + Word("word_help"),
                     "[ESC] " + Word("word_close") + "  [INS] " + Word("word_insert") + "  [F1] " + Word("word_help"));
-    SetHelp({{"INS", Upper("word_insert")},
-             {"DEL", Upper("word_delete")},
-             {"ENTER", Upper("word_rename")},
-             {"F2", Upper("word_points")},
-             {"F3", Upper("word_gps")},
-             {"F11", Upper("word_select")}});
+    SetHelp({{"INS", UpperText("word_insert")},
+             {"DEL", UpperText("word_delete")},
+             {"ENTER", UpperText("word_rename")},
+             {"F2", UpperText("word_points")},
+             {"F3", UpperText("word_gps")},
+             {"F11", UpperText("word_select")}});
 }
 
 const seasons::Season* SeasonListScreen::Selected() const

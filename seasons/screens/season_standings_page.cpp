@@ -7,14 +7,13 @@ namespace quen {
 namespace {
 
 std::string Word(const char* key) { return LanguageText(key); }
-std::string Upper(const char* key) { return UpperCase(Word(key)); }
 
 enum Column { kPos, kDriver, kPoints, kCounted, kDropped, kWins };
 
 std::vector<ResultsColumn> Columns()
 {
-    return {{8, 81, PositionTitle()},         {95, 371, Upper("word_pilot")},    {472, 150, Upper("word_points")},
-            {628, 130, Upper("word_counted")}, {764, 130, Upper("word_dropped")}, {900, 116, Upper("word_wins")}};
+    return {{8, 81, PositionTitle()},         {95, 371, UpperText("word_pilot")},    {472, 150, UpperText("word_points")},
+            {628, 130, UpperText("word_counted")}, {764, 130, UpperText("word_dropped")}, {900, 116, UpperText("word_wins")}};
 }
 
 } // namespace

@@ -17,7 +17,6 @@
 namespace quen {
 namespace {
 
-std::string Upper(const char* key) { return UpperCase(LanguageText(key)); }
 
 std::string Pair(const char* a, const char* b) { return UpperCase(LanguageText(a) + " " + LanguageText(b)); }
 
@@ -85,9 +84,9 @@ NamesWindow::NamesWindow(int width, int height, std::vector<int> lanes, const Na
     : SmallWindow(width, height), lanes_(std::move(lanes)), qualifying_(lanes_.size() == 1)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    MakeTitleCell(this, {31, 32, 82, kRowHeight}, Upper("word_slot"));
-    MakeTitleCell(this, {119, 32, 130, kRowHeight}, Upper("word_color"));
-    MakeTitleCell(this, {255, 32, 194, kRowHeight}, Upper("word_name"));
+    MakeTitleCell(this, {31, 32, 82, kRowHeight}, UpperText("word_slot"));
+    MakeTitleCell(this, {119, 32, 130, kRowHeight}, UpperText("word_color"));
+    MakeTitleCell(this, {255, 32, 194, kRowHeight}, UpperText("word_name"));
     for (std::size_t i = 0; i < lanes_.size(); ++i) {
         const int top = 71 + 39 * static_cast<int>(i);
         numbers_.emplace_back(this, QRect(31, top, 82, kRowHeight), 24, colors::kBlack, colors::kWhite);
@@ -210,7 +209,7 @@ ZonesWindow::ZonesWindow(QWidget* parent) : SmallWindow(kZonesWidth, 241, parent
     setWindowFlag(Qt::WindowStaysOnTopHint);
     const char* titles[] = {"word_slot", "word_color", "word_pilot", "word_zone"};
     for (int c = 0; c < 4; ++c)
-        MakeTitleCell(this, {kZoneLeft[c], 32, kZoneWidth[c], kRowHeight}, Upper(titles[c]));
+        MakeTitleCell(this, {kZoneLeft[c], 32, kZoneWidth[c], kRowHeight}, UpperText(titles[c]));
     for (int r = 0; r < kMostRows; ++r) {
         const int top = RowTop(r);
         lanes_.emplace_back(this, QRect(kZoneLeft[0], top, kZoneWidth[0], kRowHeight), 24, colors::kBlack,

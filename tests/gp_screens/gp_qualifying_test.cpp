@@ -23,11 +23,10 @@ using test::Type;
 namespace {
 
 std::string Word(const char* key) { return LanguageText(key); }
-std::string Upper(const char* key) { return UpperCase(Word(key)); }
 
 QString DenyText(const char* refusal)
 {
-    return test::Shown(Upper(refusal) + "\r" + Upper("frase_qualifying_started") + "\r[ENTER]");
+    return test::Shown(UpperText(refusal) + "\r" + UpperText("frase_qualifying_started") + "\r[ENTER]");
 }
 
 } // namespace
@@ -238,7 +237,7 @@ private slots:
         const QString order = "[qualifying_order]\r\n1=1\r\n2=2\r\n";
         const QString pilots = "[pilots]\r\n1=ANA\r\n2=BIA\r\n";
         const QString invalid =
-            test::Shown(Upper("frase_invalid_data") + "\r" + Upper("frase_verify_order") + "\r[ENTER]");
+            test::Shown(UpperText("frase_invalid_data") + "\r" + UpperText("frase_verify_order") + "\r[ENTER]");
         QTest::newRow("console silent") << false << pilots + order + "[qualifying_slots]\r\n1=4\r\n2=4\r\n"
                                         << test::Shown("\r" + UpperCase(Word("word_console") + " " +
                                                                         Word("word_inactive") + " ! [ENTER]"));

@@ -19,7 +19,6 @@ using test::Type;
 
 namespace {
 
-std::string Upper(const char* key) { return UpperCase(LanguageText(key)); }
 
 } // namespace
 
@@ -93,7 +92,7 @@ private slots:
         QVERIFY(script.Done());
         QCOMPARE(proposed, QString("3"));
         QCOMPARE(gp_->RaceList().Grid().RowTotal(), 2);
-        QCOMPARE(ToQt(gp_->RaceList().Grid().Text(1, 1)), ToQt(Upper("word_race") + " B"));
+        QCOMPARE(ToQt(gp_->RaceList().Grid().Text(1, 1)), ToQt(UpperText("word_race") + " B"));
         const IniStore gp = test::Load(file_);
         QCOMPARE(gp.SectionPairs("race_1_order").size(), std::size_t(6));
         QCOMPARE(ToQt(gp.Read("race_2_order", "1")), QString("7"));
@@ -104,13 +103,13 @@ private slots:
         ModalScript refused({Message(&shown)});
         Press(&gp_->RaceList(), Qt::Key_F2);
         QVERIFY(refused.Done());
-        QCOMPARE(shown, test::Shown("\r" + Upper("frase_races_exists") + " [ENTER]"));
+        QCOMPARE(shown, test::Shown("\r" + UpperText("frase_races_exists") + " [ENTER]"));
 
         // F11 opens the race menu with its title; F2 there the order.
         gp_->RaceList().Grid().Select(1);
         Press(&gp_->RaceList(), Qt::Key_F11);
         QVERIFY(gp_->RaceMenu().isVisible());
-        QCOMPARE(gp_->RaceMenu().TitleA()->text(), ToQt(UpperCase("CUP - " + Upper("word_race") + " B")));
+        QCOMPARE(gp_->RaceMenu().TitleA()->text(), ToQt(UpperCase("CUP - " + UpperText("word_race") + " B")));
         Press(&gp_->RaceMenu(), Qt::Key_F2);
         GpOrderScreen& order = gp_->RaceOrder();
         QVERIFY(order.isVisible());
@@ -147,7 +146,7 @@ private slots:
         ModalScript check({Message(&invalid)});
         Press(&gp_->RaceMenu(), Qt::Key_F3);
         QVERIFY(check.Done());
-        QCOMPARE(invalid, test::Shown(Upper("frase_invalid_data") + "\r" + Upper("frase_verify_order") + "\r[ENTER]"));
+        QCOMPARE(invalid, test::Shown(UpperText("frase_invalid_data") + "\r" + UpperText("frase_verify_order") + "\r[ENTER]"));
         QVERIFY(held_.empty());
 
         // A slot of 6 in the six entries is a waiting place: the race runs.
@@ -171,7 +170,7 @@ private slots:
             ModalScript step({Message(&deny)});
             Press(&order, key);
             QVERIFY(step.Done());
-            QCOMPARE(deny, test::Shown(Upper(refusal) + "\r" + Upper("frase_race_started") + "\r[ENTER]"));
+            QCOMPARE(deny, test::Shown(UpperText(refusal) + "\r" + UpperText("frase_race_started") + "\r[ENTER]"));
         }
         Press(&order, Qt::Key_Escape);
 
