@@ -30,6 +30,7 @@ public:
     // Writes the sessions and retained messages to disk now, as a broker
     // with persistence does from time to time.
     void SaveNow();
+    pid_t Pid() const { return pid_; }
     int PlainPort() const { return plain_; }
     int TlsPort() const { return tls_; }
     int WebSocketPort() const { return ws_; }
