@@ -1,6 +1,7 @@
 #include "app/club_night.h"
 
 #include "app/club_adapters.h"
+#include "club/gp_import.h"
 #include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/short_date.h"
@@ -46,7 +47,7 @@ club::PageTexts PageTextsOfLanguage()
 
 } // namespace
 
-ClubNight::ClubNight(const std::filesystem::path& folder) : folder_(folder)
+ClubNight::ClubNight(const std::filesystem::path& folder, const club::Progress& progress) : folder_(folder)
 {
     const club::OpenOutcome opened = store_.Open(folder / club::kDatabaseName, Stamp("%04d%02d%02d-%02d%02d%02d"));
     switch (opened.state) {
@@ -69,11 +70,21 @@ ClubNight::ClubNight(const std::filesystem::path& folder) : folder_(folder)
     if (!store_.IsOpen())
         return;
     std::string error;
-    const int added = store_.ImportLapLogs(folder / "laps", IsRegisterDriver, &error);
+    const int added = store_.ImportLapLogs(folder / "laps", IsRegisterDriver, &error, progress);
     if (added > 0)
         LogEvent("club.db: " + std::to_string(added) + " laps added from the lap logs");
     if (!error.empty())
         LogEvent("club.db: lap logs not added: " + error);
+    // A new database (the first, or one started after a damaged file) also
+    // learns the championship sessions whose lap logs are gone.
+    if (opened.state == club::OpenState::Created || opened.state == club::OpenState::Replaced) {
+        error.clear();
+        const int sessions = club::ImportGpFiles(store_, folder, IsRegisterDriver, &error, progress);
+        if (sessions > 0)
+            LogEvent("club.db: " + std::to_string(sessions) + " sessions added from the GP files");
+        if (!error.empty())
+            LogEvent("club.db: GP files not added: " + error);
+    }
     book_.Load(store_.Records());
     drivers_.Load(store_.Register());
     writer_ = std::make_unique<club::ClubWriter>(store_, IsRegisterDriver,

@@ -19,7 +19,9 @@ namespace quen {
 
 class ClubNight {
 public:
-    explicit ClubNight(const std::filesystem::path& folder);
+    // progress: told while sessions are read back from the lap logs and, for
+    // a new database, from the GP files (a damaged one set aside).
+    explicit ClubNight(const std::filesystem::path& folder, const club::Progress& progress = {});
     ~ClubNight() { Close(); }
     ClubNight(const ClubNight&) = delete;
     ClubNight& operator=(const ClubNight&) = delete;

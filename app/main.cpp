@@ -6,6 +6,7 @@
 #include "app/exit_signals.h"
 #include "app/league_start.h"
 #include "app/live_timing_start.h"
+#include "app/rebuild_progress.h"
 #include "app/records_entry.h"
 #include "app/register_names.h"
 #include "app/session_adapters.h"
@@ -197,7 +198,9 @@ int main(int argc, char** argv)
 
     // club.db: checked and opened once the folder is ours, closed (its copy
     // made) by the shutdown before anything else goes.
-    quen::ClubNight club(folder);
+    std::unique_ptr<quen::RebuildProgress> rebuild = std::make_unique<quen::RebuildProgress>();
+    quen::ClubNight club(folder, [&rebuild](int done, int total) { rebuild->Show(done, total); });
+    rebuild.reset();
     bool shutDown = false;
     quen::MenuServices services;
     std::string consoleTrouble;

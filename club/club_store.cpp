@@ -476,7 +476,31 @@ std::int64_t ClubStore::LapCount(std::int64_t session)
     return q.Step() ? q.Number(0) : 0;
 }
 
-int ClubStore::ImportLapLogs(const fs::path& lapsFolder, const DriverFilter& isDriver, std::string* error)
+bool ClubStore::HasGpSession(const std::string& gpFile, const std::string& mode, const std::string& race, int session)
+{
+    Statement q(db_, "SELECT 1 FROM sessions WHERE gp_file = ?1 AND mode = ?2 AND race = ?3 AND session = ?4 LIMIT 1");
+    q.Bind(1, Utf8(gpFile)).Bind(2, mode).Bind(3, race).Bind(4, session);
+    return q.Step();
+}
+
+bool ClubStore::KeepBest(std::int64_t session, int lane, const std::string& driver, std::int64_t lapTime,
+                         const std::string& when, std::string* error)
+{
+    if (lapTime <= 0)
+        return true;
+    const std::int64_t id = driver.empty() ? 0 : DriverId(driver, when, error);
+    if (!driver.empty() && id == 0)
+        return false;
+    const Lap lap{lane, driver, 0, lapTime, 0, false, true};
+    const std::string holder = Utf8(Trim(driver));
+    return UpdateRecord(0, 0, id, lap, session, holder, when, error) &&
+           UpdateRecord(0, lane, id, lap, session, holder, when, error) &&
+           (id == 0 || (UpdateRecord(id, 0, id, lap, session, holder, when, error) &&
+                        UpdateRecord(id, lane, id, lap, session, holder, when, error)));
+}
+
+int ClubStore::ImportLapLogs(const fs::path& lapsFolder, const DriverFilter& isDriver, std::string* error,
+                             const Progress& progress)
 {
     std::error_code ec;
     std::vector<fs::path> logs;
@@ -486,20 +510,34 @@ int ClubStore::ImportLapLogs(const fs::path& lapsFolder, const DriverFilter& isD
     std::sort(logs.begin(), logs.end());
     int added = 0;
     Statements& s = *statements_;
+    // The logs to read first, so that the progress has its total.
+    struct ToRead {
+        fs::path log;
+        std::int64_t session, size;
+    };
+    std::vector<ToRead> toRead;
     for (const fs::path& log : logs) {
-        const std::string name = log.filename().string();
         const auto size = static_cast<std::int64_t>(fs::file_size(log, ec));
         if (ec)
             continue;
         std::int64_t session = 0, knownSize = -1;
-        s.sessionOfLog.Bind(1, name);
+        s.sessionOfLog.Bind(1, log.filename().string());
         if (s.sessionOfLog.Step()) {
             session = s.sessionOfLog.Number(0);
             knownSize = s.sessionOfLog.Number(1);
         }
         s.sessionOfLog.Reset();
-        if (session && knownSize == size)
-            continue;
+        if (!session || knownSize != size)
+            toRead.push_back({log, session, size});
+    }
+    int done = 0;
+    for (const ToRead& next : toRead) {
+        if (progress)
+            progress(done++, static_cast<int>(toRead.size()));
+        const fs::path& log = next.log;
+        const std::string name = log.filename().string();
+        const std::int64_t size = next.size;
+        std::int64_t session = next.session;
         std::string text;
         if (!ReadWhole(log, &text))
             continue;
@@ -519,10 +557,11 @@ int ClubStore::ImportLapLogs(const fs::path& lapsFolder, const DriverFilter& isD
         for (const LapLogLap& l : contents.laps) {
             if (!ok)
                 break;
-            // A lap known only from its log may have followed a continue:
-            // it is kept, but never stands as a best.
+            // A lap known only from its log stands as a best where the log
+            // says it became the lane's best (the session's own rule, a
+            // continue and the minimal lap weighed); no other does.
             Lap lap{l.lane, isDriver && !isDriver(l.lane, l.driver) ? std::string() : l.driver,
-                    l.lap, l.lapTime, l.crossing, l.penalty, false};
+                    l.lap, l.lapTime, l.crossing, l.penalty, l.best && !l.penalty};
             bool inserted = false;
             ok = AddLap(session, lap, when, error, &inserted);
             fileAdded += inserted ? 1 : 0;
@@ -534,6 +573,8 @@ int ClubStore::ImportLapLogs(const fs::path& lapsFolder, const DriverFilter& isD
         }
         added += fileAdded;
     }
+    if (progress && !toRead.empty())
+        progress(done, done);
     return added;
 }
 

@@ -38,6 +38,8 @@ struct OpenOutcome {
 // Whether a lap log's lane and name are a register driver (not the lane's
 // colour name standing in for one).
 using DriverFilter = std::function<bool(int lane, const std::string& name)>;
+// How far a long piece of work at start has gone: done of total files.
+using Progress = std::function<void(int done, int total)>;
 
 class ClubStore {
 public:
@@ -77,7 +79,16 @@ public:
 
     // Every lap of laps/*.CSV the database lacks (a kill between a lap and
     // its batch), added in one transaction per file; returns the laps added.
-    int ImportLapLogs(const std::filesystem::path& lapsFolder, const DriverFilter& isDriver, std::string* error);
+    // progress is told for each file read (a known log of the same size is not).
+    int ImportLapLogs(const std::filesystem::path& lapsFolder, const DriverFilter& isDriver, std::string* error,
+                      const Progress& progress = {});
+
+    // Whether a GP session is held (its GP file's name, mode, race, session).
+    bool HasGpSession(const std::string& gpFile, const std::string& mode, const std::string& race, int session);
+    // A best lap known without its lap (a GP file's result): the records it
+    // beats take it, lap number 0.
+    bool KeepBest(std::int64_t session, int lane, const std::string& driver, std::int64_t lapTime,
+                  const std::string& when, std::string* error);
 
     // A consistent copy as backup/club-<date>.db (date "YYYY-MM-DD"), the
     // last kBackupsKept copies kept.

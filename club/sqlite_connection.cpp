@@ -1,8 +1,36 @@
 #include "club/sqlite_connection.h"
 
+#include "foundation/message_texts.h"
+
 #include <sqlite3.h>
 
 namespace quen::club {
+
+namespace {
+
+// SQLite's failures that the program says in its own words; the others in
+// SQLite's.
+SystemReason ReasonOfSqlite(int code, int systemErrno)
+{
+    switch (code & 0xFF) {
+    case SQLITE_FULL: return SystemReason::kNoSpace;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return SystemReason::kPermissionDenied;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return SystemReason::kInUse;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN: return ReasonOfErrno(systemErrno);
+    default: return SystemReason::kOther;
+    }
+}
+
+std::string TextOf(sqlite3* db)
+{
+    return ReasonText(ReasonOfSqlite(sqlite3_errcode(db), sqlite3_system_errno(db)), sqlite3_errmsg(db));
+}
+
+} // namespace
 
 bool Connection::Open(const std::filesystem::path& file, bool readOnly, std::string* error)
 {
@@ -12,7 +40,7 @@ bool Connection::Open(const std::filesystem::path& file, bool readOnly, std::str
     const int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
-            *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            *error = db ? TextOf(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
         return false;
     }
@@ -35,7 +63,7 @@ bool Connection::Execute(const char* sql, std::string* error)
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK && error)
-        *error = message ? message : sqlite3_errstr(rc);
+        *error = TextOf(db_);
     sqlite3_free(message);
     return rc == SQLITE_OK;
 }
@@ -54,7 +82,8 @@ bool Connection::QueryNumber(const char* sql, std::int64_t* value, std::string* 
 
 std::int64_t Connection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Connection::ErrorCode() const { return db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN; }
-std::string Connection::ErrorText() const { return db_ ? sqlite3_errmsg(db_) : "database not open"; }
+
+std::string Connection::ErrorText() const { return db_ ? TextOf(db_) : "database not open"; }
 
 Statement::Statement(Connection& db, const char* sql) : db_(db)
 {

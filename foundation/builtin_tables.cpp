@@ -623,6 +623,12 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
                  {"frase_records_not_written", "Página de recordes não gravada", "Records page not written"},
              })
             t.push_back(std::move(text));
+        // club.db read back from the lap logs and GP files at start.
+        for (LanguageDefault text : std::initializer_list<LanguageDefault>{
+                 {"frase_club_rebuilding", "Banco do clube: lendo as sessões dos arquivos de voltas e de GP",
+                  "Club database: reading the sessions back from the lap and GP files"},
+             })
+            t.push_back(std::move(text));
         // League nights: the [league] settings refused, and the link to the league's broker.
         for (LanguageDefault text : std::initializer_list<LanguageDefault>{
                  {"word_league", "Liga", "League"},

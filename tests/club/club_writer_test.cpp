@@ -2,6 +2,7 @@
 // committed in batches with their session; a full disk keeps them in memory
 // and says so once, and they are written when there is room again.
 #include "club/club_writer.h"
+#include "foundation/message_texts.h"
 #include "tests/club/club_folder.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST(ClubWriter, AFullDiskKeepsTheLapsUntilThereIsRoom)
     writer.Sync();
     std::string problem;
     ASSERT_TRUE(writer.TakeProblem(&problem));
-    EXPECT_NE(problem.find("full"), std::string::npos) << problem;
+    EXPECT_EQ(problem, MessageText("frase_reason_no_space")); // in the program's words
     EXPECT_FALSE(writer.TakeProblem(&problem)); // told once
     EXPECT_EQ(writer.LapsWritten(), 10);
 
