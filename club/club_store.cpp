@@ -4,6 +4,7 @@
 #include "club/driver_key.h"
 #include "foundation/atomic_file.h"
 #include "foundation/text_codec.h"
+#include "foundation/unique_fd.h"
 #include "results/laps/lap_log.h"
 
 #include <sqlite3.h>
@@ -179,12 +180,10 @@ bool MoveAside(const fs::path& file, const std::string& stamp, fs::path* movedTo
 // have narrowed for a moment: the file is made first with its own mode.
 bool CreateEmpty(const fs::path& file, std::string* error)
 {
-    const int fd = OpenFile(file, O_WRONLY | O_CREAT, 0644);
-    if (fd < 0) {
+    if (!UniqueFd(OpenFile(file, O_WRONLY | O_CREAT, 0644)).Valid()) {
         *error = FileErrorText(file, "cannot be created");
         return false;
     }
-    ::close(fd);
     return true;
 }
 
@@ -603,11 +602,9 @@ bool ClubStore::Backup(const fs::path& backupFolder, const std::string& date, st
         }
     }
     if (ok) {
-        const int fd = ::open(temporary.c_str(), O_RDONLY);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
+        const UniqueFd copied(::open(temporary.c_str(), O_RDONLY));
+        if (copied.Valid())
+            ::fsync(copied.Get());
         fs::rename(temporary, target, ec);
         if (ec) {
             *error = target.filename().string() + ": " + ec.message();

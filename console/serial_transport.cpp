@@ -13,6 +13,7 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quen {
 namespace {
@@ -116,8 +117,8 @@ bool SerialTransport::Open(std::string_view portName, int baudRate, std::string*
     }
     // Non-blocking: the open must not wait for a carrier, and every read and
     // write below is bounded by poll.
-    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.Valid()) {
         const int reason = errno;
         SetError(error, path, "frase_file_cannot_be_opened", reason);
         // Serial ports belong to a group (dialout): the user is told which to join.
@@ -128,16 +129,16 @@ bool SerialTransport::Open(std::string_view portName, int baudRate, std::string*
     }
     auto fail = [&](std::string_view what) {
         SetError(error, path, what, errno);
-        ::close(fd);
+        fd.Reset();
         return false;
     };
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
         return fail("frase_port_in_use");
-    if (::ioctl(fd, TIOCEXCL) != 0)
+    if (::ioctl(fd.Get(), TIOCEXCL) != 0)
         return fail("frase_port_not_exclusive");
 
     termios settings{};
-    if (::tcgetattr(fd, &settings) != 0)
+    if (::tcgetattr(fd.Get(), &settings) != 0)
         return fail("frase_port_settings_unreadable");
     // Raw: no echo, no line editing, no XON/XOFF, no CR translation; any of
     // these would hold back or change reply bytes such as 0x13 or 0x0D.
@@ -147,13 +148,13 @@ bool SerialTransport::Open(std::string_view portName, int baudRate, std::string*
     settings.c_cc[VMIN] = 0;
     settings.c_cc[VTIME] = 0;
     if (::cfsetispeed(&settings, speed) != 0 || ::cfsetospeed(&settings, speed) != 0 ||
-        ::tcsetattr(fd, TCSANOW, &settings) != 0) {
-        ::ioctl(fd, TIOCNXCL);
+        ::tcsetattr(fd.Get(), TCSANOW, &settings) != 0) {
+        ::ioctl(fd.Get(), TIOCNXCL);
         return fail("frase_port_settings_unwritable");
     }
 
     std::lock_guard guard(lock_);
-    fd_ = fd;
+    fd_ = std::move(fd);
     answering_ = true;
     return true;
 }
@@ -172,25 +173,24 @@ bool SerialTransport::Reopen(std::string* error)
 bool SerialTransport::Answering() const
 {
     std::lock_guard guard(lock_);
-    return answering_ && fd_ >= 0;
+    return answering_ && fd_.Valid();
 }
 
 void SerialTransport::Close()
 {
     std::lock_guard guard(lock_);
-    if (fd_ < 0)
+    if (!fd_.Valid())
         return;
     // The exclusive flag belongs to the terminal, not to this descriptor: left
     // set, a later open of the same port by this program would be refused.
-    ::ioctl(fd_, TIOCNXCL);
-    ::close(fd_);
-    fd_ = -1;
+    ::ioctl(fd_.Get(), TIOCNXCL);
+    fd_.Reset();
 }
 
 bool SerialTransport::IsOpen() const
 {
     std::lock_guard guard(lock_);
-    return fd_ >= 0;
+    return fd_.Valid();
 }
 
 CountedReply SerialTransport::Transfer(const std::uint8_t* bytes, std::size_t count)
@@ -198,17 +198,17 @@ CountedReply SerialTransport::Transfer(const std::uint8_t* bytes, std::size_t co
     std::lock_guard guard(lock_);
     CountedReply counted;
     ConsoleReply& reply = counted.bytes;
-    if (fd_ < 0)
+    if (!fd_.Valid())
         return counted;
 
     // A reply that came after its time-out must not be taken for the answer
     // to this command.
-    ::tcflush(fd_, TCIFLUSH);
+    ::tcflush(fd_.Get(), TCIFLUSH);
 
     auto writeDeadline = Clock::now() + kWriteDeadline;
     std::size_t written = 0;
     while (written < count) {
-        ssize_t n = ::write(fd_, bytes + written, count - written);
+        ssize_t n = ::write(fd_.Get(), bytes + written, count - written);
         if (n > 0) {
             written += static_cast<std::size_t>(n);
             continue;
@@ -217,7 +217,7 @@ CountedReply SerialTransport::Transfer(const std::uint8_t* bytes, std::size_t co
             continue;
         if (n < 0 && errno != EAGAIN)
             break;
-        if (!WaitFor(fd_, POLLOUT, writeDeadline))
+        if (!WaitFor(fd_.Get(), POLLOUT, writeDeadline))
             break;
     }
 
@@ -226,9 +226,9 @@ CountedReply SerialTransport::Transfer(const std::uint8_t* bytes, std::size_t co
     auto readDeadline = Clock::now() + kReadDeadline;
     std::size_t got = 0;
     while (got < reply.size()) {
-        if (!WaitFor(fd_, POLLIN, readDeadline))
+        if (!WaitFor(fd_.Get(), POLLIN, readDeadline))
             break;
-        ssize_t n = ::read(fd_, reply.data() + got, reply.size() - got);
+        ssize_t n = ::read(fd_.Get(), reply.data() + got, reply.size() - got);
         if (n > 0) {
             got += static_cast<std::size_t>(n);
             continue;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/console_link.h"
+#include "foundation/unique_fd.h"
 
 #include <mutex>
 #include <string>
@@ -42,7 +43,7 @@ private:
     CountedReply Transfer(const std::uint8_t* bytes, std::size_t count);
 
     mutable std::mutex lock_;
-    int fd_ = -1;
+    UniqueFd fd_;
     std::string portName_;
     int baudRate_ = 0;
     bool answering_ = true;

@@ -1,6 +1,7 @@
 #include "foundation/atomic_file.h"
 
 #include "foundation/message_texts.h"
+#include "foundation/unique_fd.h"
 
 
 
@@ -21,8 +22,8 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
     // A short name of its own: the final name may already be as long as the
     // file system allows.
     std::string temp = (file.parent_path() / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
+    UniqueFd fd(::mkstemp(temp.data()));
+    if (!fd.Valid()) {
         if (error)
             *error = FileErrorText(file, "frase_file_cannot_create_temporary");
         return false;
@@ -30,15 +31,15 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
     auto fail = [&](std::string_view what) {
         if (error)
             *error = FileErrorText(file, what);
-        ::close(fd);
+        fd.Reset();
         ::unlink(temp.c_str());
         return false;
     };
-    if (!WriteAll(fd, bytes))
+    if (!WriteAll(fd.Get(), bytes))
         return fail("frase_file_cannot_write");
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+    if (::fchmod(fd.Get(), mode) != 0 || ::fsync(fd.Get()) != 0)
         return fail("frase_file_cannot_flush");
-    if (::close(fd) != 0) {
+    if (!fd.Close()) {
         if (error)
             *error = FileErrorText(file, "frase_file_cannot_close");
         ::unlink(temp.c_str());
@@ -119,11 +120,9 @@ std::string FileErrorText(const std::filesystem::path& file, std::string_view wh
 
 void SyncFolder(const std::filesystem::path& folder)
 {
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    const UniqueFd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Valid())
+        ::fsync(dir.Get());
 }
 
 bool WriteAll(int fd, std::string_view bytes)

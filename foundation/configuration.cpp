@@ -5,6 +5,7 @@
 #include "foundation/text_codec.h"
 
 #include "foundation/atomic_file.h"
+#include "foundation/unique_fd.h"
 
 #include <fcntl.h>
 #include <initializer_list>
@@ -46,13 +47,11 @@ bool Configuration::Open(const std::filesystem::path& file, std::string* error)
 {
     file_ = file;
     // The file holds the password's digest: only its owner reads it.
-    int fd = OpenFile(file, O_RDONLY | O_CREAT | O_CLOEXEC, kConfigMode);
-    if (fd < 0) {
+    if (!UniqueFd(OpenFile(file, O_RDONLY | O_CREAT | O_CLOEXEC, kConfigMode)).Valid()) {
         if (error)
             *error = FileErrorText(file, "frase_file_cannot_be_created");
         return false;
     }
-    ::close(fd);
     return store_.Load(file, error);
 }
 

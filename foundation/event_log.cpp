@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quen {
 namespace {
@@ -22,24 +23,18 @@ std::tm LocalNow()
 
 } // namespace
 
-EventLog::~EventLog()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+EventLog::~EventLog() = default;
 
 bool EventLog::Open(const std::filesystem::path& file, std::string* error)
 {
-    int fd = OpenFile(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    UniqueFd fd(OpenFile(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (!fd.Valid()) {
         if (error)
             *error = FileErrorText(file, "frase_file_cannot_be_opened");
         return false;
     }
     std::lock_guard lock(mutex_);
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = fd;
+    fd_ = std::move(fd);
     file_ = file;
     return true;
 }
@@ -47,7 +42,7 @@ bool EventLog::Open(const std::filesystem::path& file, std::string* error)
 bool EventLog::Write(std::string_view text)
 {
     std::lock_guard lock(mutex_);
-    if (fd_ < 0)
+    if (!fd_.Valid())
         return false;
     std::tm tm = LocalNow();
     char stamp[64];
@@ -56,9 +51,9 @@ bool EventLog::Write(std::string_view text)
     std::string line = stamp;
     line += text;
     line += "\r\n";
-    if (!WriteAll(fd_, line))
+    if (!WriteAll(fd_.Get(), line))
         return false;
-    return ::fdatasync(fd_) == 0;
+    return ::fdatasync(fd_.Get()) == 0;
 }
 
 EventLog& Log()

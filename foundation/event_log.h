@@ -2,6 +2,8 @@
 // line written, flushed and synced at once so a power cut loses nothing.
 #pragma once
 
+#include "foundation/unique_fd.h"
+
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -18,14 +20,14 @@ public:
 
     // Opens for appending, creating the file when missing.
     bool Open(const std::filesystem::path& file, std::string* error);
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.Valid(); }
     const std::filesystem::path& File() const { return file_; }
     // False when the line could not be written; the log stays open.
     bool Write(std::string_view text);
 
 private:
     std::mutex mutex_; // the audio workers log too
-    int fd_ = -1;
+    UniqueFd fd_;
     std::filesystem::path file_;
 };
 

@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quen {
 namespace {
@@ -39,44 +40,37 @@ FolderLock::State FolderLock::Acquire(const std::filesystem::path& folder, std::
     const std::filesystem::path file = folder / kFolderLockName;
     // O_CLOEXEC: a lock inherited by a child (the display guard, a viewer)
     // would outlive the program.
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    UniqueFd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (!fd.Valid()) {
         if (message)
             *message = FileErrorText(file, "frase_file_cannot_open_lock");
         return State::Failed;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
         if (why == EWOULDBLOCK) {
             if (message) {
-                const long pid = ReadHolderPid(fd);
+                const long pid = ReadHolderPid(fd.Get());
                 *message = folder.string() + ": the program is already running on this folder" +
                            (pid ? " (" + DescribeProcess(pid) + ")" : std::string());
             }
-            ::close(fd);
             return State::Busy;
         }
         errno = why;
         if (message)
             *message = FileErrorText(file, "frase_file_cannot_be_locked");
-        ::close(fd);
         return State::Failed;
     }
     // Only the holder writes: the pid tells a second start who is running.
-    ::fchmod(fd, 0644);
+    ::fchmod(fd.Get(), 0644);
     const std::string pid = std::to_string(::getpid()) + "\n";
-    [[maybe_unused]] const bool written =
-        ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
-    fd_ = fd;
+    [[maybe_unused]] const bool written = ::ftruncate(fd.Get(), 0) == 0 &&
+        ::pwrite(fd.Get(), pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    fd_ = std::move(fd);
     return State::Held;
 }
 
-void FolderLock::Release()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-}
+void FolderLock::Release() { fd_.Reset(); }
 
 std::string DescribeProcess(long pid)
 {

@@ -5,6 +5,8 @@
 // a kill included, so a stale lock never keeps the club out.
 #pragma once
 
+#include "foundation/unique_fd.h"
+
 #include <filesystem>
 #include <string>
 
@@ -28,7 +30,7 @@ public:
     void Release();
 
 private:
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 // "process 1234 (quenvarith)" from a pid; the name when /proc knows it.

@@ -38,9 +38,7 @@ LeagueOutbox::~LeagueOutbox() { Close(); }
 
 void LeagueOutbox::Close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    fd_.Reset();
 }
 
 bool LeagueOutbox::Open(const std::filesystem::path& file, std::string* error)
@@ -81,8 +79,8 @@ bool LeagueOutbox::Compact(std::string* error)
     Close();
     if (!WriteFileAtomically(file_, bytes, error, kOutboxMode))
         return false;
-    fd_ = OpenFile(file_, O_WRONLY | O_APPEND | O_CLOEXEC, kOutboxMode);
-    if (fd_ < 0) {
+    fd_.Reset(OpenFile(file_, O_WRONLY | O_APPEND | O_CLOEXEC, kOutboxMode));
+    if (!fd_.Valid()) {
         *error = FileErrorText(file_, "frase_league_outbox");
         return false;
     }
@@ -92,9 +90,9 @@ bool LeagueOutbox::Compact(std::string* error)
 
 bool LeagueOutbox::Append(const std::string& line, bool sync, std::string* error)
 {
-    if (fd_ < 0 && !Compact(error))
+    if (!fd_.Valid() && !Compact(error))
         return false;
-    if (!WriteAll(fd_, line) || (sync && ::fdatasync(fd_) != 0)) {
+    if (!WriteAll(fd_.Get(), line) || (sync && ::fdatasync(fd_.Get()) != 0)) {
         if (error)
             *error = FileErrorText(file_, "frase_league_outbox");
         // A line cut short must not swallow the next: the next write starts afresh.

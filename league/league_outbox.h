@@ -10,6 +10,8 @@
 // rename), so it stays small.
 #pragma once
 
+#include "foundation/unique_fd.h"
+
 #include <cstddef>
 #include <deque>
 #include <filesystem>
@@ -47,7 +49,7 @@ private:
     bool Append(const std::string& line, bool sync, std::string* error);
 
     std::filesystem::path file_;
-    int fd_ = -1;
+    UniqueFd fd_;
     std::deque<OutboxEntry> pending_;
     std::size_t acknowledged_ = 0; // in the file since the last rewrite
 };

@@ -82,8 +82,8 @@ bool LeaguePublisher::Start(const LeagueSettings& settings, const std::filesyste
     if (ReadWholeFile(folder / kBestFile, best) && ReadBestPayload(best, &night_, &best_) &&
         night_ != NightOf(LocalNow()))
         best_.clear();
-    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wakeFd_ < 0) {
+    wakeFd_.Reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (!wakeFd_.Valid()) {
         *error = ErrnoText(errno);
         return false;
     }
@@ -106,8 +106,7 @@ void LeaguePublisher::Stop()
     stop_.store(true);
     Wake();
     thread_.join();
-    ::close(wakeFd_);
-    wakeFd_ = -1;
+    wakeFd_.Reset();
     outbox_.Close();
 }
 
@@ -115,9 +114,9 @@ void LeaguePublisher::Stop()
 
 void LeaguePublisher::Wake()
 {
-    if (wakeFd_ >= 0 && !wakeQueued_.exchange(true)) {
+    if (wakeFd_.Valid() && !wakeQueued_.exchange(true)) {
         const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+        [[maybe_unused]] const ssize_t written = ::write(wakeFd_.Get(), &one, sizeof one);
     }
 }
 
@@ -191,7 +190,7 @@ void LeaguePublisher::Run()
         if (mosq_ && !connected_.load() && now - connectStarted_ > kConnectDeadline)
             Fail(ReasonText(SystemReason::kNoAnswer, "no answer"));
         std::uint64_t count = 0;
-        while (::read(wakeFd_, &count, sizeof count) > 0) {
+        while (::read(wakeFd_.Get(), &count, sizeof count) > 0) {
         }
         wakeQueued_.store(false);
         HandEvents();
@@ -207,7 +206,7 @@ void LeaguePublisher::Run()
         if (!mosq_)
             timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(nextAttempt_ - now));
         timeout = std::max(timeout, std::chrono::milliseconds(0));
-        pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {-1, 0, 0}};
+        pollfd fds[2] = {{wakeFd_.Get(), POLLIN, 0}, {-1, 0, 0}};
         const int socket = mosq_ ? mosquitto_socket(mosq_) : -1;
         if (socket >= 0)
             fds[1] = {socket, static_cast<short>(POLLIN | (mosquitto_want_write(mosq_) ? POLLOUT : 0)), 0};

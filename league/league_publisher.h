@@ -24,6 +24,7 @@
 //     sessions use &league as (part of) their SessionFeed
 #pragma once
 
+#include "foundation/unique_fd.h"
 #include "league/league_hand_over.h"
 #include "league/league_outbox.h"
 #include "league/league_settings.h"
@@ -114,7 +115,7 @@ private:
     std::filesystem::path folder_;
     std::chrono::milliseconds firstBackoff_ = kFirstBackoff;
     LeagueHandOver handOver_;
-    int wakeFd_ = -1;
+    UniqueFd wakeFd_;
     std::atomic<bool> wakeQueued_{false};
     std::atomic<bool> stop_{false};
     std::thread thread_;

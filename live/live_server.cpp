@@ -1,6 +1,7 @@
 #include "live/live_server.h"
 
 #include "foundation/message_texts.h"
+#include "foundation/unique_fd.h"
 #include "live/live_json.h"
 #include "live/push_pacer.h"
 #include "live/server_reasons.h"
@@ -57,7 +58,7 @@ protected:
     {
         std::erase_if(open_, [](const Open& o) { return o.socket.isNull(); });
         if (static_cast<int>(open_.size()) >= limit_) {
-            ::close(static_cast<int>(descriptor));
+            UniqueFd(static_cast<int>(descriptor)).Close();
             return;
         }
         auto* socket = new QTcpSocket(this);

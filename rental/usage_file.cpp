@@ -68,8 +68,8 @@ UsageFile::~UsageFile() { Close(); }
 bool UsageFile::Open(const std::filesystem::path& file, std::string* error)
 {
     Close();
-    fd_ = OpenFile(file, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
+    fd_.Reset(OpenFile(file, O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (!fd_.Valid()) {
         if (error)
             *error = FileErrorText(file, "frase_file_cannot_open");
         return false;
@@ -81,16 +81,14 @@ bool UsageFile::Open(const std::filesystem::path& file, std::string* error)
 
 void UsageFile::Close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    fd_.Reset();
     position_ = 0;
 }
 
 std::size_t UsageFile::RecordCount() const
 {
     struct stat info{};
-    if (fd_ < 0 || ::fstat(fd_, &info) != 0)
+    if (!fd_.Valid() || ::fstat(fd_.Get(), &info) != 0)
         return 0;
     return static_cast<std::size_t>(info.st_size) / kUsageRecordSize;
 }
@@ -102,7 +100,7 @@ bool UsageFile::Append(const UsageRecord& record, std::string* error)
 
 bool UsageFile::AppendAll(const std::vector<UsageRecord>& records, std::string* error)
 {
-    if (fd_ < 0) {
+    if (!fd_.Valid()) {
         if (error)
             *error = MessageText("frase_usage_file_not_open");
         return false;
@@ -114,7 +112,7 @@ bool UsageFile::AppendAll(const std::vector<UsageRecord>& records, std::string* 
     auto at = static_cast<off_t>(RecordCount() * kUsageRecordSize);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+        ssize_t n = ::pwrite(fd_.Get(), bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -124,7 +122,7 @@ bool UsageFile::AppendAll(const std::vector<UsageRecord>& records, std::string* 
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fdatasync(fd_) != 0) {
+    if (::fdatasync(fd_.Get()) != 0) {
         if (error)
             *error = FileErrorText(file_, "frase_file_cannot_flush");
         return false;
@@ -142,13 +140,13 @@ bool UsageFile::Read(UsageRecord& record)
 
 bool UsageFile::ReadAt(std::size_t index, UsageRecord& record) const
 {
-    if (fd_ < 0 || index >= RecordCount())
+    if (!fd_.Valid() || index >= RecordCount())
         return false;
     std::string bytes(kUsageRecordSize, '\0');
     auto at = static_cast<off_t>(index * kUsageRecordSize);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+        ssize_t n = ::pread(fd_.Get(), bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -162,7 +160,7 @@ bool UsageFile::ReadAt(std::size_t index, UsageRecord& record) const
 std::size_t UsageFile::ReadBlock(std::string& bytes, std::size_t count)
 {
     const std::size_t records = RecordCount();
-    if (fd_ < 0 || position_ >= records) {
+    if (!fd_.Valid() || position_ >= records) {
         bytes.clear();
         return 0;
     }
@@ -171,7 +169,7 @@ std::size_t UsageFile::ReadBlock(std::string& bytes, std::size_t count)
     auto at = static_cast<off_t>(position_ * kUsageRecordSize);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+        ssize_t n = ::pread(fd_.Get(), bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -185,7 +183,7 @@ std::size_t UsageFile::ReadBlock(std::string& bytes, std::size_t count)
     return count;
 }
 
-bool UsageFile::AtEnd() const { return fd_ < 0 || position_ >= RecordCount(); }
+bool UsageFile::AtEnd() const { return !fd_.Valid() || position_ >= RecordCount(); }
 
 UsageFile& Usage()
 {

@@ -3,6 +3,7 @@
 // happens and reaches the disk before the call returns.
 #pragma once
 
+#include "foundation/unique_fd.h"
 #include "foundation/usage_kinds.h"
 
 #include <cstdint>
@@ -40,7 +41,7 @@ public:
     // the position is the first record.
     bool Open(const std::filesystem::path& file, std::string* error);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.Valid(); }
     const std::filesystem::path& File() const { return file_; }
 
     // Writes one record after the last whole record, flushed and synced.
@@ -60,7 +61,7 @@ public:
     std::size_t RecordCount() const;
 
 private:
-    int fd_ = -1;
+    UniqueFd fd_;
     std::filesystem::path file_;
     std::size_t position_ = 0; // record index
 };

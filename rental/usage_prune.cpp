@@ -6,6 +6,7 @@
 #include "foundation/formats.h"
 #include "foundation/text_codec.h"
 #include "foundation/startup.h"
+#include "foundation/unique_fd.h"
 #include "rental/usage_file.h"
 #include "rental/usage_spool.h"
 
@@ -31,8 +32,8 @@ bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, co
         return fail(reason);
 
     std::filesystem::path temp = usageFile.parent_path() / "temp.dat";
-    int out = OpenFile(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0)
+    UniqueFd out(OpenFile(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!out.Valid())
         return fail(FileErrorText(temp, "frase_file_cannot_create"));
 
     // Blocks of whole records both ways: a club's years of records are a few
@@ -61,9 +62,9 @@ bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, co
             kept.resize(kept.size() + kUsageRecordSize);
             EncodeUsageRecordInto(record, kept.data() + kept.size() - kUsageRecordSize);
         }
-        if (!WriteAll(out, kept)) {
+        if (!WriteAll(out.Get(), kept)) {
             std::string why = FileErrorText(temp, "frase_file_cannot_write");
-            ::close(out);
+            out.Reset();
             ::unlink(temp.c_str());
             return fail(why);
         }
@@ -72,19 +73,19 @@ bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, co
     if (!source.AtEnd()) {
         std::string why = FileErrorText(usageFile, "frase_file_cannot_be_read_to_end");
         source.Close();
-        ::close(out);
+        out.Reset();
         ::unlink(temp.c_str());
         return fail(why);
     }
     source.Close();
 
-    if (::fsync(out) != 0) {
+    if (::fsync(out.Get()) != 0) {
         std::string why = FileErrorText(temp, "frase_file_cannot_flush");
-        ::close(out);
+        out.Reset();
         ::unlink(temp.c_str());
         return fail(why);
     }
-    if (::close(out) != 0) {
+    if (!out.Close()) {
         std::string why = FileErrorText(temp, "frase_file_cannot_close");
         ::unlink(temp.c_str());
         return fail(why);

@@ -15,41 +15,35 @@ namespace quen::sim {
 
 PtyConsoleServer::PtyConsoleServer(SimulatedConsole& console) : console_(console) {}
 
-PtyConsoleServer::~PtyConsoleServer()
-{
-    if (master_ >= 0)
-        ::close(master_);
-}
+PtyConsoleServer::~PtyConsoleServer() = default;
 
 bool PtyConsoleServer::Open(std::string* error)
 {
     auto fail = [&](const char* what) {
         if (error)
             *error = std::string(what) + ": " + std::strerror(errno);
-        if (master_ >= 0)
-            ::close(master_);
-        master_ = -1;
+        master_.Reset();
         return false;
     };
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0)
+    master_.Reset(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (!master_.Valid())
         return fail("posix_openpt");
-    if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+    if (::grantpt(master_.Get()) != 0 || ::unlockpt(master_.Get()) != 0)
         return fail("grantpt/unlockpt");
-    const char* name = ::ptsname(master_);
+    const char* name = ::ptsname(master_.Get());
     if (!name)
         return fail("ptsname");
     terminalPath_ = name;
     // The terminal end starts raw, so even a program that does not set the
     // line up sees the reply bytes unchanged.
     termios settings{};
-    if (::tcgetattr(master_, &settings) != 0)
+    if (::tcgetattr(master_.Get(), &settings) != 0)
         return fail("tcgetattr");
     ::cfmakeraw(&settings);
-    if (::tcsetattr(master_, TCSANOW, &settings) != 0)
+    if (::tcsetattr(master_.Get(), TCSANOW, &settings) != 0)
         return fail("tcsetattr");
-    int flags = ::fcntl(master_, F_GETFL);
-    ::fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    int flags = ::fcntl(master_.Get(), F_GETFL);
+    ::fcntl(master_.Get(), F_SETFL, flags | O_NONBLOCK);
     return true;
 }
 
@@ -57,7 +51,7 @@ unsigned PtyConsoleServer::LineSpeed() const
 {
     // Both ends of a pseudo-terminal share one set of line settings.
     termios settings{};
-    if (master_ < 0 || ::tcgetattr(master_, &settings) != 0)
+    if (!master_.Valid() || ::tcgetattr(master_.Get(), &settings) != 0)
         return 0;
     return static_cast<unsigned>(::cfgetospeed(&settings));
 }
@@ -70,7 +64,7 @@ void PtyConsoleServer::DelayReplies(int ms, int count)
 
 bool PtyConsoleServer::ServeOnce(int timeoutMs, int extraFd)
 {
-    pollfd fds[2] = {{master_, POLLIN, 0}, {extraFd, POLLIN, 0}};
+    pollfd fds[2] = {{master_.Get(), POLLIN, 0}, {extraFd, POLLIN, 0}};
     int n = ::poll(fds, extraFd >= 0 ? 2 : 1, timeoutMs);
     if (n <= 0)
         return false;
@@ -89,7 +83,7 @@ bool PtyConsoleServer::ServeOnce(int timeoutMs, int extraFd)
 void PtyConsoleServer::Answer()
 {
     std::uint8_t buffer[256];
-    ssize_t n = ::read(master_, buffer, sizeof buffer);
+    ssize_t n = ::read(master_.Get(), buffer, sizeof buffer);
     if (n <= 0) {
         console_.ResetLine();
         return;
@@ -103,11 +97,11 @@ void PtyConsoleServer::Answer()
     }
     std::size_t written = 0;
     while (written < reply.size()) {
-        ssize_t w = ::write(master_, reply.data() + written, reply.size() - written);
+        ssize_t w = ::write(master_.Get(), reply.data() + written, reply.size() - written);
         if (w > 0) {
             written += static_cast<std::size_t>(w);
         } else if (w < 0 && errno == EAGAIN) {
-            pollfd p{master_, POLLOUT, 0};
+            pollfd p{master_.Get(), POLLOUT, 0};
             if (::poll(&p, 1, 100) <= 0)
                 return;
         } else if (!(w < 0 && errno == EINTR)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/sim/simulated_console.h"
+#include "foundation/unique_fd.h"
 
 #include <atomic>
 #include <string>
@@ -39,7 +40,7 @@ private:
     void Answer();
 
     SimulatedConsole& console_;
-    int master_ = -1;
+    UniqueFd master_;
     std::string terminalPath_;
     std::atomic<bool> stop_{false};
     std::atomic<int> delayMs_{0};

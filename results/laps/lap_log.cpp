@@ -129,15 +129,15 @@ bool LapLogFile::Make(const std::filesystem::path& folder, const std::string& st
         path_ = folder / FittingFileName(name, 255);
         // O_EXCL: two sessions started within the same second keep two files.
         // O_APPEND: every line lands at the end whatever else wrote there.
-        fd_ = OpenFile(path_, O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
-        if (fd_ >= 0)
+        fd_.Reset(OpenFile(path_, O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644));
+        if (fd_.Valid())
             break;
         if (errno != EEXIST) {
             *error = FileErrorText(path_, "frase_file_cannot_be_created");
             return false;
         }
     }
-    if (fd_ < 0) {
+    if (!fd_.Valid()) {
         *error = FileErrorText(path_, "frase_file_cannot_be_created");
         return false;
     }
@@ -147,13 +147,13 @@ bool LapLogFile::Make(const std::filesystem::path& folder, const std::string& st
 
 bool LapLogFile::Append(std::string_view line, std::string* error)
 {
-    if (fd_ < 0) {
+    if (!fd_.Valid()) {
         *error = path_.string() + ": " + MessageText("frase_file_not_open");
         return false;
     }
     // One write per line: the line is in the file as soon as this returns,
     // whatever happens to the program afterwards.
-    if (!WriteAll(fd_, line)) {
+    if (!WriteAll(fd_.Get(), line)) {
         *error = FileErrorText(path_, "frase_file_cannot_be_written");
         return false;
     }
@@ -162,13 +162,13 @@ bool LapLogFile::Append(std::string_view line, std::string* error)
 
 std::size_t LapLogFile::WriteSome(std::string_view bytes, std::string* error)
 {
-    if (fd_ < 0) {
+    if (!fd_.Valid()) {
         *error = path_.string() + ": not open";
         return 0;
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(fd_.Get(), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -184,9 +184,7 @@ std::size_t LapLogFile::WriteSome(std::string_view bytes, std::string* error)
 
 void LapLogFile::Close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    fd_.Reset();
 }
 
 } // namespace quen

@@ -12,6 +12,8 @@
 // counts it (files written before that column read as 0).
 #pragma once
 
+#include "foundation/unique_fd.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -69,11 +71,11 @@ public:
     // (fewer than all, with the reason, on a failure).
     std::size_t WriteSome(std::string_view bytes, std::string* error);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.Valid(); }
     const std::filesystem::path& Path() const { return path_; }
 
 private:
-    int fd_ = -1;
+    UniqueFd fd_;
     std::filesystem::path path_;
 };
 

@@ -19,8 +19,8 @@ bool ListingWriter::Open(const std::filesystem::path& file, std::string* error)
 {
     if (IsOpen())
         return true;
-    fd_ = OpenFile(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
+    fd_.Reset(OpenFile(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd_.Valid()) {
         if (error)
             *error = FileErrorText(file, "frase_file_cannot_create");
         return false;
@@ -37,7 +37,7 @@ void ListingWriter::Write(std::string_view bytes)
     // Unbuffered: every piece is in the file the moment it is put.
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        ssize_t n = ::write(fd_.Get(), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -94,9 +94,7 @@ void ListingWriter::BoldOff()
 
 void ListingWriter::Close()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    fd_.Reset();
 }
 
 void ListingWriter::EndDataLine()

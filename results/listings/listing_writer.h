@@ -3,6 +3,8 @@
 // column by column. The printer page shows it and prints it.
 #pragma once
 
+#include "foundation/unique_fd.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,7 +34,7 @@ public:
     // Ends a data line and starts a new page once the page is full.
     void EndDataLine();
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.Valid(); }
     int LineNumber() const { return line_; }
     int Column() const { return column_; }
     // True when a write since Open did not reach the file.
@@ -41,7 +43,7 @@ public:
 private:
     void Write(std::string_view bytes);
 
-    int fd_ = -1;
+    UniqueFd fd_;
     int line_ = 1;
     int column_ = 1;
     bool failed_ = false;

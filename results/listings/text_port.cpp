@@ -4,6 +4,7 @@
 #include "foundation/configuration.h"
 #include "foundation/message_texts.h"
 #include "foundation/text_codec.h"
+#include "foundation/unique_fd.h"
 
 #include <cctype>
 #include <cerrno>
@@ -62,8 +63,8 @@ bool PrintToTextPort(const std::vector<std::string>& lines, std::string_view por
     // Devices are opened as they are; only a named file outside /dev/ may be made.
     bool mayCreate = absolute && !UnderDev(path);
     int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (mayCreate ? O_CREAT | O_TRUNC : 0);
-    int fd = OpenFile(path, flags, 0644);
-    if (fd < 0) {
+    UniqueFd fd(OpenFile(path, flags, 0644));
+    if (!fd.Valid()) {
         if (error)
             *error = path.string() + ": " + MessageText("frase_printer_port_cannot_open") + ": " + ErrnoText(errno);
         return false;
@@ -71,10 +72,9 @@ bool PrintToTextPort(const std::vector<std::string>& lines, std::string_view por
     // A plain file standing in for the port holds this print only, never the
     // tail of a longer earlier one.
     struct stat info{};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+    if (::fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd.Get(), 0) != 0) {
         if (error)
             *error = path.string() + ": " + MessageText("frase_printer_port_cannot_write") + ": " + ErrnoText(errno);
-        ::close(fd);
         return false;
     }
 
@@ -87,9 +87,9 @@ bool PrintToTextPort(const std::vector<std::string>& lines, std::string_view por
     }
     bytes += '\f';
 
-    bool ok = WriteAll(fd, bytes);
+    bool ok = WriteAll(fd.Get(), bytes);
     int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
+    if (!fd.Close() && ok) {
         ok = false;
         savedErrno = errno;
     }

@@ -34,8 +34,6 @@ DesktopMachineActions::DesktopMachineActions(bool touchDisplay)
 DesktopMachineActions::~DesktopMachineActions()
 {
     RestoreDisplay();
-    if (guardPipe_ >= 0)
-        ::close(guardPipe_);
 }
 
 void DesktopMachineActions::StartGuard()
@@ -43,6 +41,7 @@ void DesktopMachineActions::StartGuard()
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return;
+    UniqueFd readEnd(fds[0]), writeEnd(fds[1]);
     const pid_t pid = ::fork();
     if (pid == 0) {
         // Only async-signal-safe calls until exec.
@@ -51,25 +50,21 @@ void DesktopMachineActions::StartGuard()
         ::execl("/proc/self/exe", "quenvarith", "--display-guard", "3", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    ::close(fds[0]);
-    if (pid < 0) {
-        ::close(fds[1]);
+    readEnd.Reset();
+    if (pid < 0)
         return;
-    }
-    guardPipe_ = fds[1];
+    guardPipe_ = std::move(writeEnd);
     // A guard that is gone must not kill us with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
 }
 
 void DesktopMachineActions::TellGuard(const std::string& line)
 {
-    if (guardPipe_ < 0)
+    if (!guardPipe_.Valid())
         return;
     const std::string text = line + "\n";
-    if (::write(guardPipe_, text.data(), text.size()) < 0) {
-        ::close(guardPipe_);
-        guardPipe_ = -1;
-    }
+    if (::write(guardPipe_.Get(), text.data(), text.size()) < 0)
+        guardPipe_.Reset();
 }
 
 int DesktopMachineActions::ScreenWidth()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/machine_actions.h"
+#include "foundation/unique_fd.h"
 
 #include <filesystem>
 #include <map>
@@ -43,7 +44,7 @@ private:
     std::optional<std::pair<int, int>> sizeBefore_;
     std::unique_ptr<ScreenSaverSettings> saverBefore_;
     std::map<std::string, int> fonts_;
-    int guardPipe_ = -1;
+    UniqueFd guardPipe_;
 };
 
 // True when the session's display server is X11 (the toolkit's platform).
