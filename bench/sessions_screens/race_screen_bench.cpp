@@ -2,8 +2,9 @@
 // simulated console program on a pseudo-terminal: passes per second, the
 // time from a crossing to the redrawn row, and this process's CPU share;
 // without the live-timing server, with it and no spectator, with 50
-// WebSocket spectators (in a process of their own), and with them while 250
-// half-open connections are held from one other address.
+// WebSocket spectators (in a process of their own), with 50 phones and 2
+// scoreboards, and with 50 while 250 half-open connections are held from
+// one other address.
 // Lanes 1-7 carry simulated cars; lane 8's crossings are sent to the
 // simulator by hand so each one's moment is known.
 #include "app/system_pc_clock.h"
@@ -286,6 +287,7 @@ BENCHMARK(BM_RunningRaceOnPty)
     ->Args({40, -1, 0})
     ->Args({40, 0, 0})
     ->Args({40, 50, 0})
+    ->Args({40, 52, 0}) // 50 phones and 2 scoreboards: the same socket
     ->Args({40, 50, 250})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)

@@ -3,7 +3,7 @@
 sessions on the simulated console: headless Chromium driven through
 chromedriver, as a phone (390x844) and as the club's TV (1920x1080).
 
-    live_e2e.py browser|abuse|practice|gp_race|restart|latency --program P --sim S --artifacts DIR
+    live_e2e.py browser|abuse|practice|gp_race|gp_qualifying|restart|latency --program P --sim S --artifacts DIR
 
 browser   a race on the phone page and the scoreboard: the rows follow the
           simulator's crossings (laps = crossings - 1 within one push) and end
@@ -14,6 +14,8 @@ abuse     unknown routes, a huge header and a flood of connections are
 practice  the rented lane's time left counts down; the lanes without time
           have no place
 gp_race   a GP race session: the race total and the next session's drivers
+gp_qualifying  a GP qualifying's second run: the ranking so far, the run on
+          track marked, the runs to come
 restart   the program ended and started again while the page is open: the
           page says it is reconnecting and shows the new program's data
 latency   (a measurement, not a test) the delay from a crossing to the
@@ -301,6 +303,52 @@ def gp_race(rig):
     screenshot(rig, board, "live_board_gp_race")
 
 
+def gp_qualifying(rig):
+    """Run 2 of a GP qualifying on lane 4: the ranking holds run 1's driver and
+    marks the run on track."""
+    from gp_run_e2e import GP_TIMES, Session, open_page as gp_page, session_window, waiting_session
+    keys = ["time_qualifying_warmup", "time_qualifying_session", "time_race_session", "time_interval", "time_lap",
+            "time_delay"]
+    values = dict(zip(keys, GP_TIMES), time_qualifying_session="12")
+    lines = ["[config]", "name=NIGHT CUP", "date=01/02/2026"] + [f"{k}={v}" for k, v in values.items()]
+    lines += ["[pilots]", "1=ANA", "2=BIA", "3=CARLA"]
+    lines += ["[qualifying_order]"] + [f"{n}={n}" for n in (1, 2, 3)]
+    lines += ["[qualifying_slots]"] + [f"{n}=4" for n in (1, 2, 3)]
+    with open(os.path.join(rig.folder, "GP_20260201200000.INI"), "wb") as f:
+        f.write(("\r\n".join(lines) + "\r\n").encode("cp1252"))
+    phone = browser(rig, PHONE, "phone")
+    board = browser(rig, TV, "board")
+    open_page(rig, phone)
+    open_page(rig, board, "board")
+    s = Session(rig)
+    gp_page(s, "F4", "Quenvarith - gp list")
+    gp_page(s, "F11", "Quenvarith - gp menu")
+    gp_page(s, "F3", "Quenvarith - gp qualifying")
+    rig.key("F3")
+    waiting_session(rig, "QUALIFYING - SESSION - 1/3")
+    rig.key("F2")
+    session_window(rig, "QUALIFYING - SESSION - 2/3")
+
+    def ranked():
+        snap = phone.execute_script("return window.snapshot")
+        on_track = [r for r in snap["ranking"] if r["on_track"]]
+        if snap["session"] != 2 or not on_track or len(snap["ranking"]) < 2 or snap["lanes"][0]["laps"] < 1:
+            return None
+        return snap
+
+    snap = wait_for("the ranking with run 2 on track", ranked, timeout=40)
+    check([r["driver"] for r in snap["ranking"] if r["on_track"]] == ["BIA"], f"on track {snap['ranking']}")
+    check("ANA" in [r["driver"] for r in snap["ranking"]], f"run 1 ranked {snap['ranking']}")
+    check(snap["lanes"][0]["driver"] == "BIA" and snap["lanes"][0]["pos"] is not None, f"the run {snap['lanes']}")
+    check([n["driver"] for n in snap["next"]] == ["CARLA"], f"the runs to come {snap['next']}")
+    check(phone.execute_script("return document.querySelectorAll('#ranking .line.current').length") == 1,
+          "the run on track marked")
+    check_phone_layout(phone)
+    check_board_layout(board)
+    screenshot(rig, phone, "live_phone_gp_qualifying")
+    screenshot(rig, board, "live_board_gp_qualifying")
+
+
 def restart(rig):
     """The program ends and starts again on the same port."""
     url = rig.live_url()
@@ -368,6 +416,7 @@ SCENARIOS = {
     "practice": (practice, {"time_session_practice": "60"}, "0,0,3,0,0,0,0,0", 2),
     # The championship's race of five drivers on lanes 1 to 4.
     "gp_race": (gp_race, {"enable_ask_password_gp": "0", "enable_ask_zone": "0"}, "3,3.2,3.4,3.6,0,0,0,0", 3),
+    "gp_qualifying": (gp_qualifying, {"enable_ask_password_gp": "0", "slot_qualifying": "4"}, "0,0,0,3,0,0,0,0", 3),
     "restart": (restart, {}, EIGHT_CARS, 2),
     # Real time, lane 8 crossed by hand every 0.7 s.
     "latency": (latency, {"time_session_race": "600", "time_session_interval": "4", "time_lap_minimal": "600"},

@@ -82,10 +82,26 @@ protected:
     }
     bool RunToState(SessionState state) { return RunUntil(h, engine, [&] { return engine.State() == state; }); }
 
+    // Keeps the live state last handed over.
+    struct LastLive final : SessionFeed {
+        void SessionStarted(const LapSession&) override {}
+        void LapCounted(const CountedLap&) override {}
+        void SessionEnded() override {}
+        void Changed(const LiveSnapshot& s) override { last = s; }
+        LiveSnapshot last;
+    };
+    SessionPorts PortsWithLive()
+    {
+        SessionPorts ports = h.Ports();
+        ports.feed = &live;
+        return ports;
+    }
+
     std::filesystem::path dir, gpFile;
     SessionHarness h;
     FakeQualifyingView view;
-    QualifyingEngine engine{view, h.Ports()};
+    LastLive live;
+    QualifyingEngine engine{view, PortsWithLive()};
 };
 
 TEST_F(QualifyingTest, StandAloneRunFirstLapMayBeBest)
@@ -172,6 +188,20 @@ TEST_F(QualifyingTest, GpByeThenByeRunKeepsTheEarlierBest)
     PassAt(1 * kSec);
     PassAt(5 * kSec);
     EXPECT_EQ(h.results.qualifyingBest["1"], 4 * kSec);
+    // The live state: the run n of m, the ranking so far with the run on
+    // track marked, and the runs to come.
+    engine.Pass();
+    EXPECT_EQ(live.last.subject.gp, "WINTER CUP");
+    EXPECT_EQ(live.last.subject.session, 1);
+    EXPECT_EQ(live.last.subject.sessions, 2);
+    ASSERT_TRUE(live.last.standings);
+    ASSERT_EQ(live.last.standings->size(), 1u);
+    EXPECT_TRUE(live.last.standings->front().current);
+    EXPECT_EQ(live.last.standings->front().value, std::to_string(4 * kSec));
+    ASSERT_TRUE(live.last.nexts);
+    EXPECT_EQ(live.last.nexts->front().driver, "BRUNO");
+    ASSERT_EQ(live.last.lanes.size(), 1u);
+    EXPECT_EQ(live.last.lanes[0].laps, 1);
     RunUntil(h, engine, [&] { return engine.Now() >= engine.Clock().sessionStart + 10 * kSec; });
     Key(key::F4);
     EXPECT_TRUE(engine.ByeRequested());

@@ -249,7 +249,14 @@ public:
         qualifyingBest[pilot] = best;
     }
     void SaveQualifyingResults(const std::filesystem::path&) override { calls.push_back("save-qualifying"); }
-    std::vector<StandingPanelRow> QualifyingStandings(const std::string&) const override { return {}; }
+    // One row per driver with a best, in driver-number order; pilot's is current.
+    std::vector<StandingPanelRow> QualifyingStandings(const std::string& pilot) const override
+    {
+        std::vector<StandingPanelRow> rows;
+        for (const auto& [number, best] : qualifyingBest)
+            rows.push_back({std::to_string(rows.size() + 1), number, std::to_string(best), "+0", number == pilot});
+        return rows;
+    }
     void ComputeAndSaveGpResults(const std::filesystem::path&) override { calls.push_back("gp-results"); }
     void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines,
                          const SessionSubject& subject) override
