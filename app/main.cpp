@@ -10,6 +10,7 @@
 #include "app/records_entry.h"
 #include "app/register_names.h"
 #include "app/session_adapters.h"
+#include "app/session_setups.h"
 #include "app/system_pc_clock.h"
 #include "console/commands.h"
 #include "console/console_startup.h"
@@ -20,8 +21,10 @@
 #include "foundation/program_folder.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
+#include "gp/gp_session_files.h"
 #include "gp/screens/gp_list_screen.h"
 #include "gp/screens/gp_screens.h"
+#include "gp/screens/gp_session_hold.h"
 #include "rental/screens/usage_page.h"
 #include "results/publishing/night_publisher.h"
 #include "rental/usage_prune.h"
@@ -281,7 +284,9 @@ int main(int argc, char** argv)
         league.Result(std::move(result));
     });
     quen::FeedFanOut feeds({&lapLog, &liveTiming, &clubFeed, &league});
-    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, clubResults, pcClock,
+    // A championship's session that ran to its end is kept in its GP file.
+    quen::gp::GpSessionRecords gpRecords;
+    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, clubResults, gpRecords, pcClock,
                                    quen::ProcessConsole(), {}, &feeds, &fileProblems, &clubFeed, &registerNames},
                                   *overlayWindows);
     std::string startNotice = liveNotice;
@@ -291,7 +296,8 @@ int main(int argc, char** argv)
         startNotice += (startNotice.empty() ? "" : "   ") + club.Notice();
     if (!startNotice.empty())
         screens.mainMenu->SetMessages("[ESC] " + quen::LanguageText("word_close") + "   " + startNotice);
-    quen::PlugSessionEntries(*screens.mainMenu, sessions);
+    quen::PlugSessionEntries(*screens.mainMenu, sessions,
+                             {quen::ConfiguredQualifyingSetup, quen::ConfiguredRaceSetup, quen::ConfiguredPracticeSetup});
     // The championship screens behind the main menu's F4.
     quen::GpScreenServices gpServices{quen::ProgramAnnouncer(), quen::ShowListingOnPrinterPage,
                                       [](const std::filesystem::path& report, const std::string& gpName) {
@@ -300,10 +306,10 @@ int main(int argc, char** argv)
                                       services.consolePing, {}, {}, &registerNames};
     gpServices.holdQualifyingRun = [&sessions](const std::filesystem::path& gpFile, const std::string& gpName,
                                                const quen::gp::QualifyingRun& run) {
-        return sessions.RunQualifying({gpFile, gpName, run.run, run.nextIndex, run.byeIndex});
+        return quen::HoldQualifyingRun(sessions, gpFile, gpName, run, quen::ConfiguredQualifyingSetup());
     };
     gpServices.holdRaceSession = [&sessions](const quen::RaceTitle& race) {
-        return sessions.RunRace({race.gpFile, race.race, race.gpName, race.raceName});
+        return quen::HoldRaceSession(sessions, race, quen::ConfiguredRaceSetup());
     };
     quen::GpScreens gpScreens(folder, std::move(gpServices));
     sessions.SetResultsWindows(gpScreens.SessionResults());

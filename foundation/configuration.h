@@ -48,6 +48,8 @@ public:
     // Language texts.
     std::string LanguageText(std::string_view key) const;
     void LoadLanguage();
+    // The texts of the language as LoadLanguage read them, in file order.
+    const IniStore::Pairs& LanguageList() const { return language_; }
     const std::string& LanguageSection() const { return languageSection_; }
     void SetLanguageSection(std::string section) { languageSection_ = std::move(section); }
 

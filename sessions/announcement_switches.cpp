@@ -1,15 +1,14 @@
 #include "sessions/announcement_switches.h"
 
-#include "foundation/configuration.h"
 #include "foundation/text_codec.h"
 
 namespace quen {
 
-void AnnouncementSwitches::Load()
+void AnnouncementSwitches::Load(const IniStore::Pairs& parameters)
 {
     flags_.clear();
     texts_.clear();
-    for (const auto& [key, value] : Config().ParameterList()) {
+    for (const auto& [key, value] : parameters) {
         std::string name = LowerCase(key);
         if (name.starts_with("enable_sound_") || name.starts_with("enable_voice_"))
             flags_[name] = value == "1";

@@ -1,9 +1,7 @@
 #include "sessions/practice_engine.h"
 
 #include "announce/time_to_speech.h"
-#include "foundation/configuration.h"
 #include "foundation/formats.h"
-#include "foundation/lanes.h"
 #include "foundation/text_codec.h"
 
 #include <algorithm>
@@ -55,15 +53,10 @@ PracticeEngine::PracticeEngine(PracticeView& view, SessionPorts ports)
     names_.lapMinimalSwitch = "enable_lap_minimal_practice";
 }
 
-void PracticeEngine::Load()
+void PracticeEngine::Load(const PracticeSetup& setup)
 {
-    LoadCommonSettings("practice");
-    if (!FlagOn(names_.lapMinimalSwitch))
-        settings_.minimalLap = kBounceTime;
-    const char* keys[4] = {"time_session_practice", "time_session_practice_a", "time_session_practice_b",
-                           "time_session_practice_c"};
-    for (int i = 0; i < 4; ++i)
-        blocks_[i] = SecondsSetting(GetParameter(keys[i]));
+    LoadSetup(setup.common);
+    blocks_ = setup.blocks;
     lanes_ = {};
     for (LaneLapTimer& timer : timers_) {
         timer = LaneLapTimer(TimerKind::Practice);
@@ -75,13 +68,13 @@ void PracticeEngine::Load()
     pending_ = 0;
     waitingSelection_.reset();
     running_ = false;
-    view_.SetTitleA(GetParameter("text_owner"));
+    view_.SetTitleA(owner_);
     SetLiveSubject();
     view_.SetTitleB(TitleB(State()));
-    view_.SetMessages("[ESC] " + LanguageText("word_close") + RentalKeys() + "  [F1] " + LanguageText("word_help"));
+    view_.SetMessages("[ESC] " + Word("word_close") + RentalKeys() + "  [F1] " + Word("word_help"));
     std::vector<PracticeRow> rows;
     for (int l = 1; l <= 8; ++l)
-        if (LaneActive(l))
+        if (track_.Active(l))
             rows.push_back({l, true, "0", LapText(0), LapText(0),
                             LapText(0) + " " + LapText(0) + " " + LapText(0) + " " + LapText(0), ClockText(0)});
     view_.ShowPracticeRows(rows);
@@ -154,7 +147,7 @@ void PracticeEngine::LapCountingBlock(SessionState)
     Refresh();
     if (bestChanged && switches_.Voice("enable_voice_best_practice"))
         ports_.announcer.SpeakFast(switches_.Text("voice_text_best_time") + " " +
-                                       TimeToSpeech(LapText(best_.best), false) + ", " + LaneColorName(best_.lane),
+                                       TimeToSpeech(LapText(best_.best), false) + ", " + track_.ColorName(best_.lane),
                                    false);
     if (spokenLap_ && switches_.Flag("enable_voice_common"))
         ports_.announcer.SpeakFast(TimeToSpeech(LapText(*spokenLap_), false), false);
@@ -165,14 +158,14 @@ void PracticeEngine::FeedLanes(const ConsoleReply& reply)
 {
     for (int l = 1; l <= 8; ++l) {
         Lane& lane = lanes_[l - 1];
-        if (!LaneActive(l) || lane.timeLimit <= 0 || !LoopConsole::LaneSensorHit(reply, l))
+        if (!track_.Active(l) || lane.timeLimit <= 0 || !LoopConsole::LaneSensorHit(reply, l))
             continue;
         PassResult r = timers_[l - 1].Pass(Now(), Phase());
-        FeedPass(l, UpperCase(LaneColorName(l)), timers_[l - 1], r);
+        FeedPass(l, UpperCase(track_.ColorName(l)), timers_[l - 1], r);
         if (r.penalty) {
             Sound(names_.soundLapMinimal, &Announcer::AlertBeep);
             if (switches_.Flag(names_.voiceLapMinimal))
-                ports_.announcer.SpeakNormal(switches_.Text("voice_text_lap_minimal") + LaneColorName(l) + ".", false);
+                ports_.announcer.SpeakNormal(switches_.Text("voice_text_lap_minimal") + track_.ColorName(l) + ".", false);
         }
         if (r.lapCounted) {
             Sound(names_.soundSensorPass, &Announcer::LapBeep);
@@ -214,7 +207,7 @@ void PracticeEngine::EndTimes()
         UsageStart(l) = 0;
         lane.timeKind = 0;
         if (switches_.Voice("enable_voice_end_time"))
-            ports_.announcer.SpeakNormal(switches_.Text("voice_text_end_time") + " " + LaneColorName(l), false);
+            ports_.announcer.SpeakNormal(switches_.Text("voice_text_end_time") + " " + track_.ColorName(l), false);
     }
 }
 
@@ -227,11 +220,12 @@ void PracticeEngine::EndBlock(SessionState)
     for (int l = 1; l <= 8; ++l) {
         if (lanes_[l - 1].timeLimit > 0)
             EndStint(l);
-        if (LaneActive(l)) {
+        if (track_.Active(l)) {
             const LaneLapTimer& t = timers_[l - 1];
             report.push_back({l, t.Laps(), t.BestLap(), t.LastFour()});
         }
     }
+    ports_.records.Keep(Record());
     ports_.results.WritePracticeReport(report);
     FeedSessionEnd();
     EnterState(SessionState::AfterSession);
@@ -243,7 +237,7 @@ void PracticeEngine::LiveLanesInto(std::vector<LiveLane>& lanes) const
     // lane with no time rented has no place and no time left.
     std::size_t count = 0;
     for (int l = 1; l <= 8; ++l) {
-        if (!LaneActive(l))
+        if (!track_.Active(l))
             continue;
         if (lanes.size() <= count)
             lanes.emplace_back();
@@ -252,7 +246,7 @@ void PracticeEngine::LiveLanesInto(std::vector<LiveLane>& lanes) const
         const SessionTime limit = lanes_[l - 1].timeLimit;
         lane.lane = l;
         lane.color = 0;
-        lane.driver = UpperCase(LaneColorName(l));
+        lane.driver = UpperCase(track_.ColorName(l));
         lane.laps = t.Laps();
         lane.lastLap = t.LastLap();
         lane.best = t.BestLap();
@@ -266,11 +260,25 @@ void PracticeEngine::LiveLanesInto(std::vector<LiveLane>& lanes) const
     lanes.resize(count);
 }
 
+SessionRecord PracticeEngine::Record() const
+{
+    SessionRecord record;
+    record.identity.mode = SessionMode::Practice;
+    record.completed = result_;
+    for (int l = 1; l <= 8; ++l)
+        if (track_.Active(l)) {
+            const LaneLapTimer& t = timers_[l - 1];
+            record.lanes.push_back({l, std::to_string(l), UpperCase(track_.ColorName(l)), t.Laps(), t.BestLap(),
+                                    t.Mean(), Now() - t.LapStart(), t.Penalties(), 0, false, t.PassFlag()});
+        }
+    return record;
+}
+
 void PracticeEngine::Refresh()
 {
     std::vector<PracticeRow> rows;
     for (int l = 1; l <= 8; ++l) {
-        if (!LaneActive(l))
+        if (!track_.Active(l))
             continue;
         const Lane& lane = lanes_[l - 1];
         const LaneLapTimer& t = timers_[l - 1];
@@ -365,11 +373,11 @@ bool PracticeEngine::OperationKey(const KeyPress& key)
     const bool alt = (key.shift & shift::Alt) != 0;
     if (!alt && key.key == 'X' && pending_ != 'T') {
         for (int l = 1; l <= 8; ++l)
-            if (LaneActive(l))
+            if (track_.Active(l))
                 lanes.push_back(l);
     } else if (!alt) {
-        int l = LaneOfKey(key.key);
-        if (l >= 1 && LaneActive(l))
+        int l = track_.OfKey(key.key);
+        if (l >= 1 && track_.Active(l))
             lanes.push_back(l);
     }
     if (State() == SessionState::Running) {
@@ -435,7 +443,7 @@ void PracticeEngine::AddBlock(int l, int kind)
 
 void PracticeEngine::ProgrammedEnd()
 {
-    const BoxRequest request = BoxRequest::Input(UpperCase(LanguageText("word_hour")) + " (HH:MM)");
+    const BoxRequest request = BoxRequest::Input(UpperCase(Word("word_hour")) + " (HH:MM)");
     Ask(request, {SessionState::Running}, [this](const BoxAnswer& answer) {
         if (answer.accepted)
             ApplyProgrammedEnd(answer.text);
@@ -462,7 +470,7 @@ void PracticeEngine::ApplyProgrammedEnd(const std::string& answer)
     // powered for good, so it becomes "end now".
     const SessionTime end = std::max<SessionTime>(target + Now() - current, 1);
     for (int l = 1; l <= 8; ++l) {
-        if (!LaneActive(l))
+        if (!track_.Active(l))
             continue;
         Lane& lane = lanes_[l - 1];
         if (lane.timeLimit == 0)
@@ -496,12 +504,12 @@ void PracticeEngine::ToggleLock()
 // screen is locked, when they do nothing).
 std::string PracticeEngine::RentalKeys() const
 {
-    return locked_ ? std::string() : "  [A] [B] [C] [+] " + LanguageText("frase_then_slot") + " 1-8";
+    return locked_ ? std::string() : "  [A] [B] [C] [+] " + Word("frase_then_slot") + " 1-8";
 }
 
 std::string PracticeEngine::MessageLine(SessionState state) const
 {
-    auto w = [](const char* key) { return LanguageText(key); };
+    auto w = [this](const char* key) { return Word(key); };
     if (state == SessionState::AfterSession)
         return "[ESC] " + w("word_close");
     if (!running_)
@@ -513,9 +521,9 @@ std::string PracticeEngine::MessageLine(SessionState state) const
 
 std::string PracticeEngine::TitleB(SessionState) const
 {
-    std::string text = LanguageText("word_practice");
+    std::string text = Word("word_practice");
     if (locked_)
-        text += " - " + UpperCase(LanguageText("frase_screen_locked"));
+        text += " - " + UpperCase(Word("frase_screen_locked"));
     return text;
 }
 

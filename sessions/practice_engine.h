@@ -19,7 +19,7 @@ class PracticeEngine final : public SessionCore {
 public:
     PracticeEngine(PracticeView& view, SessionPorts ports);
 
-    void Load();
+    void Load(const PracticeSetup& setup);
     void Prepare();
 
     const LaneLapTimer& Timer(int lane) const { return timers_[lane - 1]; }
@@ -70,6 +70,7 @@ private:
     void ProgrammedEnd();
     void ApplyProgrammedEnd(const std::string& answer);
     void ToggleLock();
+    SessionRecord Record() const;
 
     PracticeView& view_;
     std::array<SessionTime, 4> blocks_{}; // [+], [A], [B], [C]

@@ -1,12 +1,8 @@
 #include "sessions/qualifying_engine.h"
 
 #include "announce/time_to_speech.h"
-#include "foundation/configuration.h"
 #include "foundation/event_log.h"
-#include "foundation/ini_store.h"
-#include "foundation/lanes.h"
 #include "foundation/text_codec.h"
-#include "gp/format/gp_names.h"
 
 #include <algorithm>
 
@@ -18,39 +14,29 @@ QualifyingEngine::QualifyingEngine(QualifyingView& view, SessionPorts ports)
     names_ = QualifyingModeNames();
 }
 
-void QualifyingEngine::Load()
+void QualifyingEngine::Load(const QualifyingSetup& setup)
 {
-    LoadCommonSettings("qualifying");
-    byeTime_ = SecondsSetting(GetParameter("time_qualifying_by"));
-    lane_ = IntSetting(GetParameter("slot_qualifying"));
-    isGp_ = !identity_.gpFile.empty() && std::filesystem::exists(identity_.gpFile);
+    setup_ = setup;
+    LoadSetup(setup.common);
+    byeTime_ = setup.byeTime;
+    lane_ = setup.lane;
+    isGp_ = !setup.gpFile.empty();
     byeRequested_ = false;
     if (isGp_) {
-        IniStore gp;
-        gp.Load(identity_.gpFile, nullptr);
-        ReplaceQualifyingSettingsFromGp(gp, settings_);
-        gpName_ = gp.Read(gp::kConfig, gp::kName, identity_.gpTitle);
-        runCount_ = IntSetting(gp.Read(gp::kConfig, gp::kQualifyingCount, "0"));
-        const std::string section = gp::QualifyingSection(identity_.run);
-        lane_ = IntSetting(gp.Read(section, gp::kRunSlot, std::to_string(lane_)));
-        number_ = std::to_string(WholeSetting(gp.Read(section, gp::kRunPilotNumber, "0")));
-        loadedBest_ = WholeSetting(gp.Read(section, gp::kRunBest, "0"));
-        byeRun_ = gp.Read(section, gp::kByeOwed, "0") == "1";
-        byeRunDuration_ = TimeSetting(gp.Read(section, gp::kByeTime, "0"), 1);
-        name_ = gp.Read(gp::kPilots, number_, "");
+        number_ = setup.number;
+        name_ = setup.driver;
+        loadedBest_ = setup.loadedBest;
+        byeRun_ = setup.byeRun;
+        byeRunDuration_ = setup.byeRunDuration;
     } else {
-        gpName_.clear();
-        runCount_ = 0;
         number_ = "0";
-        name_ = UpperCase(LaneColorName(lane_));
+        name_ = UpperCase(track_.ColorName(lane_));
         loadedBest_ = 0;
         byeRun_ = false;
         byeRunDuration_ = 0;
     }
     if (!OnTrack())
         LogEvent("qualifying lane " + std::to_string(lane_) + " does not exist");
-    if (!FlagOn(names_.lapMinimalSwitch))
-        settings_.minimalLap = kBounceTime;
     timer_ = LaneLapTimer(TimerKind::Qualifying);
     timer_.SetMinimalLap(settings_.minimalLap);
     timer_.SetBestLap(loadedBest_);
@@ -70,19 +56,19 @@ void QualifyingEngine::ResetDisplay()
     view_.ShowLapColumn({});
     view_.ShowRun({lane_, UpperCase(name_), LapText(0), "0", LapText(0), false});
     if (isGp_) {
-        view_.SetTitleA(gpName_);
-        view_.SetTitleB(LanguageText("word_qualifying") + " - " + LanguageText("word_session") + " - " +
-                        std::to_string(identity_.run) + "/" + std::to_string(runCount_));
+        view_.SetTitleA(setup_.gpName);
+        view_.SetTitleB(Word("word_qualifying") + " - " + Word("word_session") + " - " +
+                        std::to_string(setup_.run) + "/" + std::to_string(setup_.runCount));
         std::vector<NextPanelRow> nexts = NextRows();
         view_.ShowNexts(nexts);
-        ports_.results.ComputeQualifyingResults(identity_.gpFile);
+        ports_.results.ComputeQualifyingResults(setup_.gpFile);
         std::vector<StandingPanelRow> standings = ports_.results.QualifyingStandings(number_);
         view_.ShowStandings(standings);
-        SetLiveSubject(gpName_, "", identity_.run, runCount_);
+        SetLiveSubject(setup_.gpName, "", setup_.run, setup_.runCount);
         SetLivePanels(std::move(standings), std::move(nexts));
     } else {
-        view_.SetTitleA(GetParameter("text_owner"));
-        view_.SetTitleB(LanguageText("word_qualifying"));
+        view_.SetTitleA(owner_);
+        view_.SetTitleB(Word("word_qualifying"));
         SetLiveSubject();
         SetLivePanels({}, {});
     }
@@ -101,20 +87,8 @@ std::vector<LapColumnRow> QualifyingEngine::LapColumn() const
 std::vector<NextPanelRow> QualifyingEngine::NextRows() const
 {
     std::vector<NextPanelRow> rows;
-    IniStore gp;
-    gp.Load(identity_.gpFile, nullptr);
-    auto add = [&](int n) {
-        const std::string section = gp::QualifyingSection(n);
-        int lane = IntSetting(gp.Read(section, gp::kRunSlot, "0"));
-        rows.push_back(
-            {std::to_string(n), gp.Read(section, gp::kRunPilotName, ""), UpperCase(LaneColorName(lane)), lane});
-    };
-    for (int n = std::max(identity_.nextIndex, 1); n <= runCount_ && rows.size() < 8; ++n)
-        if (gp.Read(gp::QualifyingSection(n), gp::kRun, "0") == "0")
-            add(n);
-    for (int n = std::max(identity_.byeIndex, 1); n <= runCount_ && rows.size() < 8; ++n)
-        if (gp.Read(gp::QualifyingSection(n), gp::kByeOwed, "0") == "1")
-            add(n);
+    for (const QualifyingNextRun& next : setup_.nexts)
+        rows.push_back({std::to_string(next.run), next.driver, UpperCase(track_.ColorName(next.lane)), next.lane});
     return rows;
 }
 
@@ -140,7 +114,7 @@ std::string QualifyingEngine::ResultsClockText(const std::string&) const
 // A qualifying lane switched off on the lanes page is never powered.
 std::vector<int> QualifyingEngine::PowerLanes() const
 {
-    if (!LaneActive(lane_))
+    if (!track_.Active(lane_))
         return {};
     return {lane_};
 }
@@ -152,20 +126,19 @@ void QualifyingEngine::StartTimers(SessionTime start)
     timer_.Reset(start, 0);
     if (OnTrack())
         UsageStart(lane_) = start;
-    FeedSessionStart({SessionMode::Qualifying, isGp_ ? identity_.gpFile : std::filesystem::path(), "",
-                      isGp_ ? identity_.run : 0, isGp_ ? gpName_ : ""});
+    FeedSessionStart(Identity());
 }
 
 void QualifyingEngine::FeedLanes(const ConsoleReply& reply)
 {
-    if (!LaneActive(lane_) || !LoopConsole::LaneSensorHit(reply, lane_))
+    if (!track_.Active(lane_) || !LoopConsole::LaneSensorHit(reply, lane_))
         return;
     PassResult r = timer_.Pass(Now(), Phase());
     FeedPass(lane_, name_, timer_, r);
     if (r.penalty) {
         Sound(names_.soundLapMinimal, &Announcer::AlertBeep);
         if (switches_.Flag(names_.voiceLapMinimal))
-            ports_.announcer.SpeakNormal(switches_.Text("voice_text_lap_minimal") + ". " + LaneColorName(lane_) + ".",
+            ports_.announcer.SpeakNormal(switches_.Text("voice_text_lap_minimal") + ". " + track_.ColorName(lane_) + ".",
                                          false);
     }
     if (r.lapCounted)
@@ -187,12 +160,12 @@ bool QualifyingEngine::EngineKey(const KeyPress& key)
     if (alt && key.key == 'N') {
         if (State() == SessionState::WaitingForStart) {
             BoxRequest request = BoxRequest::Names({});
-            if (LaneActive(lane_))
+            if (track_.Active(lane_))
                 request.names.push_back({lane_, name_});
             Ask(request, {SessionState::WaitingForStart}, [this](const BoxAnswer& answer) {
                 if (!answer.accepted)
                     return;
-                if (LaneActive(lane_) && !answer.names.empty())
+                if (track_.Active(lane_) && !answer.names.empty())
                     name_ = UpperCase(answer.names.front().name);
                 Redraw();
             });
@@ -204,7 +177,7 @@ bool QualifyingEngine::EngineKey(const KeyPress& key)
     if (key.key == key::F5) {
         if (State() == SessionState::WaitingForStart && isGp_)
             ports_.prompts.ShowResults(
-                {ResultsWindowRequest::Kind::Qualifying, identity_.gpFile.string(), "", gpName_, ""});
+                {ResultsWindowRequest::Kind::Qualifying, setup_.gpFile.string(), "", setup_.gpName, ""});
         return true;
     }
     if (key.key == key::F4) {
@@ -221,7 +194,7 @@ bool QualifyingEngine::EngineKey(const KeyPress& key)
 
 void QualifyingEngine::CallDrivers()
 {
-    const std::string color = LaneColorName(lane_);
+    const std::string color = track_.ColorName(lane_);
     const bool call = switches_.Voice("enable_voice_call_pilots");
     if (isGp_) {
         if (name_.empty())
@@ -240,7 +213,8 @@ void QualifyingEngine::CallDrivers()
 
 void QualifyingEngine::Restart()
 {
-    Load();
+    const QualifyingSetup setup = setup_;
+    Load(setup);
     Prepare();
 }
 
@@ -255,11 +229,13 @@ void QualifyingEngine::EndWork()
     if (isGp_ && result_) {
         if (best == 0)
             best = settings_.duration; // a run without a lap ranks behind every timed one
-        SaveGpRun(best);
-        ports_.results.ComputeQualifyingResults(identity_.gpFile);
-        ports_.results.SaveQualifyingResults(identity_.gpFile);
+        ports_.records.Keep(Record(best));
+        ports_.results.ComputeQualifyingResults(setup_.gpFile);
+        ports_.results.SaveQualifyingResults(setup_.gpFile);
+    } else {
+        ports_.records.Keep(Record(best));
     }
-    const SessionSubject subject = isGp_ ? SessionSubject{gpName_, "", identity_.run} : SessionSubject{};
+    const SessionSubject subject = isGp_ ? SessionSubject{setup_.gpName, "", setup_.run} : SessionSubject{};
     ports_.results.WriteQualifyingReport({RunDuration(), name_, best, timer_.Laps(), timer_.LapTexts(), subject});
     FeedSessionEnd();
 }
@@ -278,31 +254,23 @@ std::vector<LiveLane> QualifyingEngine::LiveLanes() const
     return {lane};
 }
 
-void QualifyingEngine::SaveGpRun(SessionTime best)
+SessionRecord QualifyingEngine::Record(SessionTime best) const
 {
-    IniStore gp;
-    if (!LoadGpForSave(identity_.gpFile, gp, "qualifying"))
-        return;
-    const std::string section = gp::QualifyingSection(identity_.run);
-    // The next run to hold only moves on: a bye run finishes run n, which was
-    // counted when its first part ended, so it leaves the count where it is.
-    const long long next = WholeSetting(gp.Read(gp::kConfig, gp::kQualifyingRun, "0"));
-    if (next < identity_.run + 1)
-        gp.Write(gp::kConfig, gp::kQualifyingRun, std::to_string(identity_.run + 1));
-    gp.Write(section, gp::kRunLaps, std::to_string(timer_.Laps()));
-    gp.Write(section, gp::kRunBest, std::to_string(best));
-    gp.Write(section, gp::kRunZone, "0");
-    gp.Write(section, gp::kRun, "1");
-    gp.Write(section, gp::kRunPenaltys, std::to_string(timer_.Penalties()));
-    if (byeRequested_) {
-        gp.Write(section, gp::kByeOwed, "1");
-        gp.Write(section, gp::kByeTime, std::to_string(clock_.sessionEnd - Now() - byeTime_));
-    }
-    if (byeRun_)
-        gp.Write(section, gp::kByeRun, "1");
-    std::string error;
-    if (!gp.Save(identity_.gpFile, &error))
-        LogEvent("qualifying save failed: " + error);
+    SessionRecord record;
+    record.identity = Identity();
+    record.completed = result_;
+    record.lanes.push_back({lane_, number_, name_, timer_.Laps(), best, timer_.Mean(), Now() - timer_.LapStart(),
+                            timer_.Penalties(), 0, false, timer_.PassFlag()});
+    record.byeRequested = byeRequested_;
+    record.byeTimeLeft = byeRequested_ ? clock_.sessionEnd - Now() - byeTime_ : 0;
+    record.byeRun = byeRun_;
+    return record;
+}
+
+LapSession QualifyingEngine::Identity() const
+{
+    return {SessionMode::Qualifying, isGp_ ? setup_.gpFile : std::filesystem::path(), "", isGp_ ? setup_.run : 0,
+            isGp_ ? setup_.gpName : ""};
 }
 
 // --- frame texts ---
@@ -310,7 +278,7 @@ void QualifyingEngine::SaveGpRun(SessionTime best)
 std::string QualifyingEngine::MessageLine(SessionState state) const
 {
     using enum SessionState;
-    auto w = [](const char* key) { return LanguageText(key); };
+    auto w = [this](const char* key) { return Word(key); };
     const std::string running = "[ESC] " + w("word_abandon") + "  [SPACE] ";
     const std::string tail = "  [F9] " + w("word_finalize");
     const std::string bye = isGp_ ? " [F4] " + w("word_by") : std::string();
@@ -337,10 +305,10 @@ std::string QualifyingEngine::MessageLine(SessionState state) const
 
 std::string QualifyingEngine::TitleB(SessionState state) const
 {
-    std::string text = LanguageText("word_qualifying") + " - " +
-                       LanguageText(state == SessionState::WarmupReady ? "word_warmup" : "word_session");
+    std::string text = Word("word_qualifying") + " - " +
+                       Word(state == SessionState::WarmupReady ? "word_warmup" : "word_session");
     if (isGp_)
-        text += " - " + std::to_string(identity_.run) + "/" + std::to_string(runCount_);
+        text += " - " + std::to_string(setup_.run) + "/" + std::to_string(setup_.runCount);
     return text;
 }
 

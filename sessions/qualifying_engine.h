@@ -7,27 +7,18 @@
 #include "sessions/lane_lap_timer.h"
 #include "sessions/session_core.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace quen {
 
-// Which run to time; empty and 0 for a stand-alone qualifying.
-struct QualifyingIdentity {
-    std::filesystem::path gpFile;
-    std::string gpTitle;
-    int run = 0;        // n of qualifying_{n}
-    int nextIndex = 0;  // first run listed as next
-    int byeIndex = 0;   // first run scanned for owed byes
-};
-
 class QualifyingEngine final : public SessionCore {
 public:
     QualifyingEngine(QualifyingView& view, SessionPorts ports);
 
-    void SetIdentity(QualifyingIdentity identity) { identity_ = std::move(identity); }
-    void Load();
+    // Settings, driver (the GP run's or the lane colour), screen; calls the
+    // driver of a GP run. Before the screen is shown.
+    void Load(const QualifyingSetup& setup);
     void Prepare();
 
     int Lane() const { return lane_; }
@@ -57,7 +48,7 @@ protected:
     void Restart() override;
     std::string MessageLine(SessionState state) const override;
     std::string TitleB(SessionState state) const override;
-    bool WaitsForF2() const override { return isGp_ && identity_.run == 1; }
+    bool WaitsForF2() const override { return isGp_ && setup_.run == 1; }
     SessionTime RunDuration() const override { return byeRun_ ? byeRunDuration_ : settings_.duration; }
     std::string ResultsClockText(const std::string&) const override;
     std::vector<LiveLane> LiveLanes() const override;
@@ -68,12 +59,11 @@ private:
     void Redraw();
     std::vector<LapColumnRow> LapColumn() const;
     std::vector<NextPanelRow> NextRows() const;
-    void SaveGpRun(SessionTime best);
+    SessionRecord Record(SessionTime best) const;
+    LapSession Identity() const;
 
     QualifyingView& view_;
-    QualifyingIdentity identity_;
-    std::string gpName_;
-    int runCount_ = 0;
+    QualifyingSetup setup_;
     int lane_ = 0;
     std::string number_ = "0";
     std::string name_;

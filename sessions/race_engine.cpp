@@ -1,13 +1,9 @@
 #include "sessions/race_engine.h"
 
 #include "announce/time_to_speech.h"
-#include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
-#include "foundation/ini_store.h"
-#include "foundation/lanes.h"
 #include "foundation/text_codec.h"
-#include "gp/format/gp_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,22 +16,24 @@ RaceEngine::RaceEngine(RaceView& view, SessionPorts ports)
     names_ = RaceModeNames();
 }
 
-bool RaceEngine::Counts(int lane) const { return LaneActive(lane) && !lanes_[lane - 1].name.empty(); }
+bool RaceEngine::Counts(int lane) const { return track_.Active(lane) && !lanes_[lane - 1].name.empty(); }
 
-void RaceEngine::Load() { LoadKeeping(nullptr); }
+void RaceEngine::Load(const RaceSetup& setup)
+{
+    setup_ = setup;
+    LoadKeeping(nullptr);
+}
 
 void RaceEngine::LoadKeeping(const std::array<std::string, 8>* names)
 {
-    LoadCommonSettings("race");
-    askZone_ = FlagOn("enable_ask_zone");
+    LoadSetup(setup_.common);
+    askZone_ = setup_.askZone;
     lanes_ = {};
-    isGp_ = !identity_.gpFile.empty() && std::filesystem::exists(identity_.gpFile);
+    isGp_ = !setup_.gpFile.empty();
     if (isGp_)
         LoadGp();
     else
         LoadStandAlone(names);
-    if (!FlagOn(names_.lapMinimalSwitch))
-        settings_.minimalLap = kBounceTime;
     for (int l = 1; l <= 8; ++l) {
         LaneLapTimer& t = timers_[l - 1];
         t = LaneLapTimer(TimerKind::Race);
@@ -51,36 +49,26 @@ void RaceEngine::LoadKeeping(const std::array<std::string, 8>* names)
 
 void RaceEngine::LoadStandAlone(const std::array<std::string, 8>* names)
 {
-    gpName_.clear();
     session_ = sessionCount_ = 0;
     for (int l = 1; l <= 8; ++l) {
         lanes_[l - 1].number = std::to_string(l);
-        lanes_[l - 1].name = names ? (*names)[l - 1] : UpperCase(LaneColorName(l));
+        lanes_[l - 1].name = names ? (*names)[l - 1] : UpperCase(track_.ColorName(l));
     }
 }
 
 void RaceEngine::LoadGp()
 {
-    IniStore gp;
-    gp.Load(identity_.gpFile, nullptr);
-    ReplaceRaceSettingsFromGp(gp, settings_);
-    gpName_ = gp.Read(gp::kConfig, gp::kName, identity_.gpTitle);
-    const std::string& r = identity_.race;
-    sessionCount_ = IntSetting(gp.Read(gp::kConfig, gp::RaceCountKey(r), "0"));
-    session_ = IntSetting(gp.Read(gp::kConfig, gp::RaceRunKey(r), "0"));
-    const std::string section = gp::RaceSessionSection(r, session_);
+    session_ = setup_.session;
+    sessionCount_ = setup_.sessionCount;
     for (int l = 1; l <= 8; ++l) {
+        const RaceDriver& driver = setup_.drivers[l - 1];
         Lane& lane = lanes_[l - 1];
-        lane.number = std::to_string(WholeSetting(gp.Read(section, gp::SlotKey(l, gp::kPilotNumber), "0")));
-        lane.name = gp.Read(section, gp::SlotKey(l, gp::kPilotName), "");
-        lane.next = IntSetting(gp.Read(section, gp::SlotKey(l, gp::kNext), "0"));
-        if (session_ >= 2) {
-            lane.carried = TimeSetting(gp.Read(gp::RaceSection(r, gp::kTimes), lane.number, "0"), 1);
-            if (lane.carried < 0)
-                lane.carried = settings_.minimalLap;
-        }
-        lane.passFlag = gp.Read(gp::RaceSection(r, gp::kPass), lane.number, "0") == "1";
-        lane.loadedZone = gp.Read(gp::RaceSection(r, gp::kZones), lane.number, "0");
+        lane.number = driver.number;
+        lane.name = driver.name;
+        lane.next = driver.next;
+        lane.carried = driver.carried;
+        lane.passFlag = driver.passFlag;
+        lane.loadedZone = driver.zone;
     }
 }
 
@@ -117,23 +105,16 @@ std::vector<NextPanelRow> RaceEngine::NextRows() const
     std::vector<NextPanelRow> rows;
     if (!isGp_ || session_ >= sessionCount_)
         return rows;
-    IniStore gp;
-    gp.Load(identity_.gpFile, nullptr);
-    const std::string section = gp::RaceSessionSection(identity_.race, session_ + 1);
     for (int l = 1; l <= 8; ++l) {
-        if (!LaneActive(l))
+        if (!track_.Active(l))
             continue;
         NextPanelRow row;
         row.number = std::to_string(l);
         row.lane = l;
-        row.driver = gp.Read(section, gp::SlotKey(l, gp::kPilotName), "");
-        row.colorName = UpperCase(LaneColorName(l));
-        if (l == 1) {
-            std::string pilot = gp.Read(section, gp::SlotKey(1, gp::kPilotNumber), "0");
-            std::string zone = gp.Read(gp::RaceSection(identity_.race, gp::kZones), pilot, "0");
-            if (!zone.empty() && zone != "0")
-                row.colorName += "/" + zone;
-        }
+        row.driver = setup_.nextNames[l - 1];
+        row.colorName = UpperCase(track_.ColorName(l));
+        if (l == 1 && !setup_.nextZone.empty() && setup_.nextZone != "0")
+            row.colorName += "/" + setup_.nextZone;
         rows.push_back(row);
     }
     return rows;
@@ -145,19 +126,19 @@ void RaceEngine::ResetDisplay()
     view_.ShowStandings({});
     view_.ShowNexts({});
     if (isGp_) {
-        view_.SetTitleA(gpName_);
-        view_.SetTitleB(identity_.raceTitle + " - " + LanguageText("word_session") + " - " + std::to_string(session_) +
+        view_.SetTitleA(setup_.gpName);
+        view_.SetTitleB(setup_.raceTitle + " - " + Word("word_session") + " - " + std::to_string(session_) +
                         "/" + std::to_string(sessionCount_));
         std::vector<NextPanelRow> nexts = NextRows();
         view_.ShowNexts(nexts);
-        ports_.results.ComputeRaceResults(identity_.gpFile, identity_.race);
+        ports_.results.ComputeRaceResults(setup_.gpFile, setup_.race);
         std::vector<StandingPanelRow> standings = ports_.results.RaceStandings();
         view_.ShowStandings(standings);
-        SetLiveSubject(gpName_, identity_.raceTitle, session_, sessionCount_);
+        SetLiveSubject(setup_.gpName, setup_.raceTitle, session_, sessionCount_);
         SetLivePanels(std::move(standings), std::move(nexts));
     } else {
-        view_.SetTitleA(GetParameter("text_owner"));
-        view_.SetTitleB(LanguageText("word_race"));
+        view_.SetTitleA(owner_);
+        view_.SetTitleB(Word("word_race"));
         SetLiveSubject();
         SetLivePanels({}, {});
     }
@@ -200,7 +181,7 @@ void RaceEngine::RebuildClassification()
 {
     std::size_t count = 0;
     for (int l = 1; l <= 8; ++l) {
-        if (!LaneActive(l))
+        if (!track_.Active(l))
             continue;
         if (classification_.size() <= count)
             classification_.emplace_back();
@@ -222,7 +203,7 @@ void RaceEngine::OrderByLane()
     classificationStale_ = true; // lane order until the first running pass orders by laps
     classification_.clear();
     for (int l = 1; l <= 8; ++l)
-        if (LaneActive(l))
+        if (track_.Active(l))
             classification_.push_back(std::to_string(8 - l) + "=" + std::to_string(l));
     std::sort(classification_.begin(), classification_.end());
 }
@@ -257,7 +238,7 @@ LaneList RaceEngine::UsageLanes() const
 {
     LaneList lanes;
     for (int l = 1; l <= 8; ++l)
-        if (LaneActive(l))
+        if (track_.Active(l))
             lanes.push_back(l);
     return lanes;
 }
@@ -272,8 +253,7 @@ void RaceEngine::StartTimers(SessionTime start)
     }
     classificationStale_ = true;
     best_.Clear();
-    FeedSessionStart({SessionMode::Race, isGp_ ? identity_.gpFile : std::filesystem::path(), isGp_ ? identity_.race : "",
-                      session_, isGp_ ? gpName_ : ""});
+    FeedSessionStart(Identity());
 }
 
 void RaceEngine::ShiftTimers(SessionTime d)
@@ -296,7 +276,7 @@ void RaceEngine::FeedLanes(const ConsoleReply& reply)
         if (r.penalty) {
             Sound(names_.soundLapMinimal, &Announcer::AlertBeep);
             if (switches_.Flag(names_.voiceLapMinimal))
-                ports_.announcer.SpeakNormal(switches_.Text("voice_text_lap_minimal") + ". " + LaneColorName(l) + ".",
+                ports_.announcer.SpeakNormal(switches_.Text("voice_text_lap_minimal") + ". " + track_.ColorName(l) + ".",
                                              false);
         }
         if (r.lapCounted) {
@@ -321,7 +301,7 @@ void RaceEngine::AfterLanes()
         if (switches_.Voice("enable_voice_best_race"))
             ports_.announcer.SpeakFast(switches_.Text("voice_text_best_time") + " " +
                                            TimeToSpeech(LapText(best_.best), false) + ", " +
-                                           LaneColorName(best_.lane),
+                                           track_.ColorName(best_.lane),
                                        false);
         bestChanged_ = false;
     }
@@ -331,7 +311,7 @@ int RaceEngine::LeadingLaps() const
 {
     int most = 0;
     for (int l = 1; l <= 8; ++l)
-        if (LaneActive(l))
+        if (track_.Active(l))
             most = std::max(most, timers_[l - 1].Laps());
     return most;
 }
@@ -341,7 +321,7 @@ bool RaceEngine::LapLimitReached() const
     if (settings_.lapLimit <= 0)
         return false;
     for (int l = 1; l <= 8; ++l)
-        if (LaneActive(l) && timers_[l - 1].Laps() == settings_.lapLimit)
+        if (track_.Active(l) && timers_[l - 1].Laps() == settings_.lapLimit)
             return true;
     return false;
 }
@@ -362,10 +342,10 @@ bool RaceEngine::EngineKey(const KeyPress& key)
     }
     if (!alt && (key.key == key::F5 || key.key == key::F8)) {
         if (State() == SessionState::WaitingForStart && isGp_) {
-            ResultsWindowRequest request{ResultsWindowRequest::Kind::Race, identity_.gpFile.string(), identity_.race,
-                                         gpName_, identity_.raceTitle};
+            ResultsWindowRequest request{ResultsWindowRequest::Kind::Race, setup_.gpFile.string(), setup_.race,
+                                         setup_.gpName, setup_.raceTitle};
             if (key.key == key::F8) {
-                ports_.results.ComputeAndSaveGpResults(identity_.gpFile);
+                ports_.results.ComputeAndSaveGpResults(setup_.gpFile);
                 request.kind = ResultsWindowRequest::Kind::Gp;
             }
             ports_.prompts.ShowResults(request);
@@ -379,7 +359,7 @@ void RaceEngine::EditNames()
 {
     BoxRequest request = BoxRequest::Names({});
     for (int l = 1; l <= 8; ++l)
-        if (LaneActive(l))
+        if (track_.Active(l))
             request.names.push_back({l, lanes_[l - 1].name});
     // The countdown goes on under the window; when it starts the session
     // first, the window closes and the names stay as they were.
@@ -387,7 +367,7 @@ void RaceEngine::EditNames()
         if (!answer.accepted)
             return;
         for (const NameEntry& e : answer.names)
-            if (e.lane >= 1 && e.lane <= 8 && LaneActive(e.lane))
+            if (e.lane >= 1 && e.lane <= 8 && track_.Active(e.lane))
                 lanes_[e.lane - 1].name = UpperCase(e.name);
         OrderByLane();
         Redraw();
@@ -416,10 +396,10 @@ void RaceEngine::CallDrivers()
         const Lane& lane = lanes_[l - 1];
         if (lane.name.empty())
             continue;
-        const std::string color = LaneColorName(l);
+        const std::string color = track_.ColorName(l);
         if (isGp_) {
             if (l == 1 && !lane.loadedZone.empty() && lane.loadedZone != "0")
-                ports_.announcer.SpeakNormal(lane.name + ". " + color + ". " + LanguageText("word_zone") + ". " +
+                ports_.announcer.SpeakNormal(lane.name + ". " + color + ". " + Word("word_zone") + ". " +
                                                  lane.loadedZone + ".",
                                              false);
             else
@@ -455,6 +435,7 @@ void RaceEngine::EndWork()
         AskZones();
         return;
     }
+    ports_.records.Keep(Record());
     WriteReport();
 }
 
@@ -487,9 +468,9 @@ void RaceEngine::AskZones()
 
 void RaceEngine::SaveGpSessionAndResults()
 {
-    SaveGpSession();
-    ports_.results.ComputeRaceResults(identity_.gpFile, identity_.race);
-    ports_.results.SaveRaceResults(identity_.gpFile, identity_.race);
+    ports_.records.Keep(Record());
+    ports_.results.ComputeRaceResults(setup_.gpFile, setup_.race);
+    ports_.results.SaveRaceResults(setup_.gpFile, setup_.race);
     WriteReport();
 }
 
@@ -500,10 +481,10 @@ void RaceEngine::WriteReport()
     const int leader = ranking.empty() ? 0 : timers_[ranking.front() - 1].Laps();
     for (int l : ranking) {
         const LaneLapTimer& t = timers_[l - 1];
-        lines.push_back({l, lanes_[l - 1].name, LaneColorName(l), t.Laps(), leader - t.Laps(), t.BestLap(), t.Mean()});
+        lines.push_back({l, lanes_[l - 1].name, track_.ColorName(l), t.Laps(), leader - t.Laps(), t.BestLap(), t.Mean()});
     }
     const SessionSubject subject =
-        isGp_ ? SessionSubject{gpName_, identity_.raceTitle, session_} : SessionSubject{};
+        isGp_ ? SessionSubject{setup_.gpName, setup_.raceTitle, session_} : SessionSubject{};
     ports_.results.WriteRaceReport(settings_.duration, lines, subject);
     FeedSessionEnd();
 }
@@ -526,33 +507,26 @@ void RaceEngine::LiveLanesInto(std::vector<LiveLane>& lanes) const
     }
 }
 
-void RaceEngine::SaveGpSession()
+SessionRecord RaceEngine::Record() const
 {
-    IniStore gp;
-    if (!LoadGpForSave(identity_.gpFile, gp, "race"))
-        return;
-    const std::string& r = identity_.race;
-    const std::string section = gp::RaceSessionSection(r, session_);
-    gp.Write(gp::kConfig, gp::RaceRunKey(r), std::to_string(session_ + 1));
-    gp.Write(section, gp::kRun, "1");
+    SessionRecord record;
+    record.identity = Identity();
+    record.completed = result_;
     for (int l = 1; l <= 8; ++l) {
         if (!Counts(l))
             continue;
-        Lane& lane = lanes_[l - 1];
+        const Lane& lane = lanes_[l - 1];
         const LaneLapTimer& t = timers_[l - 1];
-        if (lane.zoneTyped)
-            gp.Write(gp::RaceSection(r, gp::kZones), lane.number, std::to_string(lane.zone));
-        gp.Write(section, gp::SlotKey(l, gp::kLaps), std::to_string(t.Laps()));
-        gp.Write(section, gp::SlotKey(l, gp::kBest), std::to_string(t.BestLap()));
-        gp.Write(section, gp::SlotKey(l, gp::kMean), std::to_string(t.Mean()));
-        gp.Write(section, gp::SlotKey(l, gp::kZone), std::to_string(lane.zone));
-        gp.Write(section, gp::SlotKey(l, gp::kPenaltys), std::to_string(t.Penalties()));
-        gp.Write(gp::RaceSection(r, gp::kTimes), lane.number, std::to_string(Now() - t.LapStart()));
-        gp.Write(gp::RaceSection(r, gp::kPass), lane.number, t.PassFlag() ? "1" : "0");
+        record.lanes.push_back({l, lane.number, lane.name, t.Laps(), t.BestLap(), t.Mean(), Now() - t.LapStart(),
+                                t.Penalties(), lane.zone, lane.zoneTyped, t.PassFlag()});
     }
-    std::string error;
-    if (!gp.Save(identity_.gpFile, &error))
-        LogEvent("race save failed: " + error);
+    return record;
+}
+
+LapSession RaceEngine::Identity() const
+{
+    return {SessionMode::Race, isGp_ ? setup_.gpFile : std::filesystem::path(), isGp_ ? setup_.race : "", session_,
+            isGp_ ? setup_.gpName : ""};
 }
 
 // --- frame texts ---
@@ -560,7 +534,7 @@ void RaceEngine::SaveGpSession()
 std::string RaceEngine::MessageLine(SessionState state) const
 {
     using enum SessionState;
-    auto w = [](const char* key) { return LanguageText(key); };
+    auto w = [this](const char* key) { return Word(key); };
     switch (state) {
     case WarmupReady:
         return "[ESC] " + w("word_close") + "  [F2] " + w("word_start") + "  [F11] " + w("word_race") + " [F10] " +
@@ -582,11 +556,11 @@ std::string RaceEngine::MessageLine(SessionState state) const
 
 std::string RaceEngine::TitleB(SessionState state) const
 {
-    const std::string part = LanguageText(state == SessionState::WarmupReady ? "word_warmup" : "word_session");
+    const std::string part = Word(state == SessionState::WarmupReady ? "word_warmup" : "word_session");
     if (isGp_)
-        return identity_.raceTitle + " - " + part + " - " + std::to_string(session_) + "/" +
+        return setup_.raceTitle + " - " + part + " - " + std::to_string(session_) + "/" +
                std::to_string(sessionCount_);
-    return LanguageText("word_race") + " - " + part;
+    return Word("word_race") + " - " + part;
 }
 
 } // namespace quen

@@ -8,29 +8,19 @@
 #include "sessions/session_core.h"
 
 #include <array>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace quen {
 
-// Which race session to run; all empty for a stand-alone race.
-struct RaceIdentity {
-    std::filesystem::path gpFile;
-    std::string race;      // race number text {r}
-    std::string gpTitle;   // title line A (the GP file's name replaces it)
-    std::string raceTitle; // title line B
-};
-
 class RaceEngine final : public SessionCore {
 public:
     RaceEngine(RaceView& view, SessionPorts ports);
 
-    void SetIdentity(RaceIdentity identity) { identity_ = std::move(identity); }
-    // Settings, drivers (GP file or lane colours), screen; calls the drivers
-    // of a GP session. Before the screen is shown; R loads again keeping the
-    // names of the race just ended.
-    void Load();
+    // Settings, drivers (the GP session's or the lane colours), screen;
+    // calls the drivers of a GP session. Before the screen is shown; R loads
+    // the same setup again keeping the names of the race just ended.
+    void Load(const RaceSetup& setup);
     // After the screen is shown.
     void Prepare();
 
@@ -74,7 +64,7 @@ private:
         bool passFlag = false; // crossed during the last session's stop delay
         int zone = 0;           // typed in the zone window at the end
         bool zoneTyped = false; // the zone window was confirmed
-        std::string loadedZone = "0"; // race_{r}_zones at load
+        std::string loadedZone = "0"; // his zone in the race at load
     };
 
     bool Counts(int lane) const;
@@ -95,13 +85,13 @@ private:
     void ToggleBars(GraphicBars bars);
     void AskZones();
     void SaveGpSessionAndResults();
-    void SaveGpSession();
+    SessionRecord Record() const;
+    LapSession Identity() const;
     void WriteReport();
     std::vector<NextPanelRow> NextRows() const;
 
     RaceView& view_;
-    RaceIdentity identity_;
-    std::string gpName_;
+    RaceSetup setup_;
     int session_ = 0, sessionCount_ = 0;
     bool askZone_ = false;
     std::array<Lane, 8> lanes_;

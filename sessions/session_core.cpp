@@ -3,10 +3,8 @@
 #include "sessions/file_problems.h"
 
 #include "console/link_monitor.h"
-#include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
-#include "foundation/lanes.h"
 #include "foundation/text_codec.h"
 
 #include <algorithm>
@@ -25,31 +23,25 @@ bool IsAlt(const KeyPress& key) { return (key.shift & shift::Alt) != 0; }
 std::string ClockText(SessionTime t) { return FormatClockTime(static_cast<std::int32_t>(t)); }
 std::string LapText(SessionTime t) { return FormatLapTime(static_cast<std::int32_t>(t)); }
 
-std::string ConfirmationText(const std::string& phraseKey) { return "\r" + UpperCase(LanguageText(phraseKey)); }
+std::string ConfirmationText(const SessionTexts& texts, std::string_view phraseKey)
+{
+    return "\r" + UpperCase(texts.Word(phraseKey));
+}
 
 SessionCore::SessionCore(SessionMode mode, FrameView& frame, SessionPorts ports)
     : mode_(mode), frame_(frame), ports_(std::move(ports)), console_(ports_.console, ports_.clock)
 {
 }
 
-void SessionCore::LoadCommonSettings(const std::string& modeName)
+void SessionCore::LoadSetup(const SessionSetup& setup)
 {
-    switches_.Load();
-    SessionSettings& s = settings_;
-    s = {};
-    s.minimalLap = MillisecondsSetting(GetParameter("time_lap_minimal"));
-    s.sensorDelay = MillisecondsSetting(GetParameter("time_sensor_delay"));
-    s.interval = SecondsSetting(GetParameter("time_session_interval"));
-    s.warmup = SecondsSetting(GetParameter("time_session_warmup"));
-    s.duration = SecondsSetting(GetParameter("time_session_" + modeName));
-    s.alertStopWarmup = SecondsSetting(GetParameter("time_alert_stop_warmup"));
-    for (int k = 0; k < 3; ++k)
-        s.alertStart[k] = SecondsSetting(GetParameter("time_alert_start_" + modeName + "_" + std::to_string(k + 1)));
-    s.alertStop = SecondsSetting(GetParameter("time_alert_stop_" + modeName));
-    s.fraction1 = FractionSetting(GetParameter("time_fraction_1_session_interval"));
-    s.fraction2 = FractionSetting(GetParameter("time_fraction_2_session_interval"));
-    s.pauseMinimum = SecondsSetting(GetParameter("time_pause_track"));
-    s.lapsAlertLead = IntSetting(GetParameter("laps_alert_stop_" + modeName));
+    settings_ = setup.settings;
+    if (!setup.minimalLapOn)
+        settings_.minimalLap = kBounceTime;
+    switches_ = setup.switches;
+    track_ = setup.lanes;
+    texts_ = setup.texts;
+    owner_ = setup.owner;
 }
 
 // --- the loop ---
@@ -121,7 +113,7 @@ bool SessionCore::Pass()
         const std::string problem = ports_.fileProblems ? ports_.fileProblems->Fresh() : std::string();
         const std::string* notice = ports_.notices ? &ports_.notices->Shown() : nullptr;
         if (silent)
-            frame_.SetMessages(UpperCase(LanguageText("word_console") + " " + LanguageText("word_inactive")));
+            frame_.SetMessages(UpperCase(Word("word_console") + " " + Word("word_inactive")));
         else if (!problem.empty())
             frame_.SetMessages(problem);
         else if (notice && !notice->empty())
@@ -228,7 +220,7 @@ void SessionCore::DropBox()
 
 void SessionCore::AskAbandon(StateSet applies, SessionState stopState)
 {
-    Ask(BoxRequest::Confirm(ConfirmationText("frase_abandon")), applies, [this, stopState](const BoxAnswer& answer) {
+    Ask(BoxRequest::Confirm(ConfirmationText(texts_, "frase_abandon")), applies, [this, stopState](const BoxAnswer& answer) {
         if (!answer.accepted)
             return;
         result_ = false;
@@ -409,7 +401,7 @@ void SessionCore::StartAlerts()
         Sound(names_.soundAlertStart[k], &Announcer::AlertBeep);
         Voice(names_.voiceAlertStart[k],
               switches_.Text("voice_text_alert_start") + " " + Seconds(settings_.alertStart[k]) + " " +
-                  LanguageText("word_seconds"),
+                  Word("word_seconds"),
               false);
         clock_.alertPending[k] = false;
     }
@@ -481,7 +473,7 @@ void SessionCore::StopAlert(const std::string& soundSwitch, const std::string& v
     Sound(soundSwitch, &Announcer::AlertBeep);
     SessionTime lead = IsWarmup(state_) ? settings_.alertStopWarmup : settings_.alertStop;
     Voice(voiceSwitch,
-          switches_.Text("voice_text_alert_stop") + " " + Seconds(lead) + " " + LanguageText("word_seconds"), false);
+          switches_.Text("voice_text_alert_stop") + " " + Seconds(lead) + " " + Word("word_seconds"), false);
     clock_.stopAlertPending = false;
 }
 
@@ -493,7 +485,7 @@ void SessionCore::LapsAlert()
     Sound(names_.soundAlertStop, &Announcer::AlertBeep);
     Voice(names_.voiceAlertStop,
           switches_.Text("voice_text_alert_stop") + " " + std::to_string(settings_.lapsAlertLead) + " " +
-              LanguageText("word_laps"),
+              Word("word_laps"),
           false);
     clock_.lapsAlertPending = false;
 }

@@ -7,15 +7,16 @@
 //
 // Driving a session from a screen (the engines are RaceEngine,
 // QualifyingEngine and PracticeEngine):
-//   engine.SetIdentity(...);   // race and qualifying; skip for stand-alone
-//   engine.Load();             // before the screen is shown
+//   engine.Load(setup);        // before the screen is shown (sessions/session_setup.h)
 //   screen.show();
 //   engine.Prepare();
 //   bool saved = RunSessionLoop(engine);   // sessions/screens/session_loop.h
-// Keys reach the engine only through the KeyMailbox of its ports. A box (a
-// question such as the abandon confirmation) does not hold the loop: the
-// passes go on counting laps while it is open, the keys wait for its answer,
-// and the answer acts on the pass that finds it.
+// At its end a session hands its record to the record sink of its ports
+// (sessions/session_record.h). Keys reach the engine only through the
+// KeyMailbox of its ports. A box (a question such as the abandon
+// confirmation) does not hold the loop: the passes go on counting laps while
+// it is open, the keys wait for its answer, and the answer acts on the pass
+// that finds it.
 #pragma once
 
 #include "sessions/announcement_switches.h"
@@ -23,7 +24,9 @@
 #include "sessions/lane_lap_timer.h"
 #include "sessions/loop_console.h"
 #include "sessions/session_ports.h"
+#include "sessions/session_record.h"
 #include "sessions/session_settings.h"
+#include "sessions/session_setup.h"
 #include "sessions/session_state.h"
 #include "sessions/session_view.h"
 
@@ -220,7 +223,9 @@ protected:
     // (emptied first, its storage kept from pass to pass); the practice has
     // its own per lane.
     virtual void RunningStints(std::vector<UsageStint>& stints) const;
-    void LoadCommonSettings(const std::string& modeName);
+    // The settings, switches, track and texts every session is loaded from.
+    void LoadSetup(const SessionSetup& setup);
+    std::string Word(std::string_view key) const { return texts_.Word(key); }
     SessionTime& UsageStart(int lane) { return usageStart_[lane - 1]; }
     SessionTime UsageStartOf(int lane) const { return usageStart_[lane - 1]; }
 
@@ -238,6 +243,9 @@ protected:
     LoopConsole console_;
     AnnouncementSwitches switches_;
     SessionSettings settings_;
+    SessionLanes track_;
+    SessionTexts texts_;
+    std::string owner_; // title line A of a stand-alone session
     ModeNames names_;
     SessionClock clock_;
     bool result_ = false;
@@ -293,6 +301,6 @@ std::string ClockText(SessionTime t); // hh:mm:ss
 std::string LapText(SessionTime t);   // ss.dddd / mm:ss.d
 
 // "\r" + the upper-cased phrase, as the confirmation box shows it.
-std::string ConfirmationText(const std::string& phraseKey);
+std::string ConfirmationText(const SessionTexts& texts, std::string_view phraseKey);
 
 } // namespace quen

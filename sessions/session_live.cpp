@@ -3,8 +3,6 @@
 // but handed over only when it differs from the last one handed over.
 #include "sessions/session_core.h"
 
-#include "foundation/configuration.h"
-#include "foundation/lanes.h"
 #include "sessions/lane_lap_timer.h"
 
 #include <algorithm>
@@ -48,13 +46,13 @@ bool OnlyClocksDiffer(const LiveSnapshot& a, const LiveSnapshot& b)
 
 void SessionCore::SetLiveSubject(std::string gp, std::string race, int session, int sessions)
 {
-    liveSubject_.club = GetParameter("text_owner");
+    liveSubject_.club = owner_;
     liveSubject_.gp = std::move(gp);
     liveSubject_.race = std::move(race);
     liveSubject_.session = session;
     liveSubject_.sessions = sessions;
     for (int l = 1; l <= 8; ++l)
-        liveSubject_.laneColors[l - 1] = LaneColorValue(l);
+        liveSubject_.laneColors[l - 1] = track_.ColorValue(l);
 }
 
 void SessionCore::SetLivePanels(std::vector<StandingPanelRow> standings, std::vector<NextPanelRow> nexts)
@@ -121,7 +119,7 @@ void SessionCore::PublishLive()
     now.mode = mode_;
     now.state = state_;
     now.title = liveTitle_.For(state_, TextVariant(), [&] { return TitleB(state_); });
-    now.status = liveStatus_.For(state_, 0, [&] { return LanguageText(StatusKey(state_)); });
+    now.status = liveStatus_.For(state_, 0, [&] { return Word(StatusKey(state_)); });
     // The practice has no session clock: every lane has its own time.
     if (mode_ != SessionMode::Practice)
         now.clock = ClockText(std::max<SessionTime>(0, LiveClock()));

@@ -8,6 +8,7 @@
 #include "sessions/pc_clock.h"
 #include "sessions/session_outputs.h"
 #include "sessions/session_prompts.h"
+#include "sessions/session_record.h"
 
 #include <functional>
 
@@ -21,6 +22,7 @@ struct SessionPorts {
     SessionPrompts& prompts;   // boxes and extra windows
     UsageRecorder& usage;      // lane-usage file
     SessionResultsSink& results; // GP tables and reports
+    SessionRecordSink& records;  // the GP file, and whoever keeps sessions
     const PcClock& clock;      // dates and time of day
     ConsoleTransport& console; // the lap-counting console
     // Called at the top of every pass; empty: the console link monitor.

@@ -1,9 +1,6 @@
 #include "sessions/session_settings.h"
 
-#include "foundation/event_log.h"
 #include "foundation/formats.h"
-#include "foundation/message_texts.h"
-#include "gp/format/gp_names.h"
 
 #include <algorithm>
 #include <limits>
@@ -33,61 +30,6 @@ SessionTime SecondsSetting(const std::string& text) { return TimeSetting(text, k
 double FractionSetting(const std::string& text)
 {
     return std::clamp(TextToNumber(text), -kMostFraction, kMostFraction);
-}
-
-void ReplaceFromGp(const IniStore& gp, std::string_view key, SessionTime& setting, SessionTime unit)
-{
-    if (gp.HasKey(gp::kConfig, key))
-        setting = TimeSetting(gp.Read(gp::kConfig, key, "0"), unit);
-}
-
-namespace {
-
-// The [config] keys that differ between a race and a qualifying.
-struct GpModeKeys {
-    std::string_view warmup, duration, autoPause, autoRestart, lapLimit;
-};
-
-void ReplaceModeSettingsFromGp(const IniStore& gp, const GpModeKeys& keys, SessionSettings& s)
-{
-    ReplaceFromGp(gp, gp::kTimeLap, s.minimalLap, kTimeUnitsPerMs);
-    ReplaceFromGp(gp, gp::kTimeDelay, s.sensorDelay, kTimeUnitsPerMs);
-    ReplaceFromGp(gp, gp::kTimeInterval, s.interval, kTimeUnitsPerSecond);
-    ReplaceFromGp(gp, keys.warmup, s.warmup, kTimeUnitsPerSecond);
-    ReplaceFromGp(gp, keys.duration, s.duration, kTimeUnitsPerSecond);
-    ReplaceFromGp(gp, keys.autoPause, s.autoPausePeriod, kTimeUnitsPerSecond);
-    ReplaceFromGp(gp, keys.autoRestart, s.autoRestartDelay, kTimeUnitsPerSecond);
-    s.lapLimit = IntSetting(gp.Read(gp::kConfig, keys.lapLimit, "0"));
-}
-
-} // namespace
-
-void ReplaceRaceSettingsFromGp(const IniStore& gp, SessionSettings& settings)
-{
-    ReplaceModeSettingsFromGp(
-        gp, {gp::kTimeRaceWarmup, gp::kTimeRaceSession, gp::kRacePause, gp::kRaceRestart, gp::kRaceLaps}, settings);
-}
-
-void ReplaceQualifyingSettingsFromGp(const IniStore& gp, SessionSettings& settings)
-{
-    ReplaceModeSettingsFromGp(gp,
-                              {gp::kTimeQualifyingWarmup, gp::kTimeQualifyingSession, gp::kQualifyingPause,
-                               gp::kQualifyingRestart, gp::kQualifyingLaps},
-                              settings);
-}
-
-bool LoadGpForSave(const std::filesystem::path& file, IniStore& gp, const std::string& what)
-{
-    std::error_code ec;
-    std::string error;
-    if (!std::filesystem::is_regular_file(file, ec))
-        error = file.string() + ": " + MessageText("frase_file_not_there");
-    else if (!gp.Load(file, &error) && error.empty())
-        error = file.string() + ": " + MessageText("frase_file_cannot_be_read");
-    if (error.empty())
-        return true;
-    LogEvent(what + " not saved : " + error);
-    return false;
 }
 
 namespace {

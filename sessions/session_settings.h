@@ -2,11 +2,9 @@
 // the switches and texts that differ between the race and the qualifying.
 #pragma once
 
-#include "foundation/ini_store.h"
 #include "sessions/session_time.h"
 
 #include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -44,19 +42,6 @@ int IntSetting(const std::string& text);
 // stays a time.
 inline constexpr double kMostFraction = 1000000.0;
 double FractionSetting(const std::string& text);
-
-// A GP file's config key, when present, replaces a setting (unit: time
-// units per stored unit).
-void ReplaceFromGp(const IniStore& gp, std::string_view key, SessionTime& setting, SessionTime unit);
-// The championship's times of a race or a qualifying run, and its lap limit,
-// replace the parameters.
-void ReplaceRaceSettingsFromGp(const IniStore& gp, SessionSettings& settings);
-void ReplaceQualifyingSettingsFromGp(const IniStore& gp, SessionSettings& settings);
-
-// Opens the GP file a session's results go into. A file gone since the
-// session began is not made anew from this one session: false, and the log
-// says why ("<what> not saved : ...").
-bool LoadGpForSave(const std::filesystem::path& file, IniStore& gp, const std::string& what);
 
 // Switch and text names of one timed mode.
 struct ModeNames {

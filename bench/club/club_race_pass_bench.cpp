@@ -52,7 +52,7 @@ struct ClubRace {
         ports.feed = feed.get();
         ports.notices = feed.get();
         engine = std::make_unique<RaceEngine>(view, ports);
-        engine->Load();
+        engine->Load(ConfiguredRaceSetup());
         engine->Enter();
         while (engine->State() != SessionState::Running && engine->Pass())
             h.clock.Advance(100);

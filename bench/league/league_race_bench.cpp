@@ -209,6 +209,7 @@ void BM_LeagueRaceOnPty(benchmark::State& state)
     testing::RecordingAnnouncer announcer;
     testing::FakeUsage usage;
     testing::FakeResults results;
+    testing::FakeRecords records;
     SystemPcClock pcClock;
     // range(1): -1 the league off, else its publisher on with that many spectators.
     const int spectatorCount = static_cast<int>(state.range(1));
@@ -230,7 +231,8 @@ void BM_LeagueRaceOnPty(benchmark::State& state)
     }
     OverlayWindowsPtr overlays = MakeOverlayWindows();
     SessionScreens sessions(
-        SessionServices{announcer, usage, results, pcClock, ProcessConsole(), {}, spectatorCount >= 0 ? &league : nullptr},
+        SessionServices{announcer, usage, results, records, pcClock, ProcessConsole(), {},
+                        spectatorCount >= 0 ? &league : nullptr},
         *overlays);
     RaceScreen& page = sessions.RacePage();
     RaceEngine& race = sessions.Race();
@@ -285,7 +287,7 @@ void BM_LeagueRaceOnPty(benchmark::State& state)
                 page.Mailbox().PostKey(key::F9, 0); // finalise: the race stops and ends
             }
         });
-        sessions.RunRace();
+        sessions.RunRace(ConfiguredRaceSetup());
     }
     state.counters["latency_median_ms"] = Percentile(latencies, 0.5);
     state.counters["latency_p99_ms"] = Percentile(latencies, 0.99);

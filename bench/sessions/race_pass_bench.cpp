@@ -77,7 +77,7 @@ void RunningRacePass(benchmark::State& state)
                           .spreadUnits = 2000});
     FakeRaceView view;
     RaceEngine engine(view, h.Ports());
-    engine.Load();
+    engine.Load(ConfiguredRaceSetup());
     engine.Enter();
     RunUntil(h, engine, [&] { return engine.State() == SessionState::Running; });
     h.console.TakeCommandLog();

@@ -193,6 +193,7 @@ void BM_RunningRaceOnPty(benchmark::State& state)
     testing::RecordingAnnouncer announcer;
     testing::FakeUsage usage;
     testing::FakeResults results;
+    testing::FakeRecords records;
     SystemPcClock pcClock;
     // range(1): -1 no live-timing server, else the number of spectators;
     // range(2): half-open connections held from one other address meanwhile.
@@ -214,7 +215,8 @@ void BM_RunningRaceOnPty(benchmark::State& state)
     }
     OverlayWindowsPtr overlays = MakeOverlayWindows();
     SessionScreens sessions(
-        SessionServices{announcer, usage, results, pcClock, ProcessConsole(), {}, spectatorCount >= 0 ? &live : nullptr},
+        SessionServices{announcer, usage, results, records, pcClock, ProcessConsole(), {},
+                        spectatorCount >= 0 ? &live : nullptr},
         *overlays);
     RaceScreen& page = sessions.RacePage();
     RaceEngine& race = sessions.Race();
@@ -266,7 +268,7 @@ void BM_RunningRaceOnPty(benchmark::State& state)
                 page.Mailbox().PostKey(key::F9, 0); // finalise: the race stops and ends
             }
         });
-        sessions.RunRace();
+        sessions.RunRace(ConfiguredRaceSetup());
     }
     state.counters["latency_median_ms"] = Percentile(latencies, 0.5);
     state.counters["latency_p99_ms"] = Percentile(latencies, 0.99);

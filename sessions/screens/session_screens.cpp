@@ -20,8 +20,8 @@ constexpr int kQualifyingMode = 0, kRaceMode = 1, kPracticeMode = 2;
 
 SessionPorts PortsFor(MailboxPage& page, SessionPrompts& prompts, const SessionServices& s)
 {
-    return SessionPorts{page.Mailbox(), s.announcer, prompts, s.usage, s.results, s.clock, s.console, s.linkTick,
-                        s.feed, s.fileProblems, s.notices};
+    return SessionPorts{page.Mailbox(), s.announcer, prompts,  s.usage, s.results,      s.records, s.clock,
+                        s.console,      s.linkTick,  s.feed,   s.fileProblems, s.notices};
 }
 
 // One session screen with everything around it.
@@ -93,28 +93,26 @@ SessionScreens::SessionScreens(SessionServices services, OverlayWindows& overlay
 
 SessionScreens::~SessionScreens() = default;
 
-void SessionScreens::OpenQualifying(const QualifyingIdentity& identity)
+void SessionScreens::OpenQualifying(const QualifyingSetup& setup)
 {
     auto& s = parts_->qualifying;
-    s.engine.SetIdentity(identity);
-    s.engine.Load();
+    s.engine.Load(setup);
     s.Show();
     s.Prepare();
 }
 
-void SessionScreens::OpenRace(const RaceIdentity& identity)
+void SessionScreens::OpenRace(const RaceSetup& setup)
 {
     auto& s = parts_->race;
-    s.engine.SetIdentity(identity);
-    s.engine.Load();
+    s.engine.Load(setup);
     s.Show();
     s.Prepare();
 }
 
-void SessionScreens::OpenPractice()
+void SessionScreens::OpenPractice(const PracticeSetup& setup)
 {
     auto& s = parts_->practice;
-    s.engine.Load();
+    s.engine.Load(setup);
     s.Show();
     s.Prepare();
 }
@@ -160,21 +158,21 @@ void SessionScreens::StopThen(std::function<void()> then)
     afterStop_ = std::move(then);
 }
 
-bool SessionScreens::RunQualifying(const QualifyingIdentity& identity)
+bool SessionScreens::RunQualifying(const QualifyingSetup& setup)
 {
-    OpenQualifying(identity);
+    OpenQualifying(setup);
     return RunLoop(parts_->qualifying);
 }
 
-bool SessionScreens::RunRace(const RaceIdentity& identity)
+bool SessionScreens::RunRace(const RaceSetup& setup)
 {
-    OpenRace(identity);
+    OpenRace(setup);
     return RunLoop(parts_->race);
 }
 
-bool SessionScreens::RunPractice()
+bool SessionScreens::RunPractice(const PracticeSetup& setup)
 {
-    OpenPractice();
+    OpenPractice(setup);
     return RunLoop(parts_->practice);
 }
 
@@ -185,11 +183,11 @@ RaceEngine& SessionScreens::Race() { return parts_->race.engine; }
 QualifyingEngine& SessionScreens::Qualifying() { return parts_->qualifying.engine; }
 PracticeEngine& SessionScreens::Practice() { return parts_->practice.engine; }
 
-void PlugSessionEntries(MenuPage& mainMenu, SessionScreens& sessions)
+void PlugSessionEntries(MenuPage& mainMenu, SessionScreens& sessions, SessionSetups setups)
 {
-    mainMenu.SetOpener(key::F1, [&sessions] { sessions.RunQualifying(); });
-    mainMenu.SetOpener(key::F2, [&sessions] { sessions.RunRace(); });
-    mainMenu.SetOpener(key::F3, [&sessions] { sessions.RunPractice(); });
+    mainMenu.SetOpener(key::F1, [&sessions, make = setups.qualifying] { sessions.RunQualifying(make()); });
+    mainMenu.SetOpener(key::F2, [&sessions, make = setups.race] { sessions.RunRace(make()); });
+    mainMenu.SetOpener(key::F3, [&sessions, make = setups.practice] { sessions.RunPractice(make()); });
 }
 
 } // namespace quen

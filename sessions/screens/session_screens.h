@@ -2,10 +2,11 @@
 // start-up and kept until exit, and the main menu's timing entries:
 //
 //     SessionScreens sessions(services, overlayWindows);
-//     PlugSessionEntries(*screens.mainMenu, sessions);   // F1, F2, F3
+//     PlugSessionEntries(*screens.mainMenu, sessions, setups);   // F1, F2, F3
 //
 // Each Run* is what the main menu does once the console answered and the
-// password gate let it through: Load, Show, Prepare, Run, Close.
+// password gate let it through: Load (from the setup), Show, Prepare, Run,
+// Close.
 #pragma once
 
 #include "sessions/practice_engine.h"
@@ -30,6 +31,7 @@ class SessionFeed;
 class FileProblems;
 class LapNotices;
 class NameRegister;
+class SessionRecordSink;
 class SessionResultsSink;
 class UsageRecorder;
 
@@ -37,6 +39,7 @@ struct SessionServices {
     Announcer& announcer;
     UsageRecorder& usage;
     SessionResultsSink& results;
+    SessionRecordSink& records;
     const PcClock& clock;
     ConsoleTransport& console;      // the lap-counting console
     std::function<void()> linkTick; // empty: the console link monitor
@@ -53,14 +56,14 @@ public:
     SessionScreens(const SessionScreens&) = delete;
     SessionScreens& operator=(const SessionScreens&) = delete;
 
-    bool RunQualifying(const QualifyingIdentity& identity = {});
-    bool RunRace(const RaceIdentity& identity = {});
-    bool RunPractice();
+    bool RunQualifying(const QualifyingSetup& setup);
+    bool RunRace(const RaceSetup& setup);
+    bool RunPractice(const PracticeSetup& setup);
 
     // The steps one at a time, for callers that drive the passes themselves.
-    void OpenQualifying(const QualifyingIdentity& identity = {});
-    void OpenRace(const RaceIdentity& identity = {});
-    void OpenPractice();
+    void OpenQualifying(const QualifyingSetup& setup);
+    void OpenRace(const RaceSetup& setup);
+    void OpenPractice(const PracticeSetup& setup);
     void CloseQualifying();
     void CloseRace();
     void ClosePractice();
@@ -97,8 +100,15 @@ private:
     std::function<void()> afterStop_;
 };
 
+// Where the stand-alone sessions' setups come from (the configuration).
+struct SessionSetups {
+    std::function<QualifyingSetup()> qualifying;
+    std::function<RaceSetup()> race;
+    std::function<PracticeSetup()> practice;
+};
+
 // F1 qualifying, F2 race, F3 practice on the main menu (which checks the
-// console and the password first).
-void PlugSessionEntries(MenuPage& mainMenu, SessionScreens& sessions);
+// console and the password first), each from the setup made as it opens.
+void PlugSessionEntries(MenuPage& mainMenu, SessionScreens& sessions, SessionSetups setups);
 
 } // namespace quen

@@ -35,15 +35,15 @@ struct ClubRace {
         auto link = std::make_unique<testing::ScriptedConsole>(h.clock);
         console = link.get();
         SetConsole(std::move(link));
-        engine.Load();
+        engine.Load(ConfiguredRaceSetup());
         engine.Enter();
         while (engine.State() != SessionState::Running && engine.Pass())
             h.clock.Advance(100);
     }
     SessionPorts Ports()
     {
-        return SessionPorts{h.keys, h.announcer, h.prompts, h.usage, results, h.pcClock, ProcessConsole(), [] {},
-                            &feed, &problems, &feed};
+        return SessionPorts{h.keys,    h.announcer,      h.prompts, h.usage, results,   h.records,
+                            h.pcClock, ProcessConsole(), [] {},    &feed,   &problems, &feed};
     }
     // Every lane crosses once, lap apart, lane 1 faster by `lead`.
     void Round(SessionTime lap, SessionTime lead = 0)

@@ -49,7 +49,7 @@ TEST(LapLogOnAFullDisk, TheSessionSaysSoAtOnceAndNoLapIsLost)
         ports.fileProblems = &problems;
         FakeRaceView view;
         RaceEngine engine(view, ports);
-        engine.Load();
+        engine.Load(ConfiguredRaceSetup());
         engine.Enter();
         ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == SessionState::Running; }));
         const SessionTime start = engine.Now();

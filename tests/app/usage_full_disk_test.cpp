@@ -94,11 +94,11 @@ void RaceInChild(double at, const std::function<void()>& during, const std::func
     SessionHarness h;
     FileProblems problems;
     UsageFileRecorder recorder(&problems);
-    SessionPorts ports{h.keys, h.announcer, h.prompts, recorder, h.results, h.pcClock, ProcessConsole(), [] {},
-                       nullptr, &problems};
+    SessionPorts ports{h.keys,    h.announcer,      h.prompts, recorder, h.results, h.records,
+                       h.pcClock, ProcessConsole(), [] {},    nullptr,  &problems};
     FakeRaceView view;
     RaceEngine engine(view, ports);
-    engine.Load();
+    engine.Load(ConfiguredRaceSetup());
     engine.Enter();
     RunUntil(h, engine, [&] { return engine.State() == SessionState::Running; });
     const SessionTime start = engine.Now();

@@ -11,8 +11,12 @@ The includes of a header count as those of the library it belongs to,
 whoever includes it.
 
 Usage: include_check.py --map library_map.json --root SOURCE_DIR [--skip FOLDER]...
+                        [--apart LIBRARY=TARGET_OR_HEADER]...
 Targets under a skipped folder (tests, benchmarks) own files but are not
-checked. Exit status 1, with one line per problem, when anything is wrong.
+checked. A library kept apart from a target must not reach it through its
+links; kept apart from a header, none of its files may include it, directly
+or through other headers of the project. Exit status 1, with one line per
+problem, when anything is wrong.
 """
 
 import argparse
@@ -141,7 +145,71 @@ def resolve(include, including_file, tree, quoted):
     return None  # a generated or system header
 
 
-def check(map_file, root, skipped_folders):
+def apart_problems(rules, targets, tree, allowed):
+    """The rules LIBRARY=TARGET (no link reaches it) and LIBRARY=HEADER (no
+    include reaches it, also through other headers)."""
+    problems = []
+    closures = {}
+
+    def closure(path):
+        """The project headers a file includes, on down."""
+        if path in closures:
+            return closures[path]
+        closures[path] = set()  # a header that includes itself ends here
+        reached = set()
+        for _, include, target_path in includes_of(path, tree):
+            reached.add(target_path)
+            reached |= closure(target_path)
+        closures[path] = reached
+        return reached
+
+    for library, what in rules:
+        if library not in targets:
+            problems.append("kept apart: %s is no target" % library)
+            continue
+        if what in targets:
+            if what in allowed.get(library, allowed_libraries(library, targets)):
+                links = sorted(link_items(targets[library]["LINK_LIBRARIES"], targets, public_only=False))
+                problems.append("%s reaches %s through its links (%s), and is kept apart from it" % (
+                    library, what, ", ".join(links)))
+            continue
+        header = os.path.realpath(os.path.join(tree.root, what))
+        if not os.path.isfile(header):
+            problems.append("kept apart: %s is neither a target nor a header" % what)
+            continue
+        owned = sorted(p for p in tree.sources[library])
+        for folder in {os.path.dirname(p) for p in owned}:
+            owned.extend(os.path.join(folder, f) for f in sorted(os.listdir(folder)) if f.endswith((".h", ".hpp")))
+        for path in sorted(set(owned)):
+            if tree.owner(path)[0] != library:
+                continue
+            for number, include, target_path in includes_of(path, tree):
+                if target_path == header:
+                    problems.append('%s:%d: includes "%s", and %s is kept apart from it' % (
+                        tree.relative(path), number, include, library))
+                elif header in closure(target_path):
+                    problems.append('%s:%d: includes "%s", which reaches "%s", and %s is kept apart from it' % (
+                        tree.relative(path), number, include, what, library))
+    return problems
+
+
+def includes_of(path, tree):
+    """(line number, include text, real path) of the project headers a file includes."""
+    with open(path, encoding="latin-1") as f:
+        lines = f.read().splitlines()
+    found = []
+    for number, line in enumerate(lines, 1):
+        match = INCLUDE.match(line)
+        if not match:
+            continue
+        include = match.group(1) or match.group(2)
+        target_path = resolve(include, path, tree, quoted=match.group(1) is not None)
+        if target_path is not None:
+            found.append((number, include, target_path))
+    return found
+
+
+def check(map_file, root, skipped_folders, apart=()):
     with open(map_file, encoding="utf-8") as f:
         targets = json.load(f)
     tree = Tree(targets, root)
@@ -187,6 +255,7 @@ def check(map_file, root, skipped_folders):
             links = sorted(link_items(targets[owner]["LINK_LIBRARIES"], targets, public_only=False))
             problems.append('%s:%d: includes "%s" of %s, which %s does not reach through its links (%s)' % (
                 tree.relative(path), number, include, included_owner, owner, ", ".join(links) or "none"))
+    problems.extend(apart_problems(apart, targets, tree, allowed))
     problems = sorted(set(problems))
     return problems, len(checked), len(seen)
 
@@ -196,14 +265,19 @@ def main():
     parser.add_argument("--map", required=True)
     parser.add_argument("--root", required=True)
     parser.add_argument("--skip", action="append", default=[])
+    parser.add_argument("--apart", action="append", default=[], metavar="LIBRARY=TARGET_OR_HEADER")
     args = parser.parse_args()
-    problems, libraries, files = check(args.map, args.root, args.skip)
+    rules = [tuple(rule.split("=", 1)) for rule in args.apart]
+    if any(len(rule) != 2 for rule in rules):
+        parser.error("--apart takes LIBRARY=TARGET_OR_HEADER")
+    problems, libraries, files = check(args.map, args.root, args.skip, rules)
     for problem in problems:
         print(problem)
     if problems:
         print("include check: %d problem(s)" % len(problems))
         return 1
-    print("include check: %d files of %d targets, every include allowed by the link lines" % (files, libraries))
+    print("include check: %d files of %d targets, every include allowed by the link lines, %d kept apart" % (
+        files, libraries, len(rules)))
     return 0
 
 

@@ -12,14 +12,23 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import include_check  # noqa: E402
 
+# Kept apart: top from middle's header (included by top.cpp, and by top.h,
+# which top.cpp includes), app from middle (reached through top's public
+# link), top from base_tools.h and middle from top (neither reached).
+APART = [("top", "middle/middle.h"), ("app", "middle"), ("top", "base/base_tools.h"), ("middle", "top")]
+
 EXPECTED = [
+    "app reaches middle through its links (top), and is kept apart from it",
     # In angle brackets, through top's link to middle, whose link to base is private.
     'app/main.cpp:3: includes "base/base.h" of base, which app does not reach through its links (top)',
     'base/base.cpp:3: includes "middle/middle.h" of middle, which base does not reach through its links (none)',
     'base/base_tools.h:4: includes "top/top.h" of top, which base does not reach through its links (none)',
     "link cycle: loop_a -> loop_b -> loop_a",
+    'top/top.cpp:1: includes "top/top.h", which reaches "middle/middle.h", and top is kept apart from it',
     # middle links base privately: its users get no base headers.
     'top/top.cpp:3: includes "base/base.h" of base, which top does not reach through its links (middle)',
+    'top/top.cpp:4: includes "middle/middle.h", and top is kept apart from it',
+    'top/top.h:2: includes "middle/middle.h", and top is kept apart from it',
 ]
 
 
@@ -36,7 +45,8 @@ def main():
         print(configure.stdout)
         print("the fixture tree did not configure")
         return 1
-    problems, targets, files = include_check.check(os.path.join(args.build, "library_map.json"), args.fixture, [])
+    problems, targets, files = include_check.check(os.path.join(args.build, "library_map.json"), args.fixture, [],
+                                                        APART)
     print("\n".join(problems))
     if problems != EXPECTED:
         print("expected:\n" + "\n".join(EXPECTED))

@@ -37,7 +37,7 @@ struct LeagueRace {
         auto link = std::make_unique<testing::ScriptedConsole>(h.clock);
         console = link.get();
         SetConsole(std::move(link));
-        engine.Load();
+        engine.Load(ConfiguredRaceSetup());
         engine.Enter();
         while (engine.State() != SessionState::Running && engine.Pass())
             h.clock.Advance(100);

@@ -7,7 +7,9 @@
 #include "foundation/ini_store.h"
 #include "gp/screens/gp_qualifying_menu.h"
 #include "gp/screens/gp_race_menu.h"
+#include "gp/gp_session_files.h"
 #include "gp/screens/gp_screens.h"
+#include "gp/screens/gp_session_hold.h"
 #include "results/screens/gp_results_page.h"
 #include "results/screens/session_results_page.h"
 #include "screens/qt_text.h"
@@ -58,6 +60,8 @@ private slots:
 void GpRunTest::raceResumesAtTheSessionLeft()
 {
     ScreensFixture f(20);
+    gp::GpSessionRecords gpRecords;
+    f.records.forward = &gpRecords; // each session's record into the GP file
     f.ActiveLanes({1, 2, 3, 4});
     f.Set("enable_ask_zone", "0"); // no zone box at a driver's last lane
     QTemporaryDir dir;
@@ -71,7 +75,7 @@ void GpRunTest::raceResumesAtTheSessionLeft()
     RaceScreen& page = f.sessions->RacePage();
     GpScreens gp(dir.path().toStdString(),
                  {f.announcer, {}, {}, [] { return true; }, {}, [&](const RaceTitle& t) {
-                      return f.sessions->RunRace({t.gpFile, t.race, t.gpName, t.raceName});
+                      return HoldRaceSession(*f.sessions, t, ConfiguredRaceSetup());
                   }});
     f.sessions->SetResultsWindows(gp.SessionResults());
 
@@ -162,6 +166,8 @@ void GpRunTest::raceResumesAtTheSessionLeft()
 void GpRunTest::qualifyingRunsEveryRun()
 {
     ScreensFixture f(20);
+    gp::GpSessionRecords gpRecords;
+    f.records.forward = &gpRecords; // each session's record into the GP file
     f.ActiveLanes({1, 2, 3, 4});
     QTemporaryDir dir;
     const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "GP_20240101120000.INI";
@@ -177,7 +183,7 @@ void GpRunTest::qualifyingRunsEveryRun()
                  {f.announcer, {}, {}, [] { return true; },
                   [&](const std::filesystem::path& gpFile, const std::string& name, const gp::QualifyingRun& run) {
                       runs.push_back(run.run);
-                      return f.sessions->RunQualifying({gpFile, name, run.run, run.nextIndex, run.byeIndex});
+                      return HoldQualifyingRun(*f.sessions, gpFile, name, run, ConfiguredQualifyingSetup());
                   },
                   {}});
     std::map<int, int> crossings;

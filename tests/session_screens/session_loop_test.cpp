@@ -107,7 +107,7 @@ void SessionLoopTest::raceKeysHelpAndOverlays()
         script.Tick();
     });
 
-    const bool result = f.sessions->RunRace();
+    const bool result = f.sessions->RunRace(ConfiguredRaceSetup());
     QVERIFY(script.Done());
     QVERIFY(!result);
     QVERIFY(clockStopped);
@@ -166,7 +166,7 @@ void SessionLoopTest::laneTimedWhileTheAbandonBoxIsOpen()
         script.Tick();
     });
 
-    const bool result = f.sessions->RunRace();
+    const bool result = f.sessions->RunRace(ConfiguredRaceSetup());
     QVERIFY(script.Done());
     QVERIFY(result);
     QCOMPARE(lapsWithBoxUp, 1);
@@ -199,7 +199,7 @@ void SessionLoopTest::practiceKeepsTheTimeOfDay()
                 });
     script.When([&] { return practice.State() == SessionState::AfterSession; }, [&] { Press(&page, Qt::Key_Escape); });
     f.sessions->SetAfterPass([&] { script.Tick(); });
-    f.sessions->RunPractice();
+    f.sessions->RunPractice(ConfiguredPracticeSetup());
     QVERIFY(script.Done());
     QVERIFY(clockRan);
     QVERIFY(!page.isVisible());

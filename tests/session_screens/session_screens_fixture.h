@@ -47,8 +47,8 @@ public:
         Set("enable_voice_common", "0");
         overlays = MakeOverlayWindows();
         sessions = std::make_unique<SessionScreens>(
-            SessionServices{announcer, usage, results, pcClock, ProcessConsole(), [] {}, nullptr, nullptr, nullptr,
-                            names},
+            SessionServices{announcer, usage, results, records, pcClock, ProcessConsole(), [] {}, nullptr, nullptr,
+                            nullptr, names},
             *overlays);
     }
     ~ScreensFixture()
@@ -107,6 +107,7 @@ public:
     RecordingAnnouncer announcer;
     FakeUsage usage;
     FakeResults results;
+    FakeRecords records;
     FakePcClock pcClock;
     OverlayWindowsPtr overlays;
     std::unique_ptr<SessionScreens> sessions;

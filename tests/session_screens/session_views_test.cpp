@@ -78,7 +78,7 @@ void SessionViewsTest::raceRowsFollowTheClassification()
 {
     ScreensFixture f;
     f.ActiveLanes({1, 2, 4});
-    f.sessions->OpenRace();
+    f.sessions->OpenRace(ConfiguredRaceSetup());
     RaceScreen& screen = f.sessions->RacePage();
     RaceEngine& race = f.sessions->Race();
 
@@ -121,7 +121,7 @@ void SessionViewsTest::raceBestCellFollowsTheOverallBest()
 {
     ScreensFixture f;
     f.ActiveLanes({1, 2, 3});
-    f.sessions->OpenRace();
+    f.sessions->OpenRace(ConfiguredRaceSetup());
     RaceScreen& screen = f.sessions->RacePage();
     RaceEngine& race = f.sessions->Race();
     StartSession(f, race);
@@ -163,7 +163,7 @@ void SessionViewsTest::raceBestCellFollowsTheOverallBest()
 void SessionViewsTest::qualifyingLapColumnKeepsTheLastEightLaps()
 {
     ScreensFixture f;
-    f.sessions->OpenQualifying();
+    f.sessions->OpenQualifying(ConfiguredQualifyingSetup());
     QualifyingScreen& screen = f.sessions->QualifyingPage();
     QualifyingEngine& q = f.sessions->Qualifying();
     const int lane = q.Lane();
@@ -194,7 +194,7 @@ void SessionViewsTest::practiceRowsOfActiveLanesInLaneOrder()
 {
     ScreensFixture f;
     f.ActiveLanes({1, 3, 4});
-    f.sessions->OpenPractice();
+    f.sessions->OpenPractice(ConfiguredPracticeSetup());
     PracticeScreen& screen = f.sessions->PracticePage();
     const int height = RaceScreen::RowHeight(3);
     const std::pair<int, int> rows[] = {{1, 120}, {3, 120 + height + 6}, {4, 120 + 2 * (height + 6)}};
@@ -215,7 +215,7 @@ void SessionViewsTest::practiceMessageLineShowsTheRentalKeys()
 {
     ScreensFixture f;
     f.ActiveLanes({1, 2});
-    f.sessions->OpenPractice();
+    f.sessions->OpenPractice(ConfiguredPracticeSetup());
     PracticeScreen& screen = f.sessions->PracticePage();
     PracticeEngine& p = f.sessions->Practice();
     const std::string keys = "  [A] [B] [C] [+] " + LanguageText("frase_then_slot") + " 1-8  [F1] " +
@@ -241,7 +241,7 @@ void SessionViewsTest::practiceLaneOutOfTimeDimsOnlyItsRemainingTime()
     ScreensFixture f;
     f.Set("time_session_practice", "5");
     f.ActiveLanes({1, 3});
-    f.sessions->OpenPractice();
+    f.sessions->OpenPractice(ConfiguredPracticeSetup());
     PracticeScreen& screen = f.sessions->PracticePage();
     PracticeEngine& p = f.sessions->Practice();
     p.Enter();
@@ -273,7 +273,7 @@ void SessionViewsTest::raceNamesWindowRenamesLanes()
 {
     ScreensFixture f;
     f.ActiveLanes({1, 2, 4});
-    f.sessions->OpenRace();
+    f.sessions->OpenRace(ConfiguredRaceSetup());
     RaceScreen& screen = f.sessions->RacePage();
     RaceEngine& race = f.sessions->Race();
     race.Enter();
@@ -311,7 +311,7 @@ void SessionViewsTest::namesWindowCompletesFromTheRegister()
     const test::FakeNameRegister names({"Fabio Souza", "Ana", "Anderson"});
     ScreensFixture f(0, &names);
     f.ActiveLanes({1, 2, 3, 4});
-    f.sessions->OpenRace();
+    f.sessions->OpenRace(ConfiguredRaceSetup());
     RaceScreen& screen = f.sessions->RacePage();
     RaceEngine& race = f.sessions->Race();
     race.Enter();
@@ -360,7 +360,7 @@ void SessionViewsTest::longNamesAreDrawnSmallerToFitTheirCells()
 {
     ScreensFixture f;
     f.ActiveLanes({1, 2, 3, 4, 5, 6, 7, 8});
-    f.sessions->OpenRace();
+    f.sessions->OpenRace(ConfiguredRaceSetup());
     RaceScreen& race = f.sessions->RacePage();
     QualifyingScreen& qualifying = f.sessions->QualifyingPage();
     const std::string thirty = "MARIA DA CONCEICAO DOS SANTOS";

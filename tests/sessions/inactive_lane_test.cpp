@@ -54,7 +54,7 @@ TEST_F(InactiveLane, AStandAloneRaceNeverPowersIt)
     const std::vector<int> counted = {1, 3, 4, 5, 6, 7, 8};
     FakeRaceView view;
     RaceEngine engine{view, h.Ports()};
-    engine.Load();
+    engine.Load(ConfiguredRaceSetup());
     engine.Enter();
     ASSERT_TRUE(RunTo(engine, SessionState::Running));
     EXPECT_EQ(Powered(), counted) << "every other lane has its colour name and is powered";
@@ -79,7 +79,7 @@ TEST_F(InactiveLane, AQualifyingRunOnItPowersNothing)
     SessionHarness::Set("slot_qualifying", "2");
     FakeQualifyingView view;
     QualifyingEngine engine{view, h.Ports()};
-    engine.Load();
+    engine.Load(ConfiguredQualifyingSetup());
     engine.Enter();
     ASSERT_TRUE(RunTo(engine, SessionState::Running));
     EXPECT_EQ(Powered(), std::vector<int>{});
@@ -89,7 +89,7 @@ TEST_F(InactiveLane, PracticeTimeIsNeverSoldOnIt)
 {
     FakePracticeView view;
     PracticeEngine engine{view, h.Ports()};
-    engine.Load();
+    engine.Load(ConfiguredPracticeSetup());
     engine.Enter();
     ASSERT_TRUE(RunTo(engine, SessionState::Running));
     Key(engine, key::Plus);

@@ -4,6 +4,7 @@
 #include "console/commands.h"
 #include "foundation/ini_store.h"
 #include "foundation/keys.h"
+#include "gp/gp_session_files.h"
 #include "sessions/qualifying_engine.h"
 #include "sessions/race_engine.h"
 #include "session_fakes.h"
@@ -177,8 +178,9 @@ TEST_P(RaceAfterLiveLanes, LapsAreTheCrossingsAfterTheStart)
     FakeRaceView view;
     RaceEngine engine{view, h.Ports()};
     if (c.session > 0)
-        engine.SetIdentity({WriteGp(c.session, c.carried), "1", "GP", "RACE 1"});
-    engine.Load();
+        engine.Load(gp::LoadRaceSession(WriteGp(c.session, c.carried), "1", "GP", "RACE 1", ConfiguredRaceSetup()).setup);
+    else
+        engine.Load(ConfiguredRaceSetup());
     engine.Prepare();
     RunSession(engine);
     for (const Car& car : kCars)
@@ -194,7 +196,7 @@ TEST_F(PassesBeforeStart, QualifyingRunTimesOnlyTheCrossingsAfterTheStart)
 {
     FakeQualifyingView view;
     QualifyingEngine engine{view, h.Ports()};
-    engine.Load();
+    engine.Load(ConfiguredQualifyingSetup());
     engine.Prepare();
     RunSession(engine);
     ExpectLaps(engine.Timer(), kCars[3], engine.Clock().sessionStart, false); // lane 4, the qualifying lane

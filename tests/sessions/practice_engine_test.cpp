@@ -21,7 +21,7 @@ class PracticeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine.Load();
+        engine.Load(ConfiguredPracticeSetup());
         engine.Enter();
         EXPECT_EQ(Commands(h.console.TakeCommandLog()), "XSVVWb");
         engine.Pass();
@@ -270,7 +270,7 @@ TEST(PracticeFileProblems, AFileNotWrittenTakesTheMessageLineInRed)
     SessionPorts ports = h.Ports();
     ports.fileProblems = &problems;
     PracticeEngine engine{view, ports};
-    engine.Load();
+    engine.Load(ConfiguredPracticeSetup());
     engine.Enter();
     engine.Pass();
     const std::string hints = view.messages;

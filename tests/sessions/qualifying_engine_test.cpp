@@ -3,6 +3,7 @@
 #include "foundation/ini_store.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
+#include "gp/gp_session_files.h"
 #include "sessions/qualifying_engine.h"
 #include "session_fakes.h"
 
@@ -23,6 +24,7 @@ class QualifyingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        h.records.forward = &gpRecords; // a GP session's record into its file
         dir = std::filesystem::temp_directory_path() /
               ("quen_qualifying_" + std::to_string(::getpid()) + "_" + // other checkouts test at once
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -60,8 +62,7 @@ protected:
     }
     void Start(int run)
     {
-        engine.SetIdentity({gpFile, "GP", run, run + 1, 1});
-        engine.Load();
+        engine.Load(gp::LoadQualifyingRun(gpFile, {run, run + 1, 1}, "GP", ConfiguredQualifyingSetup()).setup);
         engine.Prepare();
         engine.Enter();
         engine.Pass(); // preparation, then waiting for the start
@@ -99,6 +100,7 @@ protected:
 
     std::filesystem::path dir, gpFile;
     SessionHarness h;
+    gp::GpSessionRecords gpRecords;
     FakeQualifyingView view;
     LastLive live;
     QualifyingEngine engine{view, PortsWithLive()};
@@ -107,7 +109,7 @@ protected:
 TEST_F(QualifyingTest, StandAloneRunFirstLapMayBeBest)
 {
     SessionHarness::Set("enable_lap_minimal_qualifying", "1"); // 1.5 s
-    engine.Load();
+    engine.Load(ConfiguredQualifyingSetup());
     engine.Enter();
     ASSERT_TRUE(RunToState(SessionState::Running));
     EXPECT_EQ(engine.Lane(), 4);
@@ -139,7 +141,7 @@ TEST_F(QualifyingTest, StandAloneRunFirstLapMayBeBest)
 TEST_F(QualifyingTest, WithoutTheMinimalLapSwitchOnlyBouncesAreRejected)
 {
     SessionHarness::Set("time_lap_minimal", "3000"); // ignored: the switch is "0"
-    engine.Load();
+    engine.Load(ConfiguredQualifyingSetup());
     engine.Enter();
     ASSERT_TRUE(RunToState(SessionState::Running));
     PassAt(1 * kSec);
@@ -155,7 +157,7 @@ TEST_F(QualifyingTest, AQualifyingLaneOutsideTheTrackRunsWithoutUsageRecords)
     for (const char* lane : {"0", "9"}) {
         SessionHarness::Set("slot_qualifying", lane);
         QualifyingEngine run{view, h.Ports()};
-        run.Load();
+        run.Load(ConfiguredQualifyingSetup());
         run.Enter();
         ASSERT_TRUE(RunUntil(h, run, [&] { return run.State() == SessionState::AfterSession; })) << lane;
         EXPECT_EQ(run.Timer().Laps(), 0) << lane;
@@ -165,7 +167,7 @@ TEST_F(QualifyingTest, AQualifyingLaneOutsideTheTrackRunsWithoutUsageRecords)
 
 TEST_F(QualifyingTest, LapColumnKeepsTheLastEightLaps)
 {
-    engine.Load();
+    engine.Load(ConfiguredQualifyingSetup());
     engine.Enter();
     ASSERT_TRUE(RunToState(SessionState::Running));
     for (int pass = 0; pass <= 12; ++pass)

@@ -44,7 +44,7 @@ protected:
 TEST_F(RaceTest, StandAloneRaceWithEightCars)
 {
     AddCars();
-    engine.Load();
+    engine.Load(ConfiguredRaceSetup());
     engine.Prepare();
     EXPECT_EQ(view.rows.size(), 8u);
     EXPECT_EQ(view.rows[0].driver, UpperCase(LaneColorName(1)));
@@ -118,7 +118,7 @@ TEST_F(RaceTest, StandAloneRaceWithEightCars)
 TEST_F(RaceTest, EscapeWithConfirmationGoesThroughTheStopSequence)
 {
     AddCars();
-    engine.Load();
+    engine.Load(ConfiguredRaceSetup());
     engine.Enter();
     ASSERT_TRUE(RunToState(SessionState::Running));
     RunUntil(h, engine, [&] { return h.Seconds() > 120; });
@@ -147,7 +147,7 @@ TEST_F(RaceTest, EscapeWithConfirmationGoesThroughTheStopSequence)
 
 TEST_F(RaceTest, PauseShiftsEveryTimeByThePauseLength)
 {
-    engine.Load();
+    engine.Load(ConfiguredRaceSetup());
     engine.Enter();
     ASSERT_TRUE(RunToState(SessionState::Running));
     const SessionTime start = engine.Clock().sessionStart;
@@ -194,7 +194,7 @@ TEST_F(RaceTest, PauseShiftsEveryTimeByThePauseLength)
 TEST_F(RaceTest, WarmUpCountsNoLapsAndWritesUsage)
 {
     AddCars();
-    engine.Load();
+    engine.Load(ConfiguredRaceSetup());
     engine.Enter();
     engine.Pass();
     EXPECT_EQ(engine.State(), SessionState::WaitingForStart);
@@ -221,7 +221,7 @@ TEST_F(RaceTest, WarmUpCountsNoLapsAndWritesUsage)
 TEST_F(RaceTest, StartAlertsWhoseMomentHasPassedAreNeverGiven)
 {
     SessionHarness::Set("time_session_interval", "40"); // 30 s countdown: the 60 s alert is already past
-    engine.Load();
+    engine.Load(ConfiguredRaceSetup());
     engine.Enter();
     ASSERT_TRUE(RunToState(SessionState::Running));
     const std::string alert = "say:" + GetParameter("voice_text_alert_start") + " ";
@@ -234,7 +234,7 @@ TEST_F(RaceTest, StartAlertsWhoseMomentHasPassedAreNeverGiven)
 
 TEST_F(RaceTest, EqualLapsRankTheEarlierArrivalFirst)
 {
-    engine.Load();
+    engine.Load(ConfiguredRaceSetup());
     engine.Enter();
     ASSERT_TRUE(RunToState(SessionState::Running));
     const SessionTime start = engine.Clock().sessionStart;
@@ -257,7 +257,7 @@ TEST_F(RaceTest, EqualLapsRankTheEarlierArrivalFirst)
 
 TEST_F(RaceTest, NamesWindowRenamesAndTakesLanesOut)
 {
-    engine.Load();
+    engine.Load(ConfiguredRaceSetup());
     engine.Enter();
     engine.Pass();
     ASSERT_EQ(engine.State(), SessionState::WaitingForStart);
@@ -285,7 +285,7 @@ TEST_F(RaceTest, NamesWindowRenamesAndTakesLanesOut)
 
 TEST_F(RaceTest, RRunsTheSameRaceAgainWithTheTypedNames)
 {
-    engine.Load();
+    engine.Load(ConfiguredRaceSetup());
     engine.Enter();
     engine.Pass();
     h.prompts.editNames = [](std::vector<NameEntry>& entries) {
@@ -307,14 +307,14 @@ TEST_F(RaceTest, RRunsTheSameRaceAgainWithTheTypedNames)
     EXPECT_EQ(engine.Timer(1).Laps(), 0);
 
     // A race from the menu starts from the colour names.
-    engine.Load();
+    engine.Load(ConfiguredRaceSetup());
     EXPECT_EQ(engine.DriverName(2), UpperCase(LaneColorName(2)));
     EXPECT_EQ(engine.DriverName(3), UpperCase(LaneColorName(3)));
 }
 
 TEST_F(RaceTest, HotKeysAndGraphicBars)
 {
-    engine.Load();
+    engine.Load(ConfiguredRaceSetup());
     engine.Enter();
     engine.Pass();
     Press('A', shift::Alt);
@@ -339,7 +339,7 @@ TEST_F(RaceTest, HotKeysAndGraphicBars)
 TEST_F(RaceTest, BarScaleRoundsHalvesToEven)
 {
     SessionHarness::Set("time_lap_minimal", "1600"); // 180 s / 1.6 s = 112.5
-    engine.Load();
+    engine.Load(ConfiguredRaceSetup());
     engine.Enter();
     engine.Pass();
     Press(key::F2);

@@ -2,6 +2,7 @@
 #include "foundation/ini_store.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
+#include "gp/gp_session_files.h"
 #include "sessions/race_engine.h"
 #include "session_fakes.h"
 
@@ -25,6 +26,7 @@ class GpRaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        h.records.forward = &gpRecords; // a GP session's record into its file
         dir = std::filesystem::temp_directory_path() /
               ("quen_gp_race_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name()); // other checkouts test at once
@@ -68,8 +70,7 @@ protected:
     }
     void Start()
     {
-        engine.SetIdentity({gpFile, "1", "GP", "RACE 1"});
-        engine.Load();
+        engine.Load(gp::LoadRaceSession(gpFile, "1", "GP", "RACE 1", ConfiguredRaceSetup()).setup);
         engine.Prepare();
         engine.Enter();
         engine.Pass();
@@ -107,6 +108,7 @@ protected:
 
     std::filesystem::path dir, gpFile;
     SessionHarness h;
+    gp::GpSessionRecords gpRecords;
     FakeRaceView view;
     LastLive live;
     RaceEngine engine{view, PortsWithLive()};

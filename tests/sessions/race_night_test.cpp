@@ -19,7 +19,7 @@ class RaceNightTest : public ::testing::Test {
 protected:
     void StartRace()
     {
-        engine.Load();
+        engine.Load(ConfiguredRaceSetup());
         engine.Enter();
         ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == SessionState::Running; }));
     }
@@ -107,7 +107,7 @@ TEST_F(RaceNightTest, TheSessionEndsByTimeUnderAnOpenBoxAndTheBoxCloses)
 TEST_F(RaceNightTest, TheCountdownRunsOnUnderTheNamesWindow)
 {
     h.Set("time_session_interval", "20");
-    engine.Load();
+    engine.Load(ConfiguredRaceSetup());
     engine.Enter();
     ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == SessionState::WaitingForStart; }));
     h.prompts.holdBoxes = true;
@@ -227,7 +227,7 @@ TEST_F(RaceNightTest, AStopFromOutsideRunsTheStopSequence)
         SessionHarness harness;
         FakeRaceView v;
         RaceEngine race{v, harness.Ports()};
-        race.Load();
+        race.Load(ConfiguredRaceSetup());
         race.Enter();
         ASSERT_TRUE(RunUntil(harness, race, [&] { return race.State() == SessionState::Running; }));
         RunUntil(harness, race, [&] { return harness.Seconds() > 120; });
@@ -266,7 +266,7 @@ TEST(RaceNightPractice, LapsCountWhileTheTimePromptIsOpen)
     FakePracticeView view;
     PracticeEngine engine{view, h.Ports()};
     h.console.AddCar({.relay = 3, .sensor = 3, .meanLapUnits = 45000});
-    engine.Load();
+    engine.Load(ConfiguredPracticeSetup());
     engine.Enter();
     auto key = [&](std::uint16_t k, std::uint8_t s = 0) {
         h.keys.PostKey(k, s);

@@ -71,7 +71,7 @@ struct RunningRace {
         auto link = std::make_unique<ScriptedConsole>(h.clock);
         console = link.get();
         SetConsole(std::move(link));
-        engine.Load();
+        engine.Load(ConfiguredRaceSetup());
         engine.Enter();
         while (engine.State() != SessionState::Running && engine.Pass())
             h.clock.Advance(100);

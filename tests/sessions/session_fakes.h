@@ -2,6 +2,7 @@
 // the simulated console in virtual time.
 #pragma once
 
+#include "app/session_setups.h"
 #include "console/sim/simulated_console.h"
 #include "foundation/configuration.h"
 #include "foundation/lanes.h"
@@ -286,6 +287,20 @@ public:
     std::vector<PracticeReportLine> practiceReport;
 };
 
+// Keeps every record; hands each on to `forward` when there is one (the GP
+// file's writer, where a test reads the file back).
+class FakeRecords final : public SessionRecordSink {
+public:
+    void Keep(const SessionRecord& record) override
+    {
+        kept.push_back(record);
+        if (forward)
+            forward->Keep(record);
+    }
+    std::vector<SessionRecord> kept;
+    SessionRecordSink* forward = nullptr;
+};
+
 class FakePcClock final : public PcClock {
 public:
     LocalTime Now() const override { return now; }
@@ -322,7 +337,7 @@ public:
 
     SessionPorts Ports()
     {
-        return SessionPorts{keys, announcer, prompts, usage, results, pcClock, ProcessConsole(), [] {}};
+        return SessionPorts{keys, announcer, prompts, usage, results, records, pcClock, ProcessConsole(), [] {}};
     }
 
     // The console's time in seconds since the harness started it.
@@ -335,6 +350,7 @@ public:
     FakePrompts prompts;
     FakeUsage usage;
     FakeResults results;
+    FakeRecords records;
     FakePcClock pcClock;
 };
 

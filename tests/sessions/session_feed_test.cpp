@@ -55,7 +55,7 @@ TEST_F(SessionFeedTest, RaceHandsOverEveryLapOfTheReport)
                           .spreadUnits = 3000, .shortLapChance = l == 2 ? 0.3 : 0.0});
     FakeRaceView view;
     RaceEngine race(view, Ports());
-    race.Load();
+    race.Load(ConfiguredRaceSetup());
     race.Prepare();
     race.Enter();
     int passes = 0;
@@ -130,7 +130,7 @@ TEST_F(SessionFeedTest, RaceLapsMarkTheBestAsTheLapTimerHoldsIt)
     SessionHarness::Set("time_lap_minimal", "2000");
     FakeRaceView view;
     RaceEngine race(view, Ports());
-    race.Load();
+    race.Load(ConfiguredRaceSetup());
     race.Enter();
     ASSERT_TRUE(RunUntil(h, race, [&] { return race.State() == SessionState::Running; }));
     SessionTime at = race.Clock().sessionStart;
@@ -175,7 +175,7 @@ TEST_F(SessionFeedTest, PracticeLogsLapsOfTheLanesWithTime)
     h.console.AddCar({.relay = 3, .sensor = 3, .meanLapUnits = 40000});
     FakePracticeView view;
     PracticeEngine practice(view, Ports());
-    practice.Load();
+    practice.Load(ConfiguredPracticeSetup());
     practice.Enter();
     ASSERT_TRUE(practice.Pass());
     h.keys.PostKey(key::Plus, 0);
@@ -209,7 +209,7 @@ TEST_F(SessionFeedTest, PracticeLiveTitleFollowsTheLock)
 {
     FakePracticeView view;
     PracticeEngine practice(view, Ports());
-    practice.Load();
+    practice.Load(ConfiguredPracticeSetup());
     practice.Enter();
     ASSERT_TRUE(practice.Pass());
     ASSERT_TRUE(practice.Pass());

@@ -1,4 +1,4 @@
-// Settings typed into config.ini or a GP file near 2^63 end at a limit
+// Settings typed into config.ini near 2^63 end at a limit
 // instead of wrapping: a wrapped lane would time the wrong lane, a wrapped
 // time would end a session at once or never.
 #include "sessions/session_settings.h"
@@ -34,12 +34,6 @@ TEST(SessionSettings, ValuesBeyondTheirRangeStopAtTheLimit)
     EXPECT_DOUBLE_EQ(FractionSetting("0,75"), 0.75);
     EXPECT_DOUBLE_EQ(FractionSetting("1e300"), kMostFraction);
     EXPECT_DOUBLE_EQ(FractionSetting("-1e300"), -kMostFraction);
-
-    IniStore gp;
-    gp.Write("config", "time_race_session", "9223372036854775807");
-    SessionTime duration = 0;
-    ReplaceFromGp(gp, "time_race_session", duration, kTimeUnitsPerSecond);
-    EXPECT_EQ(duration, kMostSettingTime);
 }
 
 } // namespace
