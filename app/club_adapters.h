@@ -25,7 +25,7 @@ class FileProblems;
 // colour name standing in for one.
 bool IsRegisterDriver(int lane, const std::string& name);
 
-class ClubFeed final : public SessionFeed, public LapNotices {
+class ClubFeed final : public LapFeed, public LapNotices {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::seconds kShownFor{5};
@@ -38,7 +38,6 @@ public:
     void SessionStarted(const LapSession& session) override;
     void LapCounted(const CountedLap& lap) override;
     void SessionEnded() override;
-    void Changed(const LiveSnapshot&) override {}
 
     void AfterPass() override;
     const std::string& Shown() const override;

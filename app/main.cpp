@@ -283,11 +283,13 @@ int main(int argc, char** argv)
             result.rows.push_back({row.lane, row.driver, row.laps, row.best, row.mean});
         league.Result(std::move(result));
     });
-    quen::FeedFanOut feeds({&lapLog, &liveTiming, &clubFeed, &league});
+    quen::LapFeedFanOut lapFeeds({&lapLog, &liveTiming, &clubFeed, &league});
+    quen::LiveFeedFanOut liveFeeds({&liveTiming, &league});
     // A championship's session that ran to its end is kept in its GP file.
     quen::gp::GpSessionRecords gpRecords;
     quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, clubResults, gpRecords, pcClock,
-                                   quen::ProcessConsole(), {}, &feeds, &fileProblems, &clubFeed, &registerNames},
+                                   quen::ProcessConsole(), {}, &lapFeeds, &liveFeeds, &fileProblems, &clubFeed,
+                                   &registerNames},
                                   *overlayWindows);
     std::string startNotice = liveNotice;
     if (!leagueNotice.empty())

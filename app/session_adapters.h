@@ -82,14 +82,13 @@ private:
 // laps as counted. Laps the disk refuses are kept and written when there is
 // room again; meanwhile the operator is told on the session's message line
 // (and in the box at its end), and the log says it once.
-class LapLogFeed final : public SessionFeed {
+class LapLogFeed final : public LapFeed {
 public:
     explicit LapLogFeed(FileProblems* problems = nullptr, std::chrono::milliseconds retry = std::chrono::seconds(1));
 
     void SessionStarted(const LapSession& session) override;
     void LapCounted(const CountedLap& lap) override;
     void SessionEnded() override;
-    void Changed(const LiveSnapshot&) override {}
 
     // The chart of the session under way; nothing when none is.
     ReportOutcome WriteChart(const CivilDateTime& now) const;
@@ -113,17 +112,26 @@ private:
     LapLogWriter writer_; // last: its thread ends before the rest goes
 };
 
-// Hands everything to each feed in turn.
-class FeedFanOut final : public SessionFeed {
+// Hands every lap to each feed in turn.
+class LapFeedFanOut final : public LapFeed {
 public:
-    explicit FeedFanOut(std::vector<SessionFeed*> feeds) : feeds_(std::move(feeds)) {}
+    explicit LapFeedFanOut(std::vector<LapFeed*> feeds) : feeds_(std::move(feeds)) {}
     void SessionStarted(const LapSession& s) override { for (auto* f : feeds_) f->SessionStarted(s); }
     void LapCounted(const CountedLap& l) override { for (auto* f : feeds_) f->LapCounted(l); }
     void SessionEnded() override { for (auto* f : feeds_) f->SessionEnded(); }
+
+private:
+    std::vector<LapFeed*> feeds_;
+};
+
+// Hands every live state to each feed in turn.
+class LiveFeedFanOut final : public LiveFeed {
+public:
+    explicit LiveFeedFanOut(std::vector<LiveFeed*> feeds) : feeds_(std::move(feeds)) {}
     void Changed(const LiveSnapshot& s) override { for (auto* f : feeds_) f->Changed(s); }
 
 private:
-    std::vector<SessionFeed*> feeds_;
+    std::vector<LiveFeed*> feeds_;
 };
 
 } // namespace quen

@@ -21,7 +21,7 @@
 //
 //     LeaguePublisher league;
 //     if (!league.Start(ReadLeagueSettings(), folder, &error)) ...
-//     sessions use &league as (part of) their SessionFeed
+//     sessions use &league as one of their LapFeeds and LiveFeeds
 #pragma once
 
 #include "foundation/unique_fd.h"
@@ -44,7 +44,7 @@ struct mosquitto_message;
 
 namespace quen {
 
-class LeaguePublisher final : public SessionFeed {
+class LeaguePublisher final : public LapFeed, public LiveFeed {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kSnapshotInterval{100};

@@ -14,7 +14,7 @@
 //
 //     LiveTimingServer live;
 //     if (!live.Start("0.0.0.0", 8080, LivePage(texts), &error)) ...
-//     sessions use &live as (part of) their SessionFeed
+//     sessions use &live as their LiveFeed and one of their LapFeeds (the chart)
 #pragma once
 
 #include "live/live_chart.h"
@@ -29,7 +29,7 @@ class QThread;
 
 namespace quen {
 
-class LiveTimingServer final : public SessionFeed {
+class LiveTimingServer final : public LapFeed, public LiveFeed {
 public:
     // More connections than this at once are closed as they come, so a
     // flood cannot take the program's file descriptors.
@@ -63,7 +63,7 @@ public:
 
     void SessionStarted(const LapSession& session) override { chart_.SessionStarted(session); }
     void LapCounted(const CountedLap& lap) override { chart_.LapCounted(lap); }
-    void SessionEnded() override {}
+    void SessionEnded() override {} // the chart stays until the next session starts
     void Changed(const LiveSnapshot& snapshot) override;
 
     // What the server did so far (tests, measurements).

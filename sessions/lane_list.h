@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <initializer_list>
+#include <span>
 
 namespace quen {
 
@@ -25,6 +26,14 @@ public:
     const int* begin() const { return lanes_.data(); }
     const int* end() const { return lanes_.data() + count_; }
     bool empty() const { return count_ == 0; }
+    bool contains(int lane) const
+    {
+        for (int l : *this)
+            if (l == lane)
+                return true;
+        return false;
+    }
+    operator std::span<const int>() const { return {begin(), static_cast<std::size_t>(count_)}; }
     int size() const { return count_; }
 
 private:

@@ -82,9 +82,18 @@ void PracticeEngine::Load(const PracticeSetup& setup)
 
 void PracticeEngine::Prepare() {}
 
-std::vector<int> PracticeEngine::LanesWithTime() const
+SessionFacts PracticeEngine::Facts() const
 {
-    std::vector<int> lanes;
+    SessionFacts facts;
+    facts.powerLanes = facts.pauseLanes = LanesWithTime();
+    facts.stopLanes = {1, 2, 3, 4, 5, 6, 7, 8};
+    facts.runDuration = settings_.duration;
+    return facts;
+}
+
+LaneList PracticeEngine::LanesWithTime() const
+{
+    LaneList lanes;
     for (int l = 1; l <= 8; ++l)
         if (lanes_[l - 1].timeLimit > 0)
             lanes.push_back(l);

@@ -39,11 +39,9 @@ protected:
     void StartBlock(SessionState) override;
     void LapCountingBlock(SessionState) override;
     void EndBlock(SessionState) override;
-    std::vector<int> PowerLanes() const override { return LanesWithTime(); }
-    std::vector<int> PauseLanes() const override { return LanesWithTime(); }
-    std::vector<int> StopLanes() const override { return {1, 2, 3, 4, 5, 6, 7, 8}; }
-    LaneList UsageLanes() const override { return {}; }
-    int UsageKind() const override { return 0; }
+    // Powered exactly while they have time; the records are per lane
+    // (RunningStints), not at the session's end.
+    SessionFacts Facts() const override;
     void RunningStints(std::vector<UsageStint>& stints) const override;
     void StartTimers(SessionTime start) override;
     void ShiftTimers(SessionTime d) override;
@@ -60,7 +58,7 @@ private:
         int timeKind = 0;
     };
 
-    std::vector<int> LanesWithTime() const;
+    LaneList LanesWithTime() const;
     void EndTimes();
     void Refresh();
     bool OperationKey(const KeyPress& key);

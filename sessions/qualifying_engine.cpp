@@ -111,12 +111,23 @@ std::string QualifyingEngine::ResultsClockText(const std::string&) const
 
 // --- session ---
 
-// A qualifying lane switched off on the lanes page is never powered.
-std::vector<int> QualifyingEngine::PowerLanes() const
+SessionFacts QualifyingEngine::Facts() const
 {
-    if (!track_.Active(lane_))
-        return {};
-    return {lane_};
+    SessionFacts facts;
+    // A qualifying lane switched off on the lanes page is never powered.
+    if (track_.Active(lane_))
+        facts.powerLanes.push_back(lane_);
+    facts.pauseLanes.push_back(lane_);
+    facts.stopLanes.push_back(lane_);
+    // A lane number outside the track (a mistyped setting or GP file) has
+    // no usage to record.
+    if (OnTrack())
+        facts.usageLanes.push_back(lane_);
+    facts.usageKind = usage::kQualifying;
+    facts.runDuration = byeRun_ ? byeRunDuration_ : settings_.duration; // a bye run is shorter
+    facts.waitsForF2 = isGp_ && setup_.run == 1;
+    facts.canRestart = !isGp_;
+    return facts;
 }
 
 void QualifyingEngine::PrepareSession() { view_.ShowLapColumn({}); }
@@ -236,7 +247,7 @@ void QualifyingEngine::EndWork()
         ports_.records.Keep(Record(best));
     }
     const SessionSubject subject = isGp_ ? SessionSubject{setup_.gpName, "", setup_.run} : SessionSubject{};
-    ports_.results.WriteQualifyingReport({RunDuration(), name_, best, timer_.Laps(), timer_.LapTexts(), subject});
+    ports_.results.WriteQualifyingReport({Facts().runDuration, name_, best, timer_.Laps(), timer_.LapTexts(), subject});
     FeedSessionEnd();
 }
 

@@ -29,13 +29,7 @@ public:
 
 protected:
     bool EngineKey(const KeyPress& key) override;
-    std::vector<int> PowerLanes() const override;
-    std::vector<int> PauseLanes() const override { return {lane_}; }
-    std::vector<int> StopLanes() const override { return {lane_}; }
-    // A lane number outside the track (a mistyped setting or GP file) has
-    // no usage to record.
-    LaneList UsageLanes() const override { return OnTrack() ? LaneList{lane_} : LaneList{}; }
-    int UsageKind() const override { return usage::kQualifying; }
+    SessionFacts Facts() const override;
     void PrepareSession() override;
     void StartTimers(SessionTime start) override;
     void ShiftTimers(SessionTime d) override { timer_.ShiftForPause(d); }
@@ -44,12 +38,9 @@ protected:
     bool LapLimitReached() const override { return settings_.lapLimit > 0 && timer_.Laps() == settings_.lapLimit; }
     void EndWork() override;
     void CallDrivers() override;
-    bool CanRestart() const override { return !isGp_; }
     void Restart() override;
     std::string MessageLine(SessionState state) const override;
     std::string TitleB(SessionState state) const override;
-    bool WaitsForF2() const override { return isGp_ && setup_.run == 1; }
-    SessionTime RunDuration() const override { return byeRun_ ? byeRunDuration_ : settings_.duration; }
     std::string ResultsClockText(const std::string&) const override;
     std::vector<LiveLane> LiveLanes() const override;
 

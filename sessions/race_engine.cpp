@@ -223,24 +223,22 @@ std::vector<int> RaceEngine::Ranking() const
 // The lanes that count: a lane switched off on the lanes page (broken, or
 // taken out by the operator) is never powered, although every lane of a
 // stand-alone race has a name.
-std::vector<int> RaceEngine::PowerLanes() const
+SessionFacts RaceEngine::Facts() const
 {
-    std::vector<int> lanes;
-    for (int l = 1; l <= 8; ++l)
+    SessionFacts facts;
+    for (int l = 1; l <= 8; ++l) {
         if (Counts(l))
-            lanes.push_back(l);
-    return lanes;
-}
-
-std::vector<int> RaceEngine::PauseLanes() const { return {1, 2, 3, 4, 5, 6, 7, 8}; }
-
-LaneList RaceEngine::UsageLanes() const
-{
-    LaneList lanes;
-    for (int l = 1; l <= 8; ++l)
+            facts.powerLanes.push_back(l);
+        facts.pauseLanes.push_back(l);
         if (track_.Active(l))
-            lanes.push_back(l);
-    return lanes;
+            facts.usageLanes.push_back(l);
+    }
+    facts.stopLanes = facts.pauseLanes;
+    facts.usageKind = usage::kRace;
+    facts.runDuration = settings_.duration;
+    facts.waitsForF2 = isGp_ && session_ == 1;
+    facts.canRestart = !isGp_;
+    return facts;
 }
 
 void RaceEngine::PrepareSession() { ports_.prompts.ResetBars(); }

@@ -34,11 +34,7 @@ public:
 
 protected:
     bool EngineKey(const KeyPress& key) override;
-    std::vector<int> PowerLanes() const override;
-    std::vector<int> PauseLanes() const override;
-    std::vector<int> StopLanes() const override { return PauseLanes(); }
-    LaneList UsageLanes() const override;
-    int UsageKind() const override { return usage::kRace; }
+    SessionFacts Facts() const override;
     void PrepareSession() override;
     void StartTimers(SessionTime start) override;
     void ShiftTimers(SessionTime d) override;
@@ -48,11 +44,9 @@ protected:
     bool LapLimitReached() const override;
     void EndWork() override;
     void CallDrivers() override;
-    bool CanRestart() const override { return !isGp_; }
     void Restart() override;
     std::string MessageLine(SessionState state) const override;
     std::string TitleB(SessionState state) const override;
-    bool WaitsForF2() const override { return isGp_ && session_ == 1; }
     void LiveLanesInto(std::vector<LiveLane>& lanes) const override;
 
 private:

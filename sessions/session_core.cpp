@@ -297,7 +297,7 @@ bool SessionCore::CommonKey(const KeyPress& key)
             CallDrivers();
         return true;
     case 'R':
-        if (s == AfterSession && CanRestart()) {
+        if (s == AfterSession && Facts().canRestart) {
             Restart();
             EnterState(Preparation);
         }
@@ -381,7 +381,7 @@ void SessionCore::PreparationBlock(SessionState)
         // An alert whose moment is already past is never given.
         clock_.alertPending[k] = clock_.alertTime[k] - now > 0;
     }
-    clock_.countdownActive = !WaitsForF2();
+    clock_.countdownActive = !Facts().waitsForF2;
     clock_.autoPauseEnabled = settings_.autoPausePeriod >= 1;
     clock_.autoRestartEnabled = settings_.autoRestartDelay >= 1;
     clock_.manualPause = false;
@@ -425,7 +425,8 @@ void SessionCore::StartBlock(SessionState)
 {
     if (ports_.prompts.ResultsVisible())
         ports_.prompts.HideResults();
-    const SessionTime duration = RunDuration();
+    const SessionFacts facts = Facts();
+    const SessionTime duration = facts.runDuration;
     frame_.SetClockText(ClockText(duration));
     // The announcement and the start signal hold the loop: the clock must show
     // the session length, not the countdown's last value, while they play.
@@ -439,9 +440,9 @@ void SessionCore::StartBlock(SessionState)
     clock_.stopAlertPending = clock_.lapsAlertPending = true;
     clock_.autoPauseTime = clock_.sessionStart + settings_.autoPausePeriod;
     StartTimers(clock_.sessionStart);
-    usageOpen_ = !UsageLanes().empty();
-    auto lanes = PowerLanes();
-    console_.PowerLanes(lanes);
+    const SessionFacts started = Facts(); // the timers' start may change them (the practice's)
+    usageOpen_ = !started.usageLanes.empty();
+    console_.PowerLanes(started.powerLanes);
     EnterState(SessionState::Running);
 }
 
@@ -519,8 +520,7 @@ void SessionCore::PauseRequestBlock(SessionState state)
     const bool warmup = IsWarmup(state);
     ReadTime();
     SetSensorDeadline();
-    auto lanes = PauseLanes();
-    console_.CutLanes(lanes);
+    console_.CutLanes(Facts().pauseLanes);
     if (warmup)
         clock_.pauseStart = Now();
     if (clock_.manualPause || warmup) {
@@ -570,8 +570,7 @@ void SessionCore::ContinueBlock(SessionState state)
     clock_.sessionEnd += d;
     clock_.stopAlertTime += d;
     ShiftTimers(d);
-    auto lanes = PowerLanes();
-    console_.PowerLanes(lanes);
+    console_.PowerLanes(Facts().powerLanes);
     if (!warmup && clock_.autoPauseEnabled)
         clock_.autoPauseTime += d + settings_.autoPausePeriod;
     EnterState(warmup ? SessionState::WarmupRunning : SessionState::Running);
@@ -581,8 +580,7 @@ void SessionCore::StopRequestBlock(SessionState state)
 {
     ReadTime();
     SetSensorDeadline();
-    auto lanes = StopLanes();
-    console_.CutLanes(lanes);
+    console_.CutLanes(Facts().stopLanes);
     EnterState(IsWarmup(state) ? SessionState::WarmupStopDelay : SessionState::StopDelay);
 }
 
@@ -618,10 +616,10 @@ void SessionCore::RestoreConsole()
 {
     using enum SessionState;
     const bool running = state_ == WarmupRunning || state_ == Running;
-    std::vector<int> on = running ? PowerLanes() : std::vector<int>{};
-    std::vector<int> off;
+    const LaneList on = running ? Facts().powerLanes : LaneList{};
+    LaneList off;
     for (int l = 1; l <= 8; ++l)
-        if (std::find(on.begin(), on.end(), l) == on.end())
+        if (!on.contains(l))
             off.push_back(l);
     console_.CutLanes(off);
     if (running)
@@ -634,9 +632,10 @@ void SessionCore::RestoreConsole()
 void SessionCore::WriteUsageRecords()
 {
     const std::string date = ports_.clock.ShortDate();
-    for (int lane : UsageLanes()) {
+    const SessionFacts facts = Facts();
+    for (int lane : facts.usageLanes) {
         SessionTime used = (Now() - UsageStart(lane)) / kTimeUnitsPerSecond;
-        ports_.usage.AppendUsageRecord(date, UsageKind(), static_cast<int>(used), lane);
+        ports_.usage.AppendUsageRecord(date, facts.usageKind, static_cast<int>(used), lane);
     }
     usageOpen_ = false;
     JournalUsage(); // at once: the records are written, the journal must not repeat them
@@ -645,9 +644,11 @@ void SessionCore::WriteUsageRecords()
 void SessionCore::RunningStints(std::vector<UsageStint>& stints) const
 {
     stints.clear();
-    if (usageOpen_)
-        for (int lane : UsageLanes())
-            stints.push_back({lane, UsageKind(), usageStart_[lane - 1], 0});
+    if (!usageOpen_)
+        return;
+    const SessionFacts facts = Facts();
+    for (int lane : facts.usageLanes)
+        stints.push_back({lane, facts.usageKind, usageStart_[lane - 1], 0});
 }
 
 void SessionCore::JournalUsage()
@@ -705,11 +706,11 @@ void SessionCore::WarmupStartBlock(SessionState)
     clock_.sessionEnd = Now() + settings_.warmup;
     clock_.stopAlertTime = clock_.sessionEnd - settings_.alertStopWarmup;
     clock_.stopAlertPending = clock_.lapsAlertPending = true;
-    for (int lane : UsageLanes())
+    const SessionFacts facts = Facts();
+    for (int lane : facts.usageLanes)
         UsageStart(lane) = Now();
-    usageOpen_ = !UsageLanes().empty();
-    auto lanes = PowerLanes();
-    console_.PowerLanes(lanes);
+    usageOpen_ = !facts.usageLanes.empty();
+    console_.PowerLanes(facts.powerLanes);
     EnterState(SessionState::WarmupRunning);
 }
 

@@ -24,6 +24,7 @@
 #include "sessions/lane_lap_timer.h"
 #include "sessions/loop_console.h"
 #include "sessions/session_ports.h"
+#include "sessions/session_facts.h"
 #include "sessions/session_record.h"
 #include "sessions/session_settings.h"
 #include "sessions/session_setup.h"
@@ -118,14 +119,8 @@ protected:
     // --- what each engine adds ---
     // Engine keys, tried before the common ones; true when the key was used.
     virtual bool EngineKey(const KeyPress&) { return false; }
-    // Lanes powered at a start or continue, cut at a pause, cut at a stop.
-    virtual std::vector<int> PowerLanes() const = 0;
-    virtual std::vector<int> PauseLanes() const = 0;
-    virtual std::vector<int> StopLanes() const = 0;
-    // Lanes whose usage records are written at the end of a warm-up or
-    // session; asked on every pass by the usage journal.
-    virtual LaneList UsageLanes() const = 0;
-    virtual int UsageKind() const = 0;
+    // The lanes, usage, length and start of the session (sessions/session_facts.h).
+    virtual SessionFacts Facts() const = 0;
     // Preparation (10) additions.
     virtual void PrepareSession() {}
     // Starting (12): lap timers reset from the session start; usage starts set.
@@ -141,20 +136,15 @@ protected:
     virtual bool LapLimitReached() const { return false; }
     // Ended (20): the engine's end work after the common part.
     virtual void EndWork() {}
-    // F10 in WarmupReady and WaitingForStart; R in AfterSession (stand-alone).
+    // F10 in WarmupReady and WaitingForStart; R in AfterSession when the
+    // facts allow it.
     virtual void CallDrivers() {}
-    virtual bool CanRestart() const { return false; }
     virtual void Restart() {}
     // Texts of the frame per state. A running pass builds them again only
     // when the state or the engine's TextVariant() (what else they show) changed.
     virtual std::string MessageLine(SessionState state) const = 0;
     virtual std::string TitleB(SessionState state) const = 0;
     virtual int TextVariant() const { return 0; }
-    // Whether this session is the first of a GP race or qualifying (it then
-    // waits for F2 in WaitingForStart).
-    virtual bool WaitsForF2() const { return false; }
-    // The session length used at the start (a qualifying bye run is shorter).
-    virtual SessionTime RunDuration() const { return settings_.duration; }
     // Where the countdown shows while a results window is open.
     virtual std::string ResultsClockText(const std::string& clockText) const { return clockText; }
     // The lanes of the live state, in the order of the screen. LiveLanesInto

@@ -1,4 +1,4 @@
-// What the session loop hands to its feed: the laps for the lap log and the
+// What the session loop hands to its feeds: the laps for the lap log and the
 // live state for the live-timing page. The live state is built in every pass
 // but handed over only when it differs from the last one handed over.
 #include "sessions/session_core.h"
@@ -70,8 +70,8 @@ void SessionCore::SetLiveStandings(std::vector<StandingPanelRow> standings)
 void SessionCore::FeedSessionStart(const LapSession& session)
 {
     penaltyInLap_ = {};
-    if (ports_.feed)
-        ports_.feed->SessionStarted(session);
+    if (ports_.laps)
+        ports_.laps->SessionStarted(session);
 }
 
 void SessionCore::FeedPass(int lane, const std::string& driver, const LaneLapTimer& timer, const PassResult& pass)
@@ -80,16 +80,16 @@ void SessionCore::FeedPass(int lane, const std::string& driver, const LaneLapTim
     penalty = penalty || pass.penalty;
     if (!pass.lapCounted)
         return;
-    if (ports_.feed)
-        ports_.feed->LapCounted({lane, driver, timer.Laps(), timer.LastLap(), timer.LastPass(), penalty,
+    if (ports_.laps)
+        ports_.laps->LapCounted({lane, driver, timer.Laps(), timer.LastLap(), timer.LastPass(), penalty,
                                  pass.bestChanged && timer.BestLap() == timer.LastLap(), timer.CurrentLapIsFirst()});
     penalty = false;
 }
 
 void SessionCore::FeedSessionEnd()
 {
-    if (ports_.feed)
-        ports_.feed->SessionEnded();
+    if (ports_.laps)
+        ports_.laps->SessionEnded();
 }
 
 // The clock a spectator sees: the remaining time while the session runs,
@@ -99,8 +99,8 @@ SessionTime SessionCore::LiveClock() const
     using enum SessionState;
     switch (state_) {
     case WarmupReady: return settings_.warmup;
-    case WaitingForStart: return clock_.countdownActive ? clock_.countdownTarget - Now() : RunDuration();
-    case Starting: return RunDuration();
+    case WaitingForStart: return clock_.countdownActive ? clock_.countdownTarget - Now() : Facts().runDuration;
+    case Starting: return Facts().runDuration;
     case WarmupPaused: case WarmupContinuing: case Paused: case Continuing:
         return clock_.sessionEnd - clock_.pauseStart;
     case AfterSession: return clock_.postSessionEnd - Now();
@@ -111,7 +111,7 @@ SessionTime SessionCore::LiveClock() const
 
 void SessionCore::PublishLive()
 {
-    if (!ports_.feed)
+    if (!ports_.live)
         return;
     // Built over the last pass's snapshot and its texts: a pass that changes
     // nothing allocates nothing.
@@ -137,7 +137,7 @@ void SessionCore::PublishLive()
         return;
     live_ = now;
     liveSent_ = true;
-    ports_.feed->Changed(live_);
+    ports_.live->Changed(live_);
 }
 
 } // namespace quen

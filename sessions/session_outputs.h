@@ -193,17 +193,24 @@ struct LiveSnapshot {
 // the rented time left), which spectators may see a little later.
 bool OnlyClocksDiffer(const LiveSnapshot& a, const LiveSnapshot& b);
 
-// Every lap and every change of the live state, as they happen. Called on
+// Every lap as it is counted (the lap log, the club database). Called on
 // the session loop's thread; an implementation must return quickly.
-class SessionFeed {
+class LapFeed {
 public:
-    virtual ~SessionFeed() = default;
+    virtual ~LapFeed() = default;
     // At the start of a session that counts laps (a new lap log).
     virtual void SessionStarted(const LapSession& session) = 0;
     virtual void LapCounted(const CountedLap& lap) = 0;
     // After the session's end work (its report written).
     virtual void SessionEnded() = 0;
-    // Only when the snapshot differs from the one handed over before.
+};
+
+// Every change of the live state (the live-timing page), only when the
+// snapshot differs from the one handed over before. Called on the session
+// loop's thread; an implementation must return quickly.
+class LiveFeed {
+public:
+    virtual ~LiveFeed() = default;
     virtual void Changed(const LiveSnapshot& snapshot) = 0;
 };
 

@@ -27,7 +27,8 @@ struct SessionPorts {
     ConsoleTransport& console; // the lap-counting console
     // Called at the top of every pass; empty: the console link monitor.
     std::function<void()> linkTick;
-    SessionFeed* feed = nullptr; // lap log and live timing; none: nothing fed
+    LapFeed* laps = nullptr;   // lap log and club database; none: no lap handed over
+    LiveFeed* live = nullptr;  // live timing; none: no live state built
     FileProblems* fileProblems = nullptr; // files not written, told on the message line
     LapNotices* notices = nullptr; // records and personal bests; none: nothing told
 };

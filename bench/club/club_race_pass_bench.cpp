@@ -49,7 +49,7 @@ struct ClubRace {
         console = link.get();
         SetConsole(std::move(link));
         SessionPorts ports = h.Ports();
-        ports.feed = feed.get();
+        ports.laps = feed.get();
         ports.notices = feed.get();
         engine = std::make_unique<RaceEngine>(view, ports);
         engine->Load(ConfiguredRaceSetup());

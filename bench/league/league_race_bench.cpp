@@ -232,7 +232,7 @@ void BM_LeagueRaceOnPty(benchmark::State& state)
     OverlayWindowsPtr overlays = MakeOverlayWindows();
     SessionScreens sessions(
         SessionServices{announcer, usage, results, records, pcClock, ProcessConsole(), {},
-                        spectatorCount >= 0 ? &league : nullptr},
+                        spectatorCount >= 0 ? &league : nullptr, spectatorCount >= 0 ? &league : nullptr},
         *overlays);
     RaceScreen& page = sessions.RacePage();
     RaceEngine& race = sessions.Race();

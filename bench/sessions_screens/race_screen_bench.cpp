@@ -215,7 +215,7 @@ void BM_RunningRaceOnPty(benchmark::State& state)
     }
     OverlayWindowsPtr overlays = MakeOverlayWindows();
     SessionScreens sessions(
-        SessionServices{announcer, usage, results, records, pcClock, ProcessConsole(), {},
+        SessionServices{announcer, usage, results, records, pcClock, ProcessConsole(), {}, nullptr,
                         spectatorCount >= 0 ? &live : nullptr},
         *overlays);
     RaceScreen& page = sessions.RacePage();

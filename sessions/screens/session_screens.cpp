@@ -20,8 +20,8 @@ constexpr int kQualifyingMode = 0, kRaceMode = 1, kPracticeMode = 2;
 
 SessionPorts PortsFor(MailboxPage& page, SessionPrompts& prompts, const SessionServices& s)
 {
-    return SessionPorts{page.Mailbox(), s.announcer, prompts,  s.usage, s.results,      s.records, s.clock,
-                        s.console,      s.linkTick,  s.feed,   s.fileProblems, s.notices};
+    return SessionPorts{page.Mailbox(), s.announcer, prompts, s.usage, s.results,      s.records, s.clock,
+                        s.console,      s.linkTick,  s.laps,  s.live,  s.fileProblems, s.notices};
 }
 
 // One session screen with everything around it.

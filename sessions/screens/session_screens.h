@@ -27,7 +27,8 @@ class PcClock;
 class PracticeScreen;
 class QualifyingScreen;
 class RaceScreen;
-class SessionFeed;
+class LapFeed;
+class LiveFeed;
 class FileProblems;
 class LapNotices;
 class NameRegister;
@@ -43,7 +44,8 @@ struct SessionServices {
     const PcClock& clock;
     ConsoleTransport& console;      // the lap-counting console
     std::function<void()> linkTick; // empty: the console link monitor
-    SessionFeed* feed = nullptr;    // lap log and live timing
+    LapFeed* laps = nullptr;        // lap log and club database
+    LiveFeed* live = nullptr;       // live timing
     FileProblems* fileProblems = nullptr; // told during the session and in a box at its end
     LapNotices* notices = nullptr;        // records and personal bests
     const NameRegister* names = nullptr;  // type-ahead in the names windows

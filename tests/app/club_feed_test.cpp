@@ -43,7 +43,7 @@ struct ClubRace {
     SessionPorts Ports()
     {
         return SessionPorts{h.keys,    h.announcer,      h.prompts, h.usage, results,   h.records,
-                            h.pcClock, ProcessConsole(), [] {},    &feed,   &problems, &feed};
+                            h.pcClock, ProcessConsole(), [] {},    &feed,   nullptr,   &problems, &feed};
     }
     // Every lane crosses once, lap apart, lane 1 faster by `lead`.
     void Round(SessionTime lap, SessionTime lead = 0)

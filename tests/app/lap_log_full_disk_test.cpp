@@ -45,7 +45,7 @@ TEST(LapLogOnAFullDisk, TheSessionSaysSoAtOnceAndNoLapIsLost)
         FileProblems problems;
         LapLogFeed feed(&problems, 20ms);
         SessionPorts ports = h.Ports();
-        ports.feed = &feed;
+        ports.laps = &feed;
         ports.fileProblems = &problems;
         FakeRaceView view;
         RaceEngine engine(view, ports);

@@ -95,7 +95,7 @@ void RaceInChild(double at, const std::function<void()>& during, const std::func
     FileProblems problems;
     UsageFileRecorder recorder(&problems);
     SessionPorts ports{h.keys,    h.announcer,      h.prompts, recorder, h.results, h.records,
-                       h.pcClock, ProcessConsole(), [] {},    nullptr,  &problems};
+                       h.pcClock, ProcessConsole(), [] {},    nullptr,  nullptr,   &problems};
     FakeRaceView view;
     RaceEngine engine(view, ports);
     engine.Load(ConfiguredRaceSetup());

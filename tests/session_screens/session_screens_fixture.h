@@ -48,7 +48,7 @@ public:
         overlays = MakeOverlayWindows();
         sessions = std::make_unique<SessionScreens>(
             SessionServices{announcer, usage, results, records, pcClock, ProcessConsole(), [] {}, nullptr, nullptr,
-                            nullptr, names},
+                            nullptr, nullptr, names},
             *overlays);
     }
     ~ScreensFixture()

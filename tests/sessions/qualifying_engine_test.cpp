@@ -84,17 +84,14 @@ protected:
     bool RunToState(SessionState state) { return RunUntil(h, engine, [&] { return engine.State() == state; }); }
 
     // Keeps the live state last handed over.
-    struct LastLive final : SessionFeed {
-        void SessionStarted(const LapSession&) override {}
-        void LapCounted(const CountedLap&) override {}
-        void SessionEnded() override {}
+    struct LastLive final : LiveFeed {
         void Changed(const LiveSnapshot& s) override { last = s; }
         LiveSnapshot last;
     };
     SessionPorts PortsWithLive()
     {
         SessionPorts ports = h.Ports();
-        ports.feed = &live;
+        ports.live = &live;
         return ports;
     }
 

@@ -41,7 +41,7 @@ private:
 };
 
 // Takes the lap log and live state as the program's feed does, keeping nothing.
-class QuietFeed final : public SessionFeed {
+class QuietFeed final : public LapFeed, public LiveFeed {
 public:
     void SessionStarted(const LapSession&) override {}
     void LapCounted(const CountedLap&) override {}
@@ -50,9 +50,11 @@ public:
     long changes = 0;
 };
 
-inline SessionPorts WithFeed(SessionPorts ports, SessionFeed* feed)
+template <class Feed>
+SessionPorts WithFeed(SessionPorts ports, Feed* feed)
 {
-    ports.feed = feed;
+    ports.laps = feed;
+    ports.live = feed;
     return ports;
 }
 

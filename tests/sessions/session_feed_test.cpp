@@ -12,7 +12,7 @@
 namespace quen::testing {
 namespace {
 
-class RecordingFeed final : public SessionFeed {
+class RecordingFeed final : public LapFeed, public LiveFeed {
 public:
     void SessionStarted(const LapSession& s) override
     {
@@ -39,7 +39,8 @@ protected:
     SessionPorts Ports()
     {
         SessionPorts ports = h.Ports();
-        ports.feed = &feed;
+        ports.laps = &feed;
+        ports.live = &feed;
         return ports;
     }
     SessionHarness h;
