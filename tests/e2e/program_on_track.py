@@ -16,28 +16,13 @@ import threading
 import time
 import tty
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from e2e_rig import (Failure, check, end_processes, focused_window, press, spawn, start_xvfb,  # noqa: E402,F401
+                     type_text, wait_for)
+
 SENSOR3 = (510 + 21, 289 + 16)  # centre of sensor indicator 3 on the tests page
 RELAY3 = (510 + 21, 328 + 16)
 RED, WHITE = "#ff0000", "#ffffff"
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_for(what, predicate, timeout=60.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise Failure("timed out waiting for " + what)
 
 
 class Rig:
@@ -57,24 +42,11 @@ class Rig:
 
     # --- the pieces -------------------------------------------------------
     def start_xvfb(self, size="1024x768"):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24",
-                                 "-nolisten", "tcp"], pass_fds=(write_end,),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        self.procs.append(xvfb)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read_end, 16)
-            check(chunk, "Xvfb did not start")
-            number += chunk
-        os.close(read_end)
-        self.env["DISPLAY"] = ":" + number.decode().strip()
+        start_xvfb(self.procs, self.env, size)
 
     def start_sim(self):
-        self.sim = subprocess.Popen([self.args.sim, "--link", self.link, "--verbose"], stdin=subprocess.PIPE,
-                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, bufsize=1)
-        self.procs.append(self.sim)
+        self.sim = spawn(self.procs, [self.args.sim, "--link", self.link, "--verbose"], None, stdin=subprocess.PIPE,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, bufsize=1)
         self.sim.stdout.readline()
         threading.Thread(target=self._read_sim, daemon=True).start()
         wait_for("the console link", lambda: os.path.exists(self.link))
@@ -117,9 +89,8 @@ class Rig:
                      "[live_timing]\r\nenabled=1\r\naddress=127.0.0.1\r\nport=0\r\n" % self.link).encode())
 
     def start_program(self):
-        self.program = subprocess.Popen([self.args.program, "--folder", self.folder], env=self.env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        self.procs.append(self.program)
+        self.program = spawn(self.procs, [self.args.program, "--folder", self.folder], self.env,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         logs = os.path.join(self.folder, "logs")
         self.log_file = wait_for("the day's log", lambda: next(
             (os.path.join(logs, n) for n in os.listdir(logs)), None) if os.path.isdir(logs) else None)
@@ -132,12 +103,7 @@ class Rig:
     # after the key that opens it: every key waits for its window.
     def focus(self):
         """(id, name) of the window that has the keyboard; names are empty for the untitled boxes."""
-        out = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], env=self.env, capture_output=True,
-                             text=True)
-        ids = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True)
-        if out.returncode != 0 or ids.returncode != 0 or not ids.stdout.strip():
-            return None
-        return ids.stdout.strip(), out.stdout.strip()
+        return focused_window(self.env)
 
     def focus_named(self, name):
         f = self.focus()
@@ -170,11 +136,11 @@ class Rig:
 
     def keys(self, *names, pause=0.4):
         for name in names:
-            subprocess.run(["xdotool", "key", "--delay", "60", name], env=self.env, check=True)
+            press(self.env, name, delay=60)
             time.sleep(pause)
 
     def type(self, text):
-        subprocess.run(["xdotool", "type", "--delay", "60", text], env=self.env, check=True)
+        type_text(self.env, text, delay=60)
         time.sleep(0.3)
 
     def shot(self, name, *points):
@@ -188,13 +154,7 @@ class Rig:
         return self.program.poll() is None
 
     def close(self):
-        for p in reversed(self.procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
+        end_processes(self.procs, wait=5)
 
 
 def scenario(rig):

@@ -10,7 +10,6 @@ status) with a generous time-out; nothing relies on a fixed delay.
 import argparse
 import configparser
 import csv
-import ctypes
 import glob
 import html.parser
 import io
@@ -28,34 +27,13 @@ import urllib.parse
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from e2e_rig import (Failure, check, die_with_test, end_processes, focused_name, press,  # noqa: E402,F401
+                     spawn, start_xvfb, wait_for, window_names)
 from xwd_to_png import xwd_to_png  # noqa: E402
 
 SPEED = 20  # console clock against real time
 BOX = "quenvarith"  # the name the toolkit gives a window without a title: message box, dialogs
-TIMEOUT = 60.0
-
-
-class Failure(Exception):
-    pass
-
-
-def wait_for(what, condition, timeout=TIMEOUT, interval=0.02):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(interval)
-    raise Failure(f"timed out waiting for {what}")
-
-
-LIBC = ctypes.CDLL(None, use_errno=True)
-
-
-def die_with_test():
-    """In the child before it runs: killed when the test ends, even by a
-    time-out, so no program of it goes on holding a console link."""
-    LIBC.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
 
 class Rig:
@@ -116,25 +94,10 @@ class Rig:
 
     def spawn(self, command, **options):
         """A process of the rig, ended with it, and killed with the test should the test die."""
-        process = subprocess.Popen(command, env=self.env, preexec_fn=die_with_test, **options)
-        self.procs.append(process)
-        return process
+        return spawn(self.procs, command, self.env, **options)
 
     def start_x(self):
-        r, w = os.pipe()
-        # -noreset: the server does not reset when its last client leaves, so
-        # a program started again right after the last one ended finds it.
-        self.spawn(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
-                   pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(r, 16)
-            if not chunk:
-                raise Failure("Xvfb did not start")
-            number += chunk
-        os.close(r)
-        self.env["DISPLAY"] = ":" + number.decode().strip()
+        start_xvfb(self.procs, self.env)
 
     def start_sim(self, auto_laps):
         """A simulator on the console link (a new one replaces the link of the last)."""
@@ -165,9 +128,7 @@ class Rig:
         return text
 
     def windows(self):
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname", "%@"],
-                             env=self.env, capture_output=True, text=True).stdout
-        return out.splitlines()
+        return window_names(self.env)
 
     def visible_windows(self):
         """Every visible window, named or not (the boxes have no name)."""
@@ -183,9 +144,7 @@ class Rig:
 
     def focused(self):
         """The name of the window that has the keyboard (BOX for the untitled boxes and dialogs)."""
-        out = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], env=self.env, capture_output=True,
-                             text=True)
-        return out.stdout.strip() if out.returncode == 0 else None
+        return focused_name(self.env)
 
     def has_keyboard(self, name):
         """Keys typed now go to the window of that name (a loaded machine may
@@ -213,7 +172,7 @@ class Rig:
         return relays, passes
 
     def key(self, *keys):
-        subprocess.run(["xdotool", "key", "--delay", "30", *keys], env=self.env, check=True)
+        press(self.env, *keys)
 
     def type(self, text):
         subprocess.run(["xdotool", "type", "--delay", "30", text], env=self.env, check=True)
@@ -299,13 +258,7 @@ class Rig:
                 self.program.wait(timeout=20)
             except subprocess.TimeoutExpired:
                 self.program.kill()
-        for p in reversed(self.procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
+        end_processes(self.procs)
         if self.dead_master is not None:
             os.close(self.dead_master)
         shutil.rmtree(self.dir, ignore_errors=True)
@@ -332,11 +285,6 @@ class Table(html.parser.HTMLParser):
     def handle_data(self, data):
         if self.cell is not None:
             self.cell += data
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 # --- the scenarios ---
