@@ -11,6 +11,7 @@ Usage: league_page_e2e.py --tool league_publish_tool --artifacts DIR
 import argparse
 import os
 import shutil
+import random
 import socket
 import subprocess
 import sys
@@ -22,9 +23,20 @@ from selenium.webdriver.chrome.service import Service
 
 
 def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+    # Below the kernel's ephemeral range, free on every interface (the broker's
+    # WebSocket listener takes them all), so no client socket of a test beside
+    # this one takes it before the broker binds it.
+    while True:
+        port = random.randint(20000, 32000)
+        try:
+            for family, host in ((socket.AF_INET, "0.0.0.0"), (socket.AF_INET6, "::")):
+                with socket.socket(family) as s:
+                    if family == socket.AF_INET6:
+                        s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 1)
+                    s.bind((host, port))
+            return port
+        except OSError:
+            continue
 
 
 def wait_for(what, check, seconds=15):
@@ -51,17 +63,24 @@ def main():
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="quen-league-page-")
-    plain, ws = free_port(), free_port()
-    conf = os.path.join(work, "mosquitto.conf")
-    with open(conf, "w") as f:
-        user = os.environ.get("USER") or "root"
-        f.write(f"user {user}\nallow_anonymous true\nlistener {plain} 127.0.0.1\n"
-                f"listener {ws}\nprotocol websockets\n")
     log = open(os.path.join(work, "broker.log"), "w")
-    broker = subprocess.Popen(["mosquitto", "-c", conf, "-v"], stdout=log, stderr=subprocess.STDOUT)
+    conf = os.path.join(work, "mosquitto.conf")
     driver = None
+    broker = None
     try:
-        wait_for("the broker", lambda: accepts(plain) and accepts(ws))
+        # A port can still be taken before the broker binds it: new ports then.
+        for attempt in range(5):
+            plain, ws = free_port(), free_port()
+            with open(conf, "w") as f:
+                user = os.environ.get("USER") or "root"
+                f.write(f"user {user}\nallow_anonymous true\nlistener {plain} 127.0.0.1\n"
+                        f"listener {ws}\nprotocol websockets\n")
+            broker = subprocess.Popen(["mosquitto", "-c", conf, "-v"], stdout=log, stderr=subprocess.STDOUT)
+            if wait_for("the broker", lambda: broker.poll() is not None or (accepts(plain) and accepts(ws))) \
+                    and broker.poll() is None:
+                break
+        else:
+            raise AssertionError("the broker did not start: " + open(os.path.join(work, "broker.log")).read())
         for track, name in (("club-a", "ANA"), ("club-b", "BIA")):
             folder = os.path.join(work, track)
             os.makedirs(folder)
@@ -71,7 +90,9 @@ def main():
 
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
-        for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")  # Chromium refuses to start as root without it
+        for arg in ("--headless=new", "--disable-gpu", "--disable-dev-shm-usage",
                     f"--user-data-dir={os.path.join(work, 'profile')}"):
             options.add_argument(arg)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
@@ -112,8 +133,9 @@ def main():
     finally:
         if driver:
             driver.quit()
-        broker.kill()
-        broker.wait()
+        if broker:
+            broker.kill()
+            broker.wait()
         log.close()
         shutil.rmtree(work, ignore_errors=True)
 

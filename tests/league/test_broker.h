@@ -40,6 +40,7 @@ public:
     std::string Log() const;
 
 private:
+    void WriteConfiguration();
     void Launch();
     std::filesystem::path folder_;
     bool anonymous_;

@@ -9,6 +9,7 @@ wider than the window, and every best-lap label must stand inside its box,
 clear of every other box and inside the picture. Prints what it measured;
 the exit status is 1 when something failed.
 """
+import os
 import pathlib
 import shutil
 import sys
@@ -46,7 +47,9 @@ def measure(page, screenshot):
     profile = tempfile.mkdtemp(prefix="quen-chart-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
-    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--hide-scrollbars",
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")  # Chromium refuses to start as root without it
+    for arg in ("--headless=new", "--disable-gpu", "--disable-dev-shm-usage", "--hide-scrollbars",
                 f"--user-data-dir={profile}"):
         options.add_argument(arg)
     # A phone: without the page's viewport line it would lay out 980 px wide.
