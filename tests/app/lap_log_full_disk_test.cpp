@@ -15,6 +15,7 @@
 #include <numeric>
 #include <gtest/gtest.h>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace quen::testing {
@@ -69,6 +70,9 @@ TEST(LapLogOnAFullDisk, TheSessionSaysSoAtOnceAndNoLapIsLost)
             while (!toldInRed && std::chrono::steady_clock::now() < until && engine.Now() - start < 60 * 10000) {
                 engine.Pass();
                 h.clock.Advance(100);
+                // A pass a millisecond of real time: on a busy machine the
+                // writer's thread gets its turn before the race's time is up.
+                std::this_thread::sleep_for(1ms);
                 toldInRed = view.alert && view.messages.find(told) == 0;
             }
             ASSERT_TRUE(RunUntil(h, engine, at(60)));
