@@ -8,6 +8,7 @@
 // Lanes 1-7 carry simulated cars; lane 8's crossings are sent to the
 // simulator by hand so each one's moment is known.
 #include "app/system_pc_clock.h"
+#include "bench/support/child_processes.h"
 #include "console/console_link.h"
 #include "console/serial_transport.h"
 #include "foundation/configuration.h"
@@ -41,71 +42,9 @@ namespace {
 using namespace quen;
 using Clock = std::chrono::steady_clock;
 
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// A child program with its standard input and output on pipes to us.
-bool StartChild(std::vector<std::string> args, pid_t& pid, FILE*& input, FILE*& output)
-{
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0)
-        return false;
-    pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        close(in[1]);
-        close(out[0]);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    input = fdopen(in[1], "w");
-    output = fdopen(out[0], "r");
-    return input && output;
-}
-
-// The simulator as a child: its terminal path, its control line.
-struct Simulator {
-    pid_t pid = -1;
-    FILE* control = nullptr;
-    std::string terminal;
-
-    bool Start(const std::string& link)
-    {
-        FILE* reply = nullptr;
-        if (!StartChild({QUEN_CONSOLE_SIM, "--link", link, "--auto-laps", "3,3.1,3.2,3.3,3.4,3.5,3.6,0", "--speed", "1"},
-                        pid, control, reply))
-            return false;
-        char line[512] = {};
-        if (!fgets(line, sizeof line, reply))
-            return false;
-        terminal = link;
-        return true;
-    }
-    void Cross(int sensor)
-    {
-        std::fprintf(control, "pass %d\n", sensor);
-        std::fflush(control);
-    }
-    ~Simulator()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
+using bench::CpuSeconds;
+using bench::Simulator;
+using bench::StartChild;
 
 // A process of quen-live-clients: N WebSocket spectators on the live page's
 // socket, each from an address of its own, or a flood of N half-open
