@@ -8,7 +8,7 @@
 // Lanes 1-7 carry simulated cars; lane 8's crossings are sent to the
 // simulator by hand so each one's moment is known.
 #include "app/system_pc_clock.h"
-#include "bench/support/child_processes.h"
+#include "bench/support/race_bench_harness.h"
 #include "console/console_link.h"
 #include "console/serial_transport.h"
 #include "foundation/configuration.h"
@@ -43,6 +43,7 @@ using namespace quen;
 using Clock = std::chrono::steady_clock;
 
 using bench::CpuSeconds;
+using bench::Percentile;
 using bench::Simulator;
 using bench::StartChild;
 
@@ -88,31 +89,9 @@ private:
     }
 };
 
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
-}
-
 void BM_RunningRaceOnPty(benchmark::State& state)
 {
-    Config().OpenInMemory();
-    Config().WriteAllDefaults();
-    Config().LoadParameters();
-    LoadColors();
-    LoadLanes();
-    auto set = [](const char* key, const char* value) {
-        Config().Store().Write("parameters", key, value);
-        Config().LoadParameters();
-    };
-    set("time_session_interval", "1");
-    set("time_session_race", "3600");
-    set("enable_sound_common", "0");
-    set("enable_voice_common", "0");
-    // Lane 8 is crossed by hand every 0.7 s: a minimal lap below that.
-    set("time_lap_minimal", "600");
+    bench::UseRaceSettings();
 
     char folder[] = "/tmp/quen-bench-XXXXXX";
     if (!mkdtemp(folder)) {

@@ -1,9 +1,13 @@
 // What the benchmarks that race against the simulated console share: the
-// process's CPU time, a child program on pipes, and the simulated console as
-// a child with its control line. QUEN_CONSOLE_SIM names the simulator's
+// settings of their race, the process's CPU time, a child program on pipes,
+// the simulated console as a child with its control line, and percentiles. QUEN_CONSOLE_SIM names the simulator's
 // executable (the benchmark's target defines it).
 #pragma once
 
+#include "foundation/configuration.h"
+#include "foundation/lanes.h"
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -13,6 +17,34 @@
 #include <vector>
 
 namespace quen::bench {
+
+// An hour's race that starts a second after the screen opens, silent, with a
+// minimal lap below the 0.7 s at which lane 8 is crossed by hand.
+inline void UseRaceSettings()
+{
+    Config().OpenInMemory();
+    Config().WriteAllDefaults();
+    Config().LoadParameters();
+    LoadColors();
+    LoadLanes();
+    auto set = [](const char* key, const char* value) {
+        Config().Store().Write("parameters", key, value);
+        Config().LoadParameters();
+    };
+    set("time_session_interval", "1");
+    set("time_session_race", "3600");
+    set("enable_sound_common", "0");
+    set("enable_voice_common", "0");
+    set("time_lap_minimal", "600");
+}
+
+inline double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
 
 inline double CpuSeconds()
 {
