@@ -7,13 +7,12 @@ crossings and the lap log.
     club_night_e2e.py night --program P --sim S --artifacts DIR
 """
 import glob
-import html.parser
 import os
 import sqlite3
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e_sessions"))
-from session_e2e import check, run_scenarios, wait_for  # noqa: E402
+from session_e2e import Table, check, run_scenarios, wait_for  # noqa: E402
 from gp_e2e import Session, read_ini  # noqa: E402
 
 GP_CONFIG = ("[config]\r\nname=CLUB CUP\r\ndate=03/01/2027\r\ntime_qualifying_warmup=0\r\n"
@@ -25,29 +24,6 @@ GP_CONFIG = ("[config]\r\nname=CLUB CUP\r\ndate=03/01/2027\r\ntime_qualifying_wa
 def database(rig, sql):
     with sqlite3.connect(f"file:{os.path.join(rig.folder, 'club.db')}?mode=ro", uri=True) as db:
         return db.execute(sql).fetchall()
-
-
-class Rows(html.parser.HTMLParser):
-    """The table rows of a page, cells as text."""
-
-    def __init__(self):
-        super().__init__()
-        self.rows, self.cell = [], None
-
-    def handle_starttag(self, tag, attrs):
-        if tag == "tr":
-            self.rows.append([])
-        elif tag in ("td", "th"):
-            self.cell = ""
-
-    def handle_endtag(self, tag):
-        if tag in ("td", "th") and self.cell is not None:
-            self.rows[-1].append(self.cell.strip())
-            self.cell = None
-
-    def handle_data(self, data):
-        if self.cell is not None:
-            self.cell += data
 
 
 def race_with_names(rig, s):
@@ -113,7 +89,7 @@ def records_in_viewer(rig, s):
     rig.key("F8")
     wait_for("the records page in the viewer", rig.window_shown("Quenvarith - viewer"))
     s.shot("club_records_viewer")
-    page = Rows()
+    page = Table()
     with open(os.path.join(rig.folder, "html", "records", "records.HTM"), encoding="utf-8") as f:
         page.feed(f.read())
     overall = [row for row in page.rows if row and row[0] == "All"]
