@@ -1,6 +1,6 @@
 #include "announce/time_to_speech.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 
 namespace quen {
 

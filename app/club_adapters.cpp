@@ -2,7 +2,7 @@
 
 #include "announce/announcer.h"
 #include "club/driver_key.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/formats.h"
 #include "foundation/lanes.h"
 #include "foundation/short_date.h"

@@ -2,7 +2,7 @@
 
 #include "app/club_adapters.h"
 #include "club/gp_import.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/short_date.h"
 #include "foundation/text_codec.h"

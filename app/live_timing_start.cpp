@@ -1,6 +1,6 @@
 #include "app/live_timing_start.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/message_texts.h"
 #include "live/live_page.h"

@@ -15,7 +15,7 @@
 #include "console/commands.h"
 #include "console/console_startup.h"
 #include "foundation/atomic_file.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/folder_lock.h"
 #include "foundation/program_folder.h"

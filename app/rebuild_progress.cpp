@@ -1,6 +1,6 @@
 #include "app/rebuild_progress.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"

@@ -1,7 +1,7 @@
 #include "app/records_entry.h"
 
 #include "app/club_night.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/keys.h"
 #include "foundation/text_codec.h"
 #include "results/screens/viewer_page.h"

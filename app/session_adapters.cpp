@@ -2,7 +2,7 @@
 
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/message_texts.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"

@@ -5,7 +5,7 @@
 #include "console/port_finder.h"
 #include "console/serial_transport.h"
 #include "console/usb_transport.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
 #include "foundation/message_texts.h"

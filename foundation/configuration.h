@@ -3,6 +3,7 @@
 // build their own or reset the shared one with OpenInMemory().
 #pragma once
 
+#include "foundation/config_lookups.h"
 #include "foundation/ini_store.h"
 #include "foundation/name_index.h"
 
@@ -67,22 +68,9 @@ private:
 
 Configuration& Config();
 
-// The program-wide lookups, as every module calls them.
-std::string GetParameter(std::string_view key);
+// The program-wide store operations beside the lookups of config_lookups.h.
 bool SetParameter(std::string_view key, std::string_view value);
 void LoadParameters();
-std::string LanguageText(std::string_view key);
-// LanguageText in capitals, as titles, captions and column heads show it.
-std::string UpperText(std::string_view key);
 void LoadLanguage();
-
-// The club's web address for reports and printouts: the text of word_url,
-// or empty while it is still the placeholder a fresh installation has.
-std::string ClubWebAddress();
-
-// A flag that switches a feature on: exactly "1".
-bool FlagOn(std::string_view key);
-// A password prompt flag: skipped only when exactly "0".
-bool PasswordAsked(std::string_view key);
 
 } // namespace quen

@@ -1,7 +1,7 @@
 #include "foundation/message_texts.h"
 
 #include "foundation/builtin_tables.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 
 #include <cerrno>

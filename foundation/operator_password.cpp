@@ -1,5 +1,6 @@
 #include "foundation/operator_password.h"
 
+#include "foundation/configuration.h"
 #include "foundation/message_texts.h"
 #include "foundation/password_digest.h"
 

@@ -1,12 +1,12 @@
 // The operator password kept as `password` of section misc in config.ini.
 #pragma once
 
-#include "foundation/configuration.h"
-
 #include <string>
 #include <string_view>
 
 namespace quen {
+
+class Configuration;
 
 // True when the typed text is the password. A right password still stored in
 // an older form is stored anew in the current one (a failed write keeps the

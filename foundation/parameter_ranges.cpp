@@ -1,6 +1,6 @@
 #include "foundation/parameter_ranges.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/formats.h"
 #include "foundation/text_codec.h"
 

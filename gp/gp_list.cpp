@@ -1,7 +1,7 @@
 #include "gp/gp_list.h"
 
 #include "foundation/atomic_file.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/message_texts.h"
 #include "foundation/text_codec.h"
 #include "gp/format/gp_file.h"

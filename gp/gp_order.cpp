@@ -1,6 +1,6 @@
 #include "gp/gp_order.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "gp/format/gp_names.h"
 #include "gp/format/gp_values.h"
 #include "gp/gp_change.h"

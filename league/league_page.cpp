@@ -1,6 +1,6 @@
 #include "league/league_page.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "league/league_publisher.h"
 
 #include "foundation/atomic_file.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/message_texts.h"
 #include "foundation/short_date.h"

@@ -1,6 +1,6 @@
 #include "live/live_chart.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 
 namespace quen {

@@ -1,6 +1,6 @@
 #include "live/live_page.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "live/live_json.h"
 #include "results/reports/html_page.h"

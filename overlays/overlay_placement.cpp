@@ -1,6 +1,6 @@
 #include "overlays/overlay_placement.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
 

@@ -1,7 +1,7 @@
 #include "rental/usage_prune.h"
 
 #include "foundation/atomic_file.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
 #include "foundation/text_codec.h"

@@ -1,6 +1,6 @@
 #include "rental/usage_report.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/formats.h"
 #include "foundation/ini_store.h"
 #include "foundation/lanes.h"

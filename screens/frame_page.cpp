@@ -1,6 +1,6 @@
 #include "screens/frame_page.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
 #include "screens/page_scale.h"

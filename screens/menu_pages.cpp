@@ -1,7 +1,7 @@
 #include "screens/menu_pages.h"
 
 #include "console/commands.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
 #include "foundation/startup.h"

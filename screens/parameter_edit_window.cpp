@@ -1,6 +1,6 @@
 #include "screens/parameter_edit_window.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"

@@ -3,7 +3,7 @@
 #include "announce/announcer.h"
 #include "console/commands.h"
 #include "console/link_monitor.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
 #include "screens/qt_text.h"

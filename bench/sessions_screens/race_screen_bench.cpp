@@ -11,7 +11,7 @@
 #include "bench/support/race_bench_harness.h"
 #include "console/console_link.h"
 #include "console/serial_transport.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/lanes.h"
 #include "live/live_page.h"
 #include "live/live_server.h"

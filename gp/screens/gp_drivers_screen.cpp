@@ -1,7 +1,7 @@
 #include "gp/screens/gp_drivers_screen.h"
 
 #include "announce/announcer.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "gp/format/gp_names.h"
 #include "gp/gp_drivers.h"

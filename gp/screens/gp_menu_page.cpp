@@ -1,6 +1,6 @@
 #include "gp/screens/gp_menu_page.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "gp/screens/list_screen.h"
 #include "screens/menu_pages.h"

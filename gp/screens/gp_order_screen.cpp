@@ -1,6 +1,6 @@
 #include "gp/screens/gp_order_screen.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "gp/screens/lane_sample.h"
 #include "results/listings/gp_listings.h"

@@ -1,6 +1,6 @@
 #include "gp/screens/gp_qualifying_menu.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "gp/gp_order.h"
 #include "gp/screens/gp_order_screen.h"

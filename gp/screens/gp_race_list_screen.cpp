@@ -1,6 +1,6 @@
 #include "gp/screens/gp_race_list_screen.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
 #include "gp/format/gp_names.h"

@@ -1,6 +1,6 @@
 #include "gp/screens/gp_race_menu.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
 #include "gp/gp_race_run.h"

@@ -1,6 +1,6 @@
 #include "gp/screens/gp_run_menu.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "gp/screens/gp_option_box.h"
 #include "gp/screens/list_screen.h"
 #include "screens/menu_pages.h"

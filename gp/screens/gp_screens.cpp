@@ -1,6 +1,6 @@
 #include "gp/screens/gp_screens.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "gp/screens/gp_driver_values_screen.h"
 #include "gp/screens/gp_drivers_screen.h"

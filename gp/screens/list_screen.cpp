@@ -1,6 +1,6 @@
 #include "gp/screens/list_screen.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/text_codec.h"
 #include "gp/format/gp_file.h"

@@ -1,6 +1,6 @@
 #include "gp/screens/race_assistant_dialog.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"

@@ -1,6 +1,6 @@
 #include "gp/screens/register_picker.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "screens/name_register.h"
 #include "screens/qt_text.h"

@@ -1,6 +1,6 @@
 #include "rental/screens/usage_page.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/keys.h"
 #include "foundation/text_codec.h"
 #include "screens/menu_pages.h"

@@ -1,7 +1,7 @@
 #include "results/laps/lap_chart.h"
 
 #include "foundation/atomic_file.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/formats.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"

@@ -1,6 +1,6 @@
 #include "results/listings/gp_listings.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/formats.h"
 #include "foundation/ini_store.h"
 #include "foundation/lanes.h"

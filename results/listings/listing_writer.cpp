@@ -1,7 +1,7 @@
 #include "foundation/atomic_file.h"
 #include "results/listings/listing_writer.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/short_date.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"

@@ -1,6 +1,6 @@
 #include "results/listings/season_listing.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/formats.h"
 #include "foundation/message_texts.h"
 #include "foundation/text_codec.h"

@@ -1,7 +1,7 @@
 #include "results/listings/text_port.h"
 
 #include "foundation/atomic_file.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/message_texts.h"
 #include "foundation/text_codec.h"
 #include "foundation/unique_fd.h"

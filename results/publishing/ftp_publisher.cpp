@@ -1,6 +1,6 @@
 #include "results/publishing/ftp_publisher.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
 #include "foundation/message_texts.h"

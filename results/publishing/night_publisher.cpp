@@ -1,6 +1,6 @@
 #include "results/publishing/night_publisher.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/text_codec.h"
 

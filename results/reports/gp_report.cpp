@@ -1,6 +1,6 @@
 #include "results/reports/gp_report.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/formats.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"

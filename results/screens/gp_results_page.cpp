@@ -1,6 +1,6 @@
 #include "results/screens/gp_results_page.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "gp/format/gp_file.h"
 #include "gp/format/gp_names.h"

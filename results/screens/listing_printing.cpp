@@ -1,6 +1,6 @@
 #include "results/screens/listing_printing.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/message_texts.h"
 #include "results/listings/listing_writer.h"
 #include "results/listings/text_port.h"

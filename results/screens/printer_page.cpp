@@ -1,6 +1,6 @@
 #include "results/screens/printer_page.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/text_codec.h"
 #include "results/listings/listing_writer.h"

@@ -1,6 +1,6 @@
 #include "results/screens/results_page.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "screens/screen_style.h"
 

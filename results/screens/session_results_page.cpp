@@ -1,6 +1,6 @@
 #include "results/screens/session_results_page.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/formats.h"
 #include "foundation/text_codec.h"
 #include "gp/format/gp_file.h"

@@ -1,7 +1,7 @@
 #include "results/screens/viewer_page.h"
 
 #include "foundation/atomic_file.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/text_codec.h"
 #include "results/publishing/ftp_publisher.h"

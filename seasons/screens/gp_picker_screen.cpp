@@ -1,6 +1,6 @@
 #include "seasons/screens/gp_picker_screen.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "gp/gp_list.h"
 

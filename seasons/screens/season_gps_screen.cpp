@@ -1,6 +1,6 @@
 #include "seasons/screens/season_gps_screen.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/message_texts.h"
 #include "foundation/text_codec.h"
 #include "gp/format/gp_file.h"

@@ -1,6 +1,6 @@
 #include "seasons/screens/season_list_screen.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "screens/message_box.h"
 #include "seasons/screens/season_gps_screen.h"

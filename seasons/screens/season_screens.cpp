@@ -1,7 +1,7 @@
 #include "seasons/screens/season_screens.h"
 
 #include "club/club_store.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "gp/screens/list_screen.h"
 #include "results/listings/season_listing.h"

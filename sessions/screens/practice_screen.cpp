@@ -1,6 +1,6 @@
 #include "sessions/screens/practice_screen.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "screens/screen_style.h"
 #include "sessions/screens/frame_view_adapter.h"

@@ -1,6 +1,6 @@
 #include "sessions/screens/session_windows.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/formats.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"

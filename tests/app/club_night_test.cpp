@@ -3,7 +3,7 @@
 // marked) and from the GP files (the sessions whose logs are gone), with the
 // progress told as the files are read.
 #include "app/club_night.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "results/laps/lap_log.h"
 #include "tests/club/club_folder.h"
 #include "tests/sessions/session_fakes.h"

@@ -1,5 +1,5 @@
 #include "foundation/atomic_file.h"
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/lanes.h"
 #include "foundation/startup.h"

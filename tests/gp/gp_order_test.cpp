@@ -1,6 +1,6 @@
 #include "gp/gp_order.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "gp_test_folder.h"
 

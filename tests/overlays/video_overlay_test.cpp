@@ -1,7 +1,7 @@
 #include "mjpeg_avi.h"
 #include "overlay_fixture.h"
 
-#include "foundation/configuration.h"
+#include "foundation/config_lookups.h"
 #include "overlays/overlay_set.h"
 #include "overlays/overlay_windows.h"
 #include "overlays/picture_box.h"
