@@ -651,6 +651,11 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
                  {"frase_league_offline", "fora do ar", "offline"},
              })
             t.push_back(std::move(text));
+        // A part of the program loaded at its first use (FTP, printing, password check) that could not be.
+        for (LanguageDefault text : std::initializer_list<LanguageDefault>{
+                 {"frase_module_not_loaded", "Parte do programa não carregada", "Part of the program not loaded"},
+             })
+            t.push_back(std::move(text));
         return t;
     }();
     return table;
