@@ -12,11 +12,13 @@ whoever includes it.
 
 Usage: include_check.py --map library_map.json --root SOURCE_DIR [--skip FOLDER]...
                         [--apart LIBRARY=TARGET_OR_HEADER]...
+                        [--only HEADER=LIBRARY[,LIBRARY...]]...
 Targets under a skipped folder (tests, benchmarks) own files but are not
 checked. A library kept apart from a target must not reach it through its
 links; kept apart from a header, none of its files may include it, directly
-or through other headers of the project. Exit status 1, with one line per
-problem, when anything is wrong.
+or through other headers of the project. A header kept to some libraries
+(--only) is included by no other checked target, directly or through other
+headers. Exit status 1, with one line per problem, when anything is wrong.
 """
 
 import argparse
@@ -145,9 +147,10 @@ def resolve(include, including_file, tree, quoted):
     return None  # a generated or system header
 
 
-def apart_problems(rules, targets, tree, allowed):
+def apart_problems(rules, only_rules, targets, tree, allowed, checked):
     """The rules LIBRARY=TARGET (no link reaches it) and LIBRARY=HEADER (no
-    include reaches it, also through other headers)."""
+    include reaches it, also through other headers), and HEADER=LIBRARY,...
+    (no other checked target's include reaches it)."""
     problems = []
     closures = {}
 
@@ -163,6 +166,27 @@ def apart_problems(rules, targets, tree, allowed):
         closures[path] = reached
         return reached
 
+    def header_path(what, problem):
+        path = os.path.realpath(os.path.join(tree.root, what))
+        if not os.path.isfile(path):
+            problems.append(problem % what)
+            return None
+        return path
+
+    def reaching_includes(library, header, what, why):
+        owned = sorted(p for p in tree.sources[library])
+        for folder in {os.path.dirname(p) for p in owned}:
+            owned.extend(os.path.join(folder, f) for f in sorted(os.listdir(folder)) if f.endswith((".h", ".hpp")))
+        for path in sorted(set(owned)):
+            if tree.owner(path)[0] != library:
+                continue
+            for number, include, target_path in includes_of(path, tree):
+                if target_path == header:
+                    problems.append('%s:%d: includes "%s", and %s' % (tree.relative(path), number, include, why))
+                elif header in closure(target_path):
+                    problems.append('%s:%d: includes "%s", which reaches "%s", and %s' % (
+                        tree.relative(path), number, include, what, why))
+
     for library, what in rules:
         if library not in targets:
             problems.append("kept apart: %s is no target" % library)
@@ -173,23 +197,22 @@ def apart_problems(rules, targets, tree, allowed):
                 problems.append("%s reaches %s through its links (%s), and is kept apart from it" % (
                     library, what, ", ".join(links)))
             continue
-        header = os.path.realpath(os.path.join(tree.root, what))
-        if not os.path.isfile(header):
-            problems.append("kept apart: %s is neither a target nor a header" % what)
+        header = header_path(what, "kept apart: %s is neither a target nor a header")
+        if header is not None:
+            reaching_includes(library, header, what, "%s is kept apart from it" % library)
+
+    for what, libraries in only_rules:
+        unknown = [name for name in libraries if name not in targets]
+        if unknown:
+            problems.append("kept to its users: %s is no target" % ", ".join(unknown))
             continue
-        owned = sorted(p for p in tree.sources[library])
-        for folder in {os.path.dirname(p) for p in owned}:
-            owned.extend(os.path.join(folder, f) for f in sorted(os.listdir(folder)) if f.endswith((".h", ".hpp")))
-        for path in sorted(set(owned)):
-            if tree.owner(path)[0] != library:
-                continue
-            for number, include, target_path in includes_of(path, tree):
-                if target_path == header:
-                    problems.append('%s:%d: includes "%s", and %s is kept apart from it' % (
-                        tree.relative(path), number, include, library))
-                elif header in closure(target_path):
-                    problems.append('%s:%d: includes "%s", which reaches "%s", and %s is kept apart from it' % (
-                        tree.relative(path), number, include, what, library))
+        header = header_path(what, "kept to its users: %s is no header")
+        if header is None:
+            continue
+        why = "only %s may include it" % ", ".join(libraries)
+        for library in checked:
+            if library not in libraries:
+                reaching_includes(library, header, what, why)
     return problems
 
 
@@ -209,7 +232,7 @@ def includes_of(path, tree):
     return found
 
 
-def check(map_file, root, skipped_folders, apart=()):
+def check(map_file, root, skipped_folders, apart=(), only=()):
     with open(map_file, encoding="utf-8") as f:
         targets = json.load(f)
     tree = Tree(targets, root)
@@ -255,7 +278,7 @@ def check(map_file, root, skipped_folders, apart=()):
             links = sorted(link_items(targets[owner]["LINK_LIBRARIES"], targets, public_only=False))
             problems.append('%s:%d: includes "%s" of %s, which %s does not reach through its links (%s)' % (
                 tree.relative(path), number, include, included_owner, owner, ", ".join(links) or "none"))
-    problems.extend(apart_problems(apart, targets, tree, allowed))
+    problems.extend(apart_problems(apart, only, targets, tree, allowed, checked))
     problems = sorted(set(problems))
     return problems, len(checked), len(seen)
 
@@ -266,18 +289,23 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--skip", action="append", default=[])
     parser.add_argument("--apart", action="append", default=[], metavar="LIBRARY=TARGET_OR_HEADER")
+    parser.add_argument("--only", action="append", default=[], metavar="HEADER=LIBRARY[,LIBRARY...]")
     args = parser.parse_args()
     rules = [tuple(rule.split("=", 1)) for rule in args.apart]
     if any(len(rule) != 2 for rule in rules):
         parser.error("--apart takes LIBRARY=TARGET_OR_HEADER")
-    problems, libraries, files = check(args.map, args.root, args.skip, rules)
+    only = [tuple(rule.split("=", 1)) for rule in args.only]
+    if any(len(rule) != 2 or not rule[1] for rule in only):
+        parser.error("--only takes HEADER=LIBRARY[,LIBRARY...]")
+    only = [(header, libraries.split(",")) for header, libraries in only]
+    problems, libraries, files = check(args.map, args.root, args.skip, rules, only)
     for problem in problems:
         print(problem)
     if problems:
         print("include check: %d problem(s)" % len(problems))
         return 1
-    print("include check: %d files of %d targets, every include allowed by the link lines, %d kept apart" % (
-        files, libraries, len(rules)))
+    print("include check: %d files of %d targets, every include allowed by the link lines, %d kept apart, "
+          "%d header(s) kept to their users" % (files, libraries, len(rules), len(only)))
     return 0
 
 

@@ -16,17 +16,27 @@ import include_check  # noqa: E402
 # which top.cpp includes), app from middle (reached through top's public
 # link), top from base_tools.h and middle from top (neither reached).
 APART = [("top", "middle/middle.h"), ("app", "middle"), ("top", "base/base_tools.h"), ("middle", "top")]
+# Kept to its users: base's header to base and middle (top.cpp and main.cpp
+# include it too), middle's header to middle and top (main.cpp includes it
+# itself and through top.h, base through base.cpp and base_tools.h).
+ONLY = [("base/base.h", ["base", "middle"]), ("middle/middle.h", ["middle", "top"])]
 
 EXPECTED = [
     "app reaches middle through its links (top), and is kept apart from it",
+    'app/main.cpp:1: includes "middle/middle.h", and only middle, top may include it',
+    'app/main.cpp:2: includes "top/top.h", which reaches "middle/middle.h", and only middle, top may include it',
     # In angle brackets, through top's link to middle, whose link to base is private.
     'app/main.cpp:3: includes "base/base.h" of base, which app does not reach through its links (top)',
+    'app/main.cpp:3: includes "base/base.h", and only base, middle may include it',
     'base/base.cpp:3: includes "middle/middle.h" of middle, which base does not reach through its links (none)',
+    'base/base.cpp:3: includes "middle/middle.h", and only middle, top may include it',
     'base/base_tools.h:4: includes "top/top.h" of top, which base does not reach through its links (none)',
+    'base/base_tools.h:4: includes "top/top.h", which reaches "middle/middle.h", and only middle, top may include it',
     "link cycle: loop_a -> loop_b -> loop_a",
     'top/top.cpp:1: includes "top/top.h", which reaches "middle/middle.h", and top is kept apart from it',
     # middle links base privately: its users get no base headers.
     'top/top.cpp:3: includes "base/base.h" of base, which top does not reach through its links (middle)',
+    'top/top.cpp:3: includes "base/base.h", and only base, middle may include it',
     'top/top.cpp:4: includes "middle/middle.h", and top is kept apart from it',
     'top/top.h:2: includes "middle/middle.h", and top is kept apart from it',
 ]
@@ -46,7 +56,7 @@ def main():
         print("the fixture tree did not configure")
         return 1
     problems, targets, files = include_check.check(os.path.join(args.build, "library_map.json"), args.fixture, [],
-                                                        APART)
+                                                        APART, ONLY)
     print("\n".join(problems))
     if problems != EXPECTED:
         print("expected:\n" + "\n".join(EXPECTED))
