@@ -2,43 +2,12 @@
 
 #include "overlays/overlay_file.h"
 #include "overlays/picture_box.h"
-
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
-#include <QTimer>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include "overlays/player/video_playback.h"
 
 namespace quen {
-namespace {
-
-// The GStreamer back end is the one set up with the decoders the club's AVI
-// files need; an explicit choice in the environment still wins.
-void PreferGStreamer()
-{
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-        qputenv("QT_MEDIA_BACKEND", "gstreamer");
-}
-
-} // namespace
 
 VideoOverlay::VideoOverlay(OverlayPane which) : MediaOverlay(which)
 {
-    PreferGStreamer();
-    player_ = new QMediaPlayer(this);
-    sink_ = new QVideoSink(this);
-    player_->setVideoSink(sink_);
-    // Writing sound to a device that is not there brings the player down.
-    if (!QMediaDevices::audioOutputs().isEmpty()) {
-        audio_ = new QAudioOutput(this);
-        player_->setAudioOutput(audio_);
-    }
-    connect(sink_, &QVideoSink::videoFrameChanged, this, &VideoOverlay::ShowFrame);
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, &VideoOverlay::OnStatus);
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this] { Surface().Clear(); });
-
     // Long enough for a pause to have settled in the player, after which
     // letting go of the file takes a few milliseconds only.
     release_.setSingleShot(true);
@@ -50,10 +19,22 @@ VideoOverlay::~VideoOverlay()
 {
     // The player goes first, while this window can still take its last notices.
     release_.stop();
-    player_->disconnect(this);
-    sink_->disconnect(this);
-    delete player_;
-    player_ = nullptr;
+    playback_.reset();
+}
+
+VideoPlayback& VideoOverlay::Player()
+{
+    if (!playback_) {
+        VideoPlayback::Notices notices;
+        notices.frame = [this](const QImage& picture) {
+            // Frames still in flight after a pause must not light up a hidden window.
+            if (isVisible())
+                Surface().SetPicture(picture);
+        };
+        notices.failed = [this] { Surface().Clear(); };
+        playback_ = MakeMediaPlayback(std::move(notices));
+    }
+    return *playback_;
 }
 
 void VideoOverlay::Load(OverlayMode mode)
@@ -65,50 +46,19 @@ void VideoOverlay::Load(OverlayMode mode)
         Release();
         return;
     }
-    // Setting the source reads the file afresh even under the same name.
-    player_->setSource(QUrl::fromLocalFile(file));
-    player_->play();
-}
-
-void VideoOverlay::ShowFrame(const QVideoFrame& frame)
-{
-    // Frames still in flight after a pause must not light up a hidden window.
-    if (!isVisible() || player_->source().isEmpty())
-        return;
-    QImage picture = frame.toImage();
-    if (!picture.isNull())
-        Surface().SetPicture(picture);
-}
-
-void VideoOverlay::OnStatus(QMediaPlayer::MediaStatus status)
-{
-    if (status == QMediaPlayer::EndOfMedia) {
-        // Playing again from inside the end notice is lost by the player;
-        // asking once control is back in the event loop is not.
-        QTimer::singleShot(0, this, &VideoOverlay::PlayAgain);
-    } else if (status == QMediaPlayer::InvalidMedia) {
-        Surface().Clear();
-    }
-}
-
-void VideoOverlay::PlayAgain()
-{
-    if (!isVisible() || player_->source().isEmpty())
-        return;
-    player_->setPosition(0);
-    player_->play();
+    Player().Play(file);
 }
 
 void VideoOverlay::Release()
 {
-    if (!player_->source().isEmpty())
-        player_->setSource(QUrl());
+    if (playback_)
+        playback_->Release();
 }
 
 void VideoOverlay::hideEvent(QHideEvent* event)
 {
-    if (!player_->source().isEmpty()) {
-        player_->pause();
+    if (playback_ && !playback_->File().isEmpty()) {
+        playback_->Pause();
         release_.start();
     }
     Surface().Clear();

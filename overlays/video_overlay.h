@@ -4,22 +4,21 @@
 // player blocks for a good part of a second when it is torn down while still
 // running, and that must not hold up a session loop polling the console.
 //
-// Playback goes through the toolkit's media player; its frames are painted by
-// the window itself, so the overlay looks the same on every display (and in a
-// screenshot) as the image overlays do. Sound is played only when the system
-// has an audio output.
+// Playback goes through the toolkit's media player, made the first time a
+// video file is shown; its frames are painted by the window itself, so the
+// overlay looks the same on every display (and in a screenshot) as the image
+// overlays do. Sound is played only when the system has an audio output.
 #pragma once
 
 #include "overlays/media_overlay.h"
 
-#include <QMediaPlayer>
 #include <QTimer>
 
-class QAudioOutput;
-class QVideoFrame;
-class QVideoSink;
+#include <memory>
 
 namespace quen {
+
+class VideoPlayback;
 
 class VideoOverlay : public MediaOverlay {
 public:
@@ -28,22 +27,19 @@ public:
 
     void Load(OverlayMode mode) override;
 
-    // Read-only access for diagnostics: the file, its status and position.
-    const QMediaPlayer& Player() const { return *player_; }
+    // Read-only access for diagnostics: the player, null until the first
+    // video file is shown.
+    const VideoPlayback* Playback() const { return playback_.get(); }
 
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void ShowFrame(const QVideoFrame& frame);
-    void OnStatus(QMediaPlayer::MediaStatus status);
-    void PlayAgain();
+    VideoPlayback& Player();
     void Release();
 
     QTimer release_;
-    QMediaPlayer* player_ = nullptr;
-    QVideoSink* sink_ = nullptr;
-    QAudioOutput* audio_ = nullptr;
+    std::unique_ptr<VideoPlayback> playback_;
 };
 
 } // namespace quen

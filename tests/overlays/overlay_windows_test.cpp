@@ -223,7 +223,8 @@ void OverlayWindowsTest::videoWithoutFileIsABlackWindow()
     VideoOverlay& video = windows_->TopVideo();
     QVERIFY(video.isVisible());
     QCOMPARE(video.geometry(), QRect(655, 81, 361, 320));
-    QVERIFY(video.Player().source().isEmpty());
+    // No file to play: the media player is not even made.
+    QVERIFY(!video.Playback());
     QVERIFY(AllBlack(video));
     QVERIFY(!set.Toggle(OverlayPane::TopVideo));
     QVERIFY(!video.isVisible());

@@ -5,6 +5,7 @@
 #include "overlays/overlay_set.h"
 #include "overlays/overlay_windows.h"
 #include "overlays/picture_box.h"
+#include "overlays/player/video_playback.h"
 #include "overlays/video_overlay.h"
 
 #include <QFile>
@@ -81,11 +82,12 @@ void VideoOverlayTest::videoLoopsFromItsBeginningUntilHidden()
 
     OverlaySet set(*windows_, OverlayMode::Race, nullptr);
     VideoOverlay& video = windows_->TopVideo();
+    QVERIFY(set.Toggle(OverlayPane::TopVideo));
+    QVERIFY(video.Playback());
     // Sound goes to an output only when the system has one.
     if (qEnvironmentVariableIsSet("QUEN_TEST_AUDIO_OUTPUT"))
         QVERIFY(!QMediaDevices::audioOutputs().isEmpty());
-    QCOMPARE(video.Player().audioOutput() != nullptr, !QMediaDevices::audioOutputs().isEmpty());
-    QVERIFY(set.Toggle(OverlayPane::TopVideo));
+    QCOMPARE(video.Playback()->PlaysSound(), !QMediaDevices::audioOutputs().isEmpty());
     QCOMPARE(video.geometry(), QRect(655, 81, 361, 320));
     QTRY_VERIFY_WITH_TIMEOUT(Near(Centre(video), Qt::red), kStartWaitMs);
     // The content sits at 20, 40; the border around it stays black.
@@ -103,7 +105,7 @@ void VideoOverlayTest::videoLoopsFromItsBeginningUntilHidden()
     // the new file from its beginning.
     QTRY_VERIFY_WITH_TIMEOUT(Near(Centre(video), Qt::blue), kLoopWaitMs);
     QVERIFY(!set.Toggle(OverlayPane::TopVideo));
-    QVERIFY(video.Player().playbackState() != QMediaPlayer::PlayingState);
+    QVERIFY(!video.Playback()->IsPlaying());
     std::vector<QColor> replaced(10, Qt::green);
     replaced.resize(20, Qt::blue);
     QVERIFY(testing::WriteMjpegAvi(InFolder(*dir_, "avi", "race_video_top.avi"), replaced, 20, withSound));
@@ -113,13 +115,13 @@ void VideoOverlayTest::videoLoopsFromItsBeginningUntilHidden()
 
     // Hidden for good: the picture stops at once and the file is let go.
     QVERIFY(!set.Toggle(OverlayPane::TopVideo));
-    QVERIFY(video.Player().playbackState() != QMediaPlayer::PlayingState);
-    QTRY_VERIFY_WITH_TIMEOUT(video.Player().source().isEmpty(), kStartWaitMs);
+    QVERIFY(!video.Playback()->IsPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(video.Playback()->File().isEmpty(), kStartWaitMs);
 
     // Shown again with the file gone: black, nothing left of the last frame.
     QVERIFY(QFile::remove(InFolder(*dir_, "avi", "race_video_top.avi")));
     QVERIFY(set.Toggle(OverlayPane::TopVideo));
-    QVERIFY(video.Player().source().isEmpty());
+    QVERIFY(video.Playback()->File().isEmpty());
     QVERIFY(AllBlack(video));
 }
 
