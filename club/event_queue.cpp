@@ -1,5 +1,7 @@
 #include "club/event_queue.h"
 
+#include <utility>
+
 namespace quen::club {
 namespace {
 
@@ -17,60 +19,33 @@ void CopyLap(Lap& to, const Lap& from)
 
 } // namespace
 
-EventQueue::EventQueue(std::size_t capacity) : slots_(capacity + 1)
+void WriterEventSlots::Fill(WriterEvent& slot, WriterEvent& from)
 {
-    for (WriterEvent& slot : slots_)
-        slot.lap.driver.reserve(kNameRoom);
+    slot.kind = from.kind;
+    CopyLap(slot.lap, from.lap);
+    slot.start = std::move(from.start);
+    slot.end = std::move(from.end);
 }
 
-bool EventQueue::TryPush(WriterEvent& event)
+void WriterEventSlots::Take(WriterEvent& out, WriterEvent& slot)
 {
-    const std::size_t tail = tail_.load(std::memory_order_relaxed);
-    const std::size_t next = (tail + 1) % slots_.size();
-    if (next == head_.load(std::memory_order_acquire))
-        return false;
-    WriterEvent& slot = slots_[tail];
-    slot.kind = event.kind;
-    CopyLap(slot.lap, event.lap);
-    slot.start = std::move(event.start);
-    slot.end = std::move(event.end);
-    tail_.store(next, std::memory_order_release);
-    return true;
+    out.kind = slot.kind;
+    CopyLap(out.lap, slot.lap);
+    out.start = std::move(slot.start);
+    out.end = std::move(slot.end);
 }
 
-void EventQueue::FlushOverflow()
+EventQueue::EventQueue(std::size_t capacity)
+    : ring_(capacity, [](WriterEvent& slot) { slot.lap.driver.reserve(kNameRoom); })
 {
-    while (!overflow_.empty() && TryPush(overflow_.front()))
-        overflow_.pop_front();
-}
-
-void EventQueue::Push(WriterEvent&& event)
-{
-    FlushOverflow();
-    if (!overflow_.empty() || !TryPush(event))
-        overflow_.push_back(std::move(event));
+    lapEvent_.lap.driver.reserve(kNameRoom);
 }
 
 void EventQueue::PushLap(const Lap& lap)
 {
-    FlushOverflow();
-    if (overflow_.empty()) {
-        // Through a slot-shaped view of the lap: no event is built for it.
-        const std::size_t tail = tail_.load(std::memory_order_relaxed);
-        const std::size_t next = (tail + 1) % slots_.size();
-        if (next != head_.load(std::memory_order_acquire)) {
-            WriterEvent& slot = slots_[tail];
-            slot.kind = WriterEvent::Kind::Lap;
-            CopyLap(slot.lap, lap);
-            slot.start.reset();
-            slot.end.reset();
-            tail_.store(next, std::memory_order_release);
-            return;
-        }
-    }
-    WriterEvent event;
-    event.lap = lap;
-    overflow_.push_back(std::move(event));
+    lapEvent_.kind = WriterEvent::Kind::Lap;
+    CopyLap(lapEvent_.lap, lap);
+    ring_.Push(lapEvent_);
 }
 
 void EventQueue::PushStart(std::unique_ptr<SessionStart> start)
@@ -78,7 +53,7 @@ void EventQueue::PushStart(std::unique_ptr<SessionStart> start)
     WriterEvent event;
     event.kind = WriterEvent::Kind::Start;
     event.start = std::move(start);
-    Push(std::move(event));
+    ring_.Push(event);
 }
 
 void EventQueue::PushEnd(std::unique_ptr<SessionEnd> end)
@@ -86,26 +61,7 @@ void EventQueue::PushEnd(std::unique_ptr<SessionEnd> end)
     WriterEvent event;
     event.kind = WriterEvent::Kind::End;
     event.end = std::move(end);
-    Push(std::move(event));
-}
-
-bool EventQueue::Pop(WriterEvent& out)
-{
-    const std::size_t head = head_.load(std::memory_order_relaxed);
-    if (head == tail_.load(std::memory_order_acquire))
-        return false;
-    WriterEvent& slot = slots_[head];
-    out.kind = slot.kind;
-    CopyLap(out.lap, slot.lap);
-    out.start = std::move(slot.start);
-    out.end = std::move(slot.end);
-    head_.store((head + 1) % slots_.size(), std::memory_order_release);
-    return true;
-}
-
-bool EventQueue::Empty() const
-{
-    return head_.load(std::memory_order_acquire) == tail_.load(std::memory_order_acquire);
+    ring_.Push(event);
 }
 
 } // namespace quen::club

@@ -1,18 +1,13 @@
-// The hand-over from the session loop to the database writer: a bounded ring
-// of slots made once, one producer (the loop) and one consumer (the writer),
-// no lock. A lap is copied into its slot's own fields, whose name keeps its
-// room, so handing a lap over allocates nothing. When the writer falls so far
-// behind that the ring is full, the producer keeps the events in order on
-// its side and hands them over as room comes back: none is dropped.
+// The hand-over from the session loop to the database writer: laps, session
+// starts and ends through a HandOverRing (no lock, nothing dropped when the
+// writer falls behind), whose slots keep a driver name's room.
 #pragma once
 
 #include "club/club_types.h"
+#include "foundation/hand_over_ring.h"
 
-#include <atomic>
 #include <cstddef>
-#include <deque>
 #include <memory>
-#include <vector>
 
 namespace quen::club {
 
@@ -22,6 +17,12 @@ struct WriterEvent {
     Lap lap;
     std::unique_ptr<SessionStart> start;
     std::unique_ptr<SessionEnd> end;
+};
+
+// How an event goes into a slot of the ring and out of it.
+struct WriterEventSlots {
+    static void Fill(WriterEvent& slot, WriterEvent& from);
+    static void Take(WriterEvent& out, WriterEvent& slot);
 };
 
 class EventQueue {
@@ -34,21 +35,16 @@ public:
     void PushStart(std::unique_ptr<SessionStart> start);
     void PushEnd(std::unique_ptr<SessionEnd> end);
     // Hands over what the ring had no room for; nothing to do costs nothing.
-    void FlushOverflow();
-    bool OverflowEmpty() const { return overflow_.empty(); }
+    void FlushOverflow() { ring_.FlushOverflow(); }
+    bool OverflowEmpty() const { return ring_.OverflowEmpty(); }
 
     // Consumer side: the oldest event into out; false when empty.
-    bool Pop(WriterEvent& out);
-    bool Empty() const;
+    bool Pop(WriterEvent& out) { return ring_.Pop(out); }
+    bool Empty() const { return ring_.Empty(); }
 
 private:
-    bool TryPush(WriterEvent& event);
-    void Push(WriterEvent&& event);
-
-    std::vector<WriterEvent> slots_;
-    std::atomic<std::size_t> head_{0}; // next to pop
-    std::atomic<std::size_t> tail_{0}; // next to fill
-    std::deque<WriterEvent> overflow_; // producer's alone
+    HandOverRing<WriterEvent, WriterEventSlots> ring_;
+    WriterEvent lapEvent_; // the producer's: a lap is built here, then copied into its slot
 };
 
 } // namespace quen::club

@@ -3,63 +3,42 @@
 #include <utility>
 
 namespace quen {
-namespace {
-
-void SwapEvents(LeagueEvent& a, LeagueEvent& b)
-{
-    std::swap(a.kind, b.kind);
-    std::swap(a.lap.lane, b.lap.lane);
-    a.lap.driver.swap(b.lap.driver);
-    std::swap(a.lap.lap, b.lap.lap);
-    std::swap(a.lap.lapTime, b.lap.lapTime);
-    std::swap(a.lap.penalty, b.lap.penalty);
-    std::swap(a.lap.best, b.lap.best);
-    std::swap(a.lap.first, b.lap.first);
-    a.start.swap(b.start);
-    a.end.swap(b.end);
-}
 
 // Copies the event's values into a slot, whose name keeps its own room.
-void CopyInto(LeagueEvent& slot, LeagueEvent& event)
+void LeagueEventSlots::Fill(LeagueEvent& slot, LeagueEvent& from)
 {
-    slot.kind = event.kind;
-    slot.lap.lane = event.lap.lane;
-    slot.lap.driver.assign(event.lap.driver);
-    slot.lap.lap = event.lap.lap;
-    slot.lap.lapTime = event.lap.lapTime;
-    slot.lap.penalty = event.lap.penalty;
-    slot.lap.best = event.lap.best;
-    slot.lap.first = event.lap.first;
-    slot.start = std::move(event.start);
-    slot.end = std::move(event.end);
+    slot.kind = from.kind;
+    slot.lap.lane = from.lap.lane;
+    slot.lap.driver.assign(from.lap.driver);
+    slot.lap.lap = from.lap.lap;
+    slot.lap.lapTime = from.lap.lapTime;
+    slot.lap.penalty = from.lap.penalty;
+    slot.lap.best = from.lap.best;
+    slot.lap.first = from.lap.first;
+    slot.start = std::move(from.start);
+    slot.end = std::move(from.end);
 }
 
-} // namespace
-
-LeagueHandOver::LeagueHandOver(std::size_t capacity) : slots_(capacity)
+void LeagueEventSlots::Take(LeagueEvent& out, LeagueEvent& slot)
 {
-    for (LeagueEvent& slot : slots_)
-        slot.lap.driver.reserve(kNameRoom);
+    std::swap(out.kind, slot.kind);
+    std::swap(out.lap.lane, slot.lap.lane);
+    out.lap.driver.swap(slot.lap.driver);
+    std::swap(out.lap.lap, slot.lap.lap);
+    std::swap(out.lap.lapTime, slot.lap.lapTime);
+    std::swap(out.lap.penalty, slot.lap.penalty);
+    std::swap(out.lap.best, slot.lap.best);
+    std::swap(out.lap.first, slot.lap.first);
+    out.start.swap(slot.start);
+    out.end.swap(slot.end);
+    slot.start.reset();
+    slot.end.reset();
+}
+
+LeagueHandOver::LeagueHandOver(std::size_t capacity)
+    : ring_(capacity, [](LeagueEvent& slot) { slot.lap.driver.reserve(kNameRoom); })
+{
     lapEvent_.lap.driver.reserve(kNameRoom);
-}
-
-bool LeagueHandOver::TryPushLocked(LeagueEvent& event)
-{
-    if (count_ == slots_.size())
-        return false;
-    CopyInto(slots_[(head_ + count_) % slots_.size()], event);
-    ++count_;
-    return true;
-}
-
-bool LeagueHandOver::Push(LeagueEvent&& event)
-{
-    std::lock_guard lock(mutex_);
-    while (!overflow_.empty() && TryPushLocked(overflow_.front()))
-        overflow_.pop_front();
-    if (!overflow_.empty() || !TryPushLocked(event))
-        overflow_.push_back(std::move(event));
-    return true;
 }
 
 bool LeagueHandOver::PushLap(const CountedLap& lap)
@@ -73,14 +52,7 @@ bool LeagueHandOver::PushLap(const CountedLap& lap)
     e.lap.penalty = lap.penalty;
     e.lap.best = lap.best;
     e.lap.first = lap.first;
-    std::lock_guard lock(mutex_);
-    while (!overflow_.empty() && TryPushLocked(overflow_.front()))
-        overflow_.pop_front();
-    if (!overflow_.empty() || !TryPushLocked(e)) {
-        LeagueEvent kept;
-        CopyInto(kept, e);
-        overflow_.push_back(std::move(kept));
-    }
+    ring_.Push(e);
     return true;
 }
 
@@ -89,7 +61,8 @@ bool LeagueHandOver::PushStart(const LapSession& session)
     LeagueEvent e;
     e.kind = LeagueEvent::Kind::Start;
     e.start = std::make_unique<LapSession>(session);
-    return Push(std::move(e));
+    ring_.Push(e);
+    return true;
 }
 
 bool LeagueHandOver::PushEnd(std::unique_ptr<LeagueResult> result)
@@ -97,31 +70,20 @@ bool LeagueHandOver::PushEnd(std::unique_ptr<LeagueResult> result)
     LeagueEvent e;
     e.kind = LeagueEvent::Kind::End;
     e.end = std::move(result);
-    return Push(std::move(e));
+    ring_.Push(e);
+    return true;
 }
 
 bool LeagueHandOver::PushSnapshot(const LiveSnapshot& snapshot)
 {
+    ring_.FlushOverflow();
     std::lock_guard lock(mutex_);
-    while (!overflow_.empty() && TryPushLocked(overflow_.front()))
-        overflow_.pop_front();
     snapshot_ = snapshot;
     snapshotNew_ = true;
     return true;
 }
 
-bool LeagueHandOver::Pop(LeagueEvent& out)
-{
-    std::lock_guard lock(mutex_);
-    if (count_ == 0)
-        return false;
-    SwapEvents(out, slots_[head_]);
-    slots_[head_].start.reset();
-    slots_[head_].end.reset();
-    head_ = (head_ + 1) % slots_.size();
-    --count_;
-    return true;
-}
+bool LeagueHandOver::Pop(LeagueEvent& out) { return ring_.Pop(out); }
 
 bool LeagueHandOver::TakeSnapshot(LiveSnapshot& out)
 {

@@ -1,20 +1,16 @@
-// From the session loop to the league's client thread: a bounded ring of
-// event slots made once, under a lock either side holds only for a copy.
-// A lap is copied into its slot's own fields (the name keeps its room), so
-// handing a lap over allocates nothing; when the client thread falls so far
-// behind that the ring is full, the loop keeps the events in order on its
-// side and hands them over with the next ones: none is dropped. The latest
-// live snapshot is kept beside, replaced by each newer one.
+// From the session loop to the league's client thread: laps, session starts
+// and ends through a HandOverRing (no lock, nothing dropped when the client
+// thread falls behind), whose slots keep a driver name's room. The latest live
+// snapshot is kept beside under a lock, replaced by each newer one.
 #pragma once
 
+#include "foundation/hand_over_ring.h"
 #include "league/league_payloads.h"
 #include "sessions/session_outputs.h"
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 namespace quen {
 
@@ -24,6 +20,13 @@ struct LeagueEvent {
     LeagueLap lap;
     std::unique_ptr<LapSession> start;
     std::unique_ptr<LeagueResult> end;
+};
+
+// How an event goes into a slot of the ring and out of it (its fields
+// swapped with the taker's, so both keep their room).
+struct LeagueEventSlots {
+    static void Fill(LeagueEvent& slot, LeagueEvent& from);
+    static void Take(LeagueEvent& out, LeagueEvent& slot);
 };
 
 class LeagueHandOver {
@@ -44,16 +47,11 @@ public:
     bool TakeSnapshot(LiveSnapshot& out);
 
 private:
-    bool TryPushLocked(LeagueEvent& event);
-    bool Push(LeagueEvent&& event);
-
+    HandOverRing<LeagueEvent, LeagueEventSlots> ring_;
+    LeagueEvent lapEvent_;     // the loop's: a lap is built here, then copied
     std::mutex mutex_;
-    std::vector<LeagueEvent> slots_;
-    std::size_t head_ = 0, count_ = 0; // under mutex_
-    LiveSnapshot snapshot_;            // under mutex_
-    bool snapshotNew_ = false;         // under mutex_
-    std::deque<LeagueEvent> overflow_; // the loop's alone
-    LeagueEvent lapEvent_;             // the loop's: a lap is built here, then copied
+    LiveSnapshot snapshot_;    // under mutex_
+    bool snapshotNew_ = false; // under mutex_
 };
 
 } // namespace quen
