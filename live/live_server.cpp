@@ -3,6 +3,7 @@
 #include "foundation/message_texts.h"
 #include "foundation/unique_fd.h"
 #include "live/live_json.h"
+#include "live/plain_tls_backend.h"
 #include "live/push_pacer.h"
 #include "live/server_reasons.h"
 
@@ -260,6 +261,7 @@ LiveTimingServer::~LiveTimingServer() { Stop(); }
 bool LiveTimingServer::Start(const std::string& address, int port, std::string page, std::string* error)
 {
     Stop();
+    UsePlainTlsBackend();
     QHostAddress host;
     if (!host.setAddress(QString::fromStdString(address))) {
         *error = MessageWith("frase_live_no_ip", address);

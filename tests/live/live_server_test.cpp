@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QThread>
@@ -260,6 +261,21 @@ TEST(LiveServerDeadline, ConnectionsThatDoNotCompleteARequestInTimeAreClosed)
     EXPECT_TRUE(WaitFor([&] { return messages.back().contains("AFTER"); })) << "the WebSocket was dropped";
     EXPECT_EQ(client.state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(server.Clients(), 1);
+}
+
+// Plain HTTP and WebSockets need no TLS library: the toolkit's TLS back ends
+// (OpenSSL's starts OpenSSL, megabytes for the night) are never loaded.
+TEST_F(LiveServerTest, ServingPagesAndSocketsLoadsNoTlsBackEnd)
+{
+    ASSERT_TRUE(Get(port, "/").startsWith("HTTP/1.1 200"));
+    std::vector<QString> messages;
+    auto client = Client(messages);
+    ASSERT_TRUE(WaitFor([&] { return !messages.empty(); }));
+    QFile maps("/proc/self/maps");
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("/tls/libq")) << "a TLS back end of the toolkit is loaded";
+    EXPECT_FALSE(mapped.contains("libssl.so")) << "OpenSSL is loaded";
 }
 
 TEST_F(LiveServerTest, APortInUseIsRefusedWithItsReason)
