@@ -4,8 +4,8 @@
 // executable (the benchmark's target defines it).
 #pragma once
 
-#include "foundation/configuration.h"
 #include "foundation/lanes.h"
+#include "tests/support/test_configuration.h"
 
 #include <algorithm>
 #include <csignal>
@@ -22,14 +22,11 @@ namespace quen::bench {
 // minimal lap below the 0.7 s at which lane 8 is crossed by hand.
 inline void UseRaceSettings()
 {
-    Config().OpenInMemory();
-    Config().WriteAllDefaults();
-    Config().LoadParameters();
+    OpenDefaultConfiguration();
     LoadColors();
     LoadLanes();
     auto set = [](const char* key, const char* value) {
-        Config().Store().Write("parameters", key, value);
-        Config().LoadParameters();
+        StoreParameter(key, value);
     };
     set("time_session_interval", "1");
     set("time_session_race", "3600");

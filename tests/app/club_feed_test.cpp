@@ -4,6 +4,7 @@
 // shown on the message line, and a quiet pass still allocates nothing.
 #include "app/club_adapters.h"
 #include "club/club_store.h"
+#include "foundation/config_lookups.h"
 #include "foundation/formats.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"

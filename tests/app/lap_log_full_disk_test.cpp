@@ -3,6 +3,7 @@
 // every lap counted is in the file once there is room again.
 #include "app/session_adapters.h"
 #include "foundation/atomic_file.h"
+#include "foundation/config_lookups.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
 #include "sessions/file_problems.h"

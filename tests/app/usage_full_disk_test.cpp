@@ -4,6 +4,7 @@
 // and journal, as a restart has), on one program folder.
 #include "app/session_adapters.h"
 #include "foundation/atomic_file.h"
+#include "foundation/configuration.h"
 #include "foundation/startup.h"
 #include "rental/usage_file.h"
 #include "rental/usage_journal.h"

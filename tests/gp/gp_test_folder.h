@@ -3,10 +3,10 @@
 #pragma once
 
 #include "foundation/atomic_file.h"
-#include "foundation/configuration.h"
 #include "foundation/ini_store.h"
 #include "foundation/lanes.h"
 #include "gp/gp_clock.h"
+#include "tests/support/test_configuration.h"
 
 #include <atomic>
 #include <ctime>
@@ -27,9 +27,7 @@ protected:
                ("quen_gp_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        Config().OpenInMemory();
-        Config().WriteAllDefaults();
-        Config().LoadParameters();
+        OpenDefaultConfiguration();
         LoadColors();
         SetLanes({1, 2, 3, 4, 5, 6, 7, 8});
         file_ = dir_ / "GP_20240315183005.INI";
@@ -39,7 +37,7 @@ protected:
     // Active lanes in rotation order; the last leads back to the first.
     static void SetLanes(const std::vector<int>& rotation)
     {
-        IniStore& store = Config().Store();
+        IniStore& store = ConfigurationStore();
         for (int lane = 1; lane <= 8; ++lane) {
             store.Write("slots", "active_" + std::to_string(lane), "0");
             store.Write("slots", "next_" + std::to_string(lane), "0");

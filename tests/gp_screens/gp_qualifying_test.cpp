@@ -2,6 +2,7 @@
 // editor and tools, the qualifying menu's checks, passes and cancel (runs
 // held by a stand-in for the engine that writes what the engine writes at a
 // run's end), and the qualifying and race results pages.
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "gp/format/gp_names.h"
 #include "gp/screens/gp_menu_page.h"
@@ -253,7 +254,7 @@ private slots:
         QFETCH(QString, gp);
         QFETCH(QString, message);
         for (int l = 1; l <= 8; ++l)
-            Config().Store().Write("slots", "active_" + std::to_string(l), l <= 4 ? "1" : "0");
+            ConfigurationStore().Write("slots", "active_" + std::to_string(l), l <= 4 ? "1" : "0");
         LoadLanes();
         WriteGp("[config]\r\nname=CUP\r\n" + gp.toStdString());
         const std::string before = test::Bytes(file_);

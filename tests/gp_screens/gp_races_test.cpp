@@ -1,6 +1,7 @@
 // The races of a championship from the keyboard: the race list with the
 // assistant, the race order screen's slot tools, refusals once a race has
 // started, the driver call, and the race menu's checks.
+#include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "gp/screens/gp_menu_page.h"
 #include "gp/screens/gp_order_screen.h"
@@ -64,7 +65,7 @@ private slots:
     {
         folder_ = test::FreshProgramFolder(dir_);
         for (int l = 1; l <= 8; ++l)
-            Config().Store().Write("slots", "active_" + std::to_string(l), l <= 4 ? "1" : "0");
+            ConfigurationStore().Write("slots", "active_" + std::to_string(l), l <= 4 ? "1" : "0");
         LoadLanes();
         voice_.said.clear();
         held_.clear();

@@ -5,13 +5,13 @@
 
 #include "announce/announcer.h"
 #include "foundation/atomic_file.h"
-#include "foundation/configuration.h"
 #include "foundation/ini_store.h"
 #include "foundation/lanes.h"
 #include "foundation/startup.h"
 #include "screen_test_support.h"
 #include "screens/message_box.h"
 #include "screens/qt_text.h"
+#include "tests/support/test_configuration.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,9 +36,7 @@ inline std::filesystem::path FreshProgramFolder(QTemporaryDir& dir)
         std::filesystem::remove_all(entry.path());
     for (const char* sub : {"export", "import", "html"})
         std::filesystem::create_directories(folder / sub);
-    Config().OpenInMemory("[parameters]\nlanguage=language_us\n");
-    Config().WriteAllDefaults();
-    Config().LoadParameters();
+    OpenDefaultConfiguration("[parameters]\nlanguage=language_us\n");
     LoadColors();
     LoadLanes();
     return folder;
@@ -46,8 +44,7 @@ inline std::filesystem::path FreshProgramFolder(QTemporaryDir& dir)
 
 inline void SetParameterText(const char* key, const char* value)
 {
-    Config().Store().Write("parameters", key, value);
-    Config().LoadParameters();
+    StoreParameter(key, value);
 }
 
 inline std::string Bytes(const std::filesystem::path& file)

@@ -1,6 +1,7 @@
 // The championship screens on a real program folder: the GP list with its
 // settings editors, delete gate, export and import; the drivers, the lap
 // corrections and the GP menu with its standings page.
+#include "foundation/config_lookups.h"
 #include "foundation/password_digest.h"
 #include "foundation/text_codec.h"
 #include "gp/gp_list.h"

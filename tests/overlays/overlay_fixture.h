@@ -2,9 +2,9 @@
 // configuration in memory, for the overlay window tests.
 #pragma once
 
-#include "foundation/configuration.h"
 #include "foundation/lanes.h"
 #include "foundation/startup.h"
+#include "tests/support/test_configuration.h"
 
 #include <QColor>
 #include <QDir>
@@ -21,9 +21,7 @@ inline void UseFreshProgramFolder(QTemporaryDir& dir)
     QDir(dir.path()).mkpath("jpeg");
     QDir(dir.path()).mkpath("avi");
     Program().folder = dir.path().toStdString();
-    Config().OpenInMemory();
-    Config().WriteAllDefaults();
-    Config().LoadParameters();
+    OpenDefaultConfiguration();
     LoadColors();
     LoadLanes();
 }

@@ -1,5 +1,6 @@
 // The message box, the text input and the password windows.
 #include "foundation/atomic_file.h"
+#include "foundation/configuration.h"
 #include "foundation/message_texts.h"
 #include "foundation/password_digest.h"
 #include "foundation/startup.h"

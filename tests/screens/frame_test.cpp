@@ -137,7 +137,7 @@ private slots:
 
         // The operator's table decides the shade: red asks for entry 1, on a
         // fresh page as well as after another colour.
-        Config().Store().Write("colors_values", "1", "65280");
+        ConfigurationStore().Write("colors_values", "1", "65280");
         LoadColors();
         page.SetClockColor(kColorYellow);
         page.SetClockColor(kColorRed);

@@ -8,6 +8,7 @@
 #include "foundation/event_log.h"
 #include "foundation/text_codec.h"
 #include "fake_output.h"
+#include "foundation/configuration.h"
 #include "screen_test_support.h"
 #include "screens/menu_pages.h"
 #include "screens/message_box.h"

@@ -1,6 +1,7 @@
 // The printer page and the report viewer: what they show, their keys, and
 // what the operator is told after printing.
 #include "foundation/atomic_file.h"
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"

@@ -2,6 +2,7 @@
 // PDF files: the sheets that come out, and what the operator is told when
 // there is no default printer or the printer refuses the job.
 #include "foundation/atomic_file.h"
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
@@ -72,8 +73,7 @@ class PrintingTest : public QObject {
 
     void SetGraphic()
     {
-        Config().Store().Write("parameters", "printer_graphic", "1");
-        Config().LoadParameters();
+        StoreParameter("printer_graphic", "1");
     }
 
 private slots:

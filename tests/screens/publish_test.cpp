@@ -1,6 +1,7 @@
 // F10 on the report viewer: the login dialog and what the operator is told,
 // against a real FTP server on 127.0.0.1.
 #include "foundation/atomic_file.h"
+#include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"

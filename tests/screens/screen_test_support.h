@@ -3,9 +3,9 @@
 #pragma once
 
 #include "console/console_link.h"
-#include "foundation/configuration.h"
 #include "foundation/lanes.h"
 #include "screens/key_router.h"
+#include "tests/support/test_configuration.h"
 
 #include <QApplication>
 #include <QTest>
@@ -19,9 +19,7 @@ namespace quen::test {
 
 inline void UseDefaultConfiguration()
 {
-    Config().OpenInMemory();
-    Config().WriteAllDefaults();
-    Config().LoadParameters();
+    OpenDefaultConfiguration();
     LoadColors();
     LoadLanes();
 }

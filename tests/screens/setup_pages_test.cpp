@@ -2,6 +2,7 @@
 // parameters page, and the lane usage page, driven by keys as an operator
 // would, against a configuration in memory or in a temporary program folder.
 #include "foundation/atomic_file.h"
+#include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/ini_store.h"
 #include "foundation/message_texts.h"

@@ -3,6 +3,7 @@
 // from the GP list and ordered, the standings page, and the GP list's key.
 #include "club/club_store.h"
 #include "foundation/atomic_file.h"
+#include "foundation/configuration.h"
 #include "gp/screens/gp_list_screen.h"
 #include "gp/screens/gp_screens.h"
 #include "gp_screens_fixture.h"

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "console/sim/simulated_console.h"
-#include "foundation/configuration.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
 #include "sessions/screens/session_overlays.h"
 #include "screens/key_router.h"
 #include "session_fakes.h"
 #include "sessions/screens/session_screens.h"
+#include "tests/support/test_configuration.h"
 
 #include <QApplication>
 #include <QTest>
@@ -29,9 +29,7 @@ public:
     // names: the driver register of the names windows.
     explicit ScreensFixture(std::uint64_t unitsPerExchange = 0, const NameRegister* names = nullptr)
     {
-        Config().OpenInMemory();
-        Config().WriteAllDefaults();
-        Config().LoadParameters();
+        OpenDefaultConfiguration();
         LoadColors();
         LoadLanes();
         clock.Set(1'000'000);
@@ -60,15 +58,14 @@ public:
 
     static void Set(const std::string& key, const std::string& value)
     {
-        Config().Store().Write("parameters", key, value);
-        Config().LoadParameters();
+        StoreParameter(key, value);
     }
     static void ActiveLanes(std::initializer_list<int> lanes)
     {
         for (int l = 1; l <= 8; ++l)
-            Config().Store().Write("slots", "active_" + std::to_string(l), "0");
+            ConfigurationStore().Write("slots", "active_" + std::to_string(l), "0");
         for (int l : lanes)
-            Config().Store().Write("slots", "active_" + std::to_string(l), "1");
+            ConfigurationStore().Write("slots", "active_" + std::to_string(l), "1");
         LoadLanes();
     }
 

@@ -1,5 +1,6 @@
 // The session screens as the engines draw them: rows, styles, the lap
 // column, the practice table and the zone window.
+#include "foundation/config_lookups.h"
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
 #include "screens/type_ahead.h"

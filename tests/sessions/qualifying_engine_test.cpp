@@ -1,4 +1,5 @@
 #include "announce/time_to_speech.h"
+#include "foundation/config_lookups.h"
 #include "foundation/formats.h"
 #include "foundation/ini_store.h"
 #include "foundation/lanes.h"

@@ -1,4 +1,5 @@
 #include "announce/time_to_speech.h"
+#include "foundation/config_lookups.h"
 #include "foundation/formats.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"

@@ -1,3 +1,4 @@
+#include "foundation/config_lookups.h"
 #include "foundation/formats.h"
 #include "foundation/ini_store.h"
 #include "foundation/lanes.h"
@@ -114,7 +115,7 @@ protected:
 TEST_F(GpRaceTest, LastSessionCarriedTimeZonesAndSave)
 {
     for (int l = 4; l <= 8; ++l)
-        Config().Store().Write("slots", "active_" + std::to_string(l), "0");
+        ConfigurationStore().Write("slots", "active_" + std::to_string(l), "0");
     LoadLanes();
     WriteGp(2);
     h.prompts.zonesAnswer = std::vector<int>{4};

@@ -1,6 +1,7 @@
 // A race night's troubles in virtual time: replies cut short, boxes left
 // open while cars run, a console that stops answering, a stop asked from
 // outside the loop.
+#include "foundation/config_lookups.h"
 #include "foundation/lanes.h"
 #include "foundation/keys.h"
 #include "foundation/text_codec.h"

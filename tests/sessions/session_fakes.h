@@ -4,10 +4,10 @@
 
 #include "app/session_setups.h"
 #include "console/sim/simulated_console.h"
-#include "foundation/configuration.h"
 #include "foundation/lanes.h"
 #include "sessions/session_ports.h"
 #include "sessions/session_view.h"
+#include "tests/support/test_configuration.h"
 
 #include <deque>
 #include <functional>
@@ -318,9 +318,7 @@ class SessionHarness {
 public:
     SessionHarness()
     {
-        Config().OpenInMemory();
-        Config().WriteAllDefaults();
-        Config().LoadParameters();
+        OpenDefaultConfiguration();
         LoadColors();
         LoadLanes();
         SetConsole(std::make_unique<sim::SimulatedConsoleLink>(console));
@@ -331,8 +329,7 @@ public:
 
     static void Set(const std::string& key, const std::string& value)
     {
-        Config().Store().Write("parameters", key, value);
-        Config().LoadParameters();
+        StoreParameter(key, value);
     }
 
     SessionPorts Ports()

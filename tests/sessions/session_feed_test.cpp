@@ -1,5 +1,6 @@
 // What the engines hand to the session feed: every counted lap with its
 // session, and the live state only when it changed.
+#include "foundation/config_lookups.h"
 #include "sessions/practice_engine.h"
 #include "sessions/race_engine.h"
 #include "session_fakes.h"

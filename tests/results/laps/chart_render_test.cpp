@@ -13,7 +13,7 @@ protected:
     void ActivateLanes(int last)
     {
         for (int lane = 1; lane <= last; ++lane)
-            Config().Store().Write("slots", "active_" + std::to_string(lane), "1");
+            ConfigurationStore().Write("slots", "active_" + std::to_string(lane), "1");
         LoadLanes();
     }
     const CivilDateTime now{{2010, 3, 15}, 18, 30, 5};
@@ -64,8 +64,7 @@ TEST_F(ChartRendering, CrowdedChartFitsAPhoneWithItsLabelsApart)
                                    &error));
         }
     }
-    Config().Store().Write("parameters", "text_owner", "Clube de Autorama Recreativo da Vila Esperan\xE7" "a");
-    Config().LoadParameters();
+    StoreParameter("text_owner", "Clube de Autorama Recreativo da Vila Esperan\xE7" "a");
     ReportOutcome out = WriteLapChart(log.Path(), session, now);
     ASSERT_TRUE(out.written) << out.error;
 

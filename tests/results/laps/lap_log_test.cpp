@@ -149,8 +149,7 @@ TEST_F(LapFiles, ChartShowsTheBestLapsTheLogMarksNotTheFastest)
     EXPECT_EQ(page.find("04.1000</text>"), std::string::npos) << "lap 1 labelled as a best";
     EXPECT_EQ(page.find("04.2000</text>"), std::string::npos) << "the lap across the pause labelled as a best";
 
-    Config().Store().Write("parameters", "save_data_race", "0");
-    Config().LoadParameters();
+    StoreParameter("save_data_race", "0");
     EXPECT_FALSE(WriteLapChart(log.Path(), s, now).written) << "no report, no chart";
 }
 

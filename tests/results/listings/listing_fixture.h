@@ -3,11 +3,11 @@
 #pragma once
 
 #include "foundation/atomic_file.h"
-#include "foundation/configuration.h"
 #include "foundation/lanes.h"
 #include "foundation/short_date.h"
 #include "foundation/startup.h"
 #include "results/listings/listing_writer.h"
+#include "tests/support/test_configuration.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,9 +30,7 @@ protected:
         std::string slots;
         for (int lane = 3; lane <= 8; ++lane)
             slots += "active_" + std::to_string(lane) + "=0\n";
-        Config().OpenInMemory("[parameters]\nlanguage=language_us\n[slots]\n" + slots);
-        Config().WriteAllDefaults();
-        Config().LoadParameters();
+        OpenDefaultConfiguration("[parameters]\nlanguage=language_us\n[slots]\n" + slots);
         LoadColors();
         LoadLanes();
     }

@@ -61,8 +61,7 @@ TEST_F(Writer, HeadShowsOnlyAnAddressTheClubSet)
         {"www.slotclub.example", "WWW.SLOTCLUB.EXAMPLE - SLOT CAR CLUB"},
     };
     for (const auto& [address, first] : cases) {
-        Config().Store().Write("language_us", "word_url", address);
-        Config().LoadLanguage();
+        StoreLanguageText("word_url", address);
         ASSERT_TRUE(ListingOpen());
         ListingHead("Title");
         ListingClose();

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "foundation/atomic_file.h"
-#include "foundation/configuration.h"
 #include "foundation/lanes.h"
 #include "foundation/short_date.h"
 #include "foundation/startup.h"
+#include "tests/support/test_configuration.h"
 
 #include <cctype>
 #include <cstdio>
@@ -45,17 +45,14 @@ protected:
         std::string slots;
         for (int lane = 3; lane <= 8; ++lane)
             slots += "active_" + std::to_string(lane) + "=0\n";
-        Config().OpenInMemory("[parameters]\nlanguage=" + language + "\n" + parameters + "[slots]\n" + slots);
-        Config().WriteAllDefaults();
-        Config().LoadParameters();
+        OpenDefaultConfiguration("[parameters]\nlanguage=" + language + "\n" + parameters + "[slots]\n" + slots);
         LoadColors();
         LoadLanes();
     }
     // The club's own address in place of the placeholder of the current language.
     static void SetClubAddress(const std::string& address)
     {
-        Config().Store().Write(Config().LanguageSection(), "word_url", address);
-        Config().LoadLanguage();
+        StoreLanguageText("word_url", address);
     }
     static std::string Read(const std::filesystem::path& file)
     {
