@@ -44,8 +44,9 @@ class Rig:
     def start_xvfb(self, size="1024x768"):
         start_xvfb(self.procs, self.env, size)
 
-    def start_sim(self):
-        self.sim = spawn(self.procs, [self.args.sim, "--link", self.link, "--verbose"], None, stdin=subprocess.PIPE,
+    def start_sim(self, options=()):
+        self.sim = spawn(self.procs, [self.args.sim, "--link", self.link, "--verbose", *options], None,
+                         stdin=subprocess.PIPE,
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, bufsize=1)
         self.sim.stdout.readline()
         threading.Thread(target=self._read_sim, daemon=True).start()
@@ -83,10 +84,11 @@ class Rig:
         finally:
             os.close(fd)
 
-    def write_config(self):
+    def write_config(self, live=True, parameters=()):
         with open(os.path.join(self.folder, "config.ini"), "wb") as f:
-            f.write(("[parameters]\r\ncomm_type=RS232\r\ncomm_port=%s\r\n"
-                     "[live_timing]\r\nenabled=1\r\naddress=127.0.0.1\r\nport=0\r\n" % self.link).encode())
+            f.write(("[parameters]\r\ncomm_type=RS232\r\ncomm_port=%s\r\n%s"
+                     "[live_timing]\r\nenabled=%d\r\naddress=127.0.0.1\r\nport=0\r\n" %
+                     (self.link, "".join("%s=%s\r\n" % p for p in parameters), live)).encode())
 
     def start_program(self):
         self.program = spawn(self.procs, [self.args.program, "--folder", self.folder], self.env,
