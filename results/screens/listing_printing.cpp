@@ -13,7 +13,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 namespace quen {
@@ -29,13 +29,14 @@ QString ListingFontFamily()
 bool RenderListingDocument(const std::vector<std::string>& lines, const QString& pdfFile, std::string* error)
 {
     // The document is made here and spooled apart: the toolkit's own spooling
-    // does not tell whether the spooler took the job.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdfFile);
+    // does not tell whether the spooler took the job. A plain PDF writer
+    // (the same engine as the toolkit's printer, at 1200 dpi) keeps its print
+    // support libraries out of the program.
+    QPdfWriter printer(pdfFile);
+    printer.setResolution(1200);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6.35, 6.35, 6.35, 6.35),
                                       QPageLayout::Millimeter));
-    printer.setDocName(QStringLiteral("printer.txt"));
+    printer.setTitle(QStringLiteral("printer.txt"));
 
     QPainter painter;
     if (!painter.begin(&printer)) {

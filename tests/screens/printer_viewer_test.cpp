@@ -13,6 +13,7 @@
 #include "screens/message_box.h"
 #include "screens/qt_text.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -155,6 +156,29 @@ private slots:
         ReadWholeFile(log_, log);
         QVERIFY(log.find("printing failed: no default printer") != std::string::npos);
         Press(&page, Qt::Key_Escape);
+    }
+
+    // The graphic print's document: A4 sheets of 60 lines each; a file that
+    // cannot be made is refused with its name.
+    void graphicListingIsAnA4DocumentOfSixtyLinesASheet()
+    {
+        std::vector<std::string> lines(61, "LINE");
+        lines[1].clear();
+        const QString pdf = dir_.filePath("listing.pdf");
+        std::string error;
+        QVERIFY2(RenderListingDocument(lines, pdf, &error), error.c_str());
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page/") +
+                     bytes.count("/Type /Page "),
+                 2);
+        QVERIFY2(bytes.contains("/MediaBox [0 0 595"), bytes.left(2000).constData());
+
+        const QString nowhere = dir_.filePath("no such folder/listing.pdf");
+        QVERIFY(!RenderListingDocument(lines, nowhere, &error));
+        QVERIFY2(error.find("no such folder") != std::string::npos, error.c_str());
     }
 
     void viewerShowsTheReportAndScrolls()
