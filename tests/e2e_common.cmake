@@ -73,12 +73,28 @@ function(quen_e2e_scenarios name script)
 endfunction()
 
 # Each end-to-end test runs a display server, the program and the simulated
-# console in real time: counting it as three processors keeps ctest from
+# console in real time. They wait on the clock far more than they compute (a
+# run takes about a fifth of a processor on average), but their start-ups and
+# screenshots come in bursts: counting each as two processors keeps ctest from
 # starting so many at once that their clocks and key presses fall behind.
 # Called at the end of each end-to-end folder, where its tests are known.
 function(quen_e2e_share_processors)
     get_property(folder_tests DIRECTORY PROPERTY TESTS)
     if(folder_tests)
-        set_tests_properties(${folder_tests} PROPERTIES PROCESSORS 3)
+        set_tests_properties(${folder_tests} PROPERTIES PROCESSORS 2)
     endif()
+endfunction()
+
+# quen_e2e_durations(<test> <seconds> [<test> <seconds>]...): how long each
+# long test runs on a quiet machine. Without timings of its own (a fresh
+# clone, CI) ctest starts the costliest first, so that no long run is left to
+# start near the end; once it has timed a run it goes by its own figures.
+function(quen_e2e_durations)
+    set(pairs ${ARGN})
+    while(pairs)
+        list(POP_FRONT pairs test seconds)
+        if(TEST ${test})
+            set_tests_properties(${test} PROPERTIES COST ${seconds})
+        endif()
+    endwhile()
 endfunction()
