@@ -18,6 +18,7 @@
 #include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/folder_lock.h"
+#include "foundation/password_digest.h"
 #include "foundation/program_folder.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
@@ -25,10 +26,12 @@
 #include "gp/screens/gp_list_screen.h"
 #include "gp/screens/gp_screens.h"
 #include "gp/screens/gp_session_hold.h"
+#include "league/league_publisher.h"
 #include "rental/screens/usage_page.h"
 #include "results/publishing/night_publisher.h"
 #include "rental/usage_prune.h"
 #include "rental/usage_spool.h"
+#include "results/printing/print_spooler.h"
 #include "results/screens/ftp_login_window.h"
 #include "results/screens/printer_page.h"
 #include "results/screens/viewer_page.h"
@@ -83,7 +86,23 @@ bool PrepareProgramFolder(std::filesystem::path& folder, std::string* problem)
 
 void Usage()
 {
-    std::fprintf(stderr, "usage: quenvarith [--folder DIR] [--keep-display] [--where] [--version]\n");
+    std::fprintf(stderr, "usage: quenvarith [--folder DIR] [--keep-display] [--where] [--version] [--modules]\n");
+}
+
+// Loads every module the program loads at a part's first use and says where
+// each was found or why not: the check of an installation. 0 when all load.
+int ReportModules()
+{
+    bool all = true;
+    for (const quen::ModuleCheck& module : {quen::PasswordCryptoModule(), quen::PrintSpoolerModule(),
+                                             quen::FtpClientModule(), quen::LeagueClientModule()}) {
+        if (module.reason.empty())
+            std::printf("%s: %s\n", module.name.c_str(), module.file.string().c_str());
+        else
+            std::printf("%s: not loaded: %s\n", module.name.c_str(), module.reason.c_str());
+        all = all && module.reason.empty();
+    }
+    return all ? 0 : 1;
 }
 
 // Without --folder: the executable's folder, or the user's own when that one
@@ -122,6 +141,8 @@ int main(int argc, char** argv)
         if (arg == "--version") {
             std::printf("quenvarith %s\n", quen::kVersionText);
             return 0;
+        } else if (arg == "--modules") {
+            return ReportModules();
         } else if (arg == "--folder" && i + 1 < argc) {
             folder = argv[++i];
             folderGiven = true;

@@ -51,6 +51,14 @@ private:
     std::filesystem::path file_;
 };
 
+// One module as a start with --modules reports it: the file it was loaded
+// from, or why it was not.
+struct ModuleCheck {
+    std::string name;
+    std::filesystem::path file; // empty when not loaded
+    std::string reason;         // empty when loaded
+};
+
 // The table the factory gives when its size is `size`; else null, with the
 // reason in *reason, logged.
 const void* CheckedTable(LoadableModule& module, void* factory, std::size_t size, std::string* reason);
@@ -82,6 +90,12 @@ public:
     {
         Get();
         return reason_.empty() ? module_.Reason() : reason_;
+    }
+
+    // Loads the module if not yet loaded.
+    ModuleCheck Check(std::string name)
+    {
+        return Get() ? ModuleCheck{std::move(name), module_.File(), {}} : ModuleCheck{std::move(name), {}, Reason()};
     }
 
 private:

@@ -15,6 +15,8 @@ bool Replace(Configuration& config, const std::string& record, std::string* erro
     if (record.empty()) {
         if (error)
             *error = MessageText("frase_password_not_encrypted");
+        if (error && !PasswordCryptoProblem().empty())
+            *error += ": " + PasswordCryptoProblem();
         return false;
     }
     const std::string old = config.Store().Read(kSection, kKey);

@@ -1,14 +1,20 @@
 #include "foundation/password_digest.h"
 
+#include "foundation/crypto/crypto_functions.h"
+#include "foundation/message_texts.h"
+
 #include <charconv>
-#include <memory>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <vector>
 
 namespace quen {
 namespace {
+
+// Loaded at the first password check, not at start.
+ModuleTable<CryptoFunctions>& Crypto()
+{
+    static ModuleTable<CryptoFunctions> crypto(kCryptoModule, kCryptoFactory);
+    return crypto;
+}
 
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kKeyBytes = 32;
@@ -43,8 +49,9 @@ bool FromHex(std::string_view hex, std::vector<unsigned char>& bytes)
 bool DeriveKey(std::string_view text, const std::vector<unsigned char>& salt, int iterations,
                unsigned char (&key)[kKeyBytes])
 {
-    return PKCS5_PBKDF2_HMAC(text.data(), static_cast<int>(text.size()), salt.data(), static_cast<int>(salt.size()),
-                             iterations, EVP_sha256(), kKeyBytes, key) == 1;
+    const CryptoFunctions* crypto = Crypto().Get();
+    return crypto &&
+           crypto->pbkdf2Sha256(text.data(), text.size(), salt.data(), salt.size(), iterations, key, kKeyBytes);
 }
 
 struct ParsedRecord {
@@ -73,22 +80,19 @@ bool ParseRecord(std::string_view stored, ParsedRecord& record)
 
 std::string PasswordDigest(std::string_view text)
 {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1 ||
-        EVP_DigestUpdate(ctx.get(), text.data(), text.size()) != 1 ||
-        EVP_DigestFinal_ex(ctx.get(), digest, &size) != 1)
+    const CryptoFunctions* crypto = Crypto().Get();
+    unsigned char digest[16];
+    if (!crypto || !crypto->md5(text.data(), text.size(), digest))
         return {};
-    return Hex(digest, size);
+    return Hex(digest, sizeof digest);
 }
 
 std::string PasswordRecord(std::string_view text)
 {
+    const CryptoFunctions* crypto = Crypto().Get();
     std::vector<unsigned char> salt(kSaltBytes);
     unsigned char key[kKeyBytes];
-    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1 ||
-        !DeriveKey(text, salt, kPasswordIterations, key))
+    if (!crypto || !crypto->randomBytes(salt.data(), salt.size()) || !DeriveKey(text, salt, kPasswordIterations, key))
         return {};
     return std::string(kPasswordRecordPrefix) + std::to_string(kPasswordIterations) + "$" +
            Hex(salt.data(), salt.size()) + "$" + Hex(key, kKeyBytes);
@@ -100,12 +104,21 @@ bool PasswordRecordMatches(std::string_view stored, std::string_view typed)
     if (ParseRecord(stored, record)) {
         unsigned char key[kKeyBytes];
         return DeriveKey(typed, record.salt, record.iterations, key) &&
-               CRYPTO_memcmp(key, record.key.data(), kKeyBytes) == 0;
+               Crypto().Get()->sameBytes(key, record.key.data(), kKeyBytes);
     }
     const std::string digest = PasswordDigest(typed);
     return !digest.empty() && digest.size() == stored.size() &&
-           CRYPTO_memcmp(digest.data(), stored.data(), digest.size()) == 0;
+           Crypto().Get()->sameBytes(digest.data(), stored.data(), digest.size());
 }
+
+std::string PasswordCryptoProblem()
+{
+    if (Crypto().Get())
+        return {};
+    return MessageText("frase_module_not_loaded") + ": " + Crypto().Reason();
+}
+
+ModuleCheck PasswordCryptoModule() { return Crypto().Check(kCryptoModule); }
 
 bool IsCurrentPasswordRecord(std::string_view stored)
 {

@@ -3,6 +3,8 @@
 // installations still verifies and is replaced at the next good check.
 #pragma once
 
+#include "foundation/loadable_module.h"
+
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,11 @@ std::string PasswordRecord(std::string_view text);
 // Whether the typed text is the password a stored value stands for: a record
 // of either form. Anything else (empty, damaged) matches nothing.
 bool PasswordRecordMatches(std::string_view stored, std::string_view typed);
+
+// Why the functions above cannot work here (the crypto module, loaded at the
+// first of them, did not load), in the program's language; empty when they can.
+std::string PasswordCryptoProblem();
+ModuleCheck PasswordCryptoModule();
 
 // True for a record in the current form; an MD5 digest is not.
 bool IsCurrentPasswordRecord(std::string_view stored);

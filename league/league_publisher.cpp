@@ -3,12 +3,12 @@
 #include "foundation/atomic_file.h"
 #include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
+#include "foundation/loadable_module.h"
 #include "foundation/message_texts.h"
 #include "foundation/short_date.h"
 #include "foundation/text_codec.h"
+#include "league/mqtt_module/mosquitto_functions.h"
 #include "live/live_json.h"
-
-#include <mosquitto.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,9 +25,19 @@ constexpr int kKeepAliveSeconds = 15;
 constexpr std::chrono::milliseconds kIdlePoll{200};
 constexpr std::chrono::milliseconds kGoodbyeDeadline{2000};
 
+// Loaded when the league first starts.
+ModuleTable<MosquittoFunctions>& MqttModule()
+{
+    static ModuleTable<MosquittoFunctions> module(kMosquittoModule, kMosquittoFactory);
+    return module;
+}
+
+// The client's functions, once Start has seen them loaded.
+const MosquittoFunctions& Mqtt() { return *MqttModule().Get(); }
+
 void InitLibraryOnce()
 {
-    static const int done = [] { return mosquitto_lib_init(); }();
+    static const int done = [] { return Mqtt().libInit(); }();
     (void)done;
 }
 
@@ -66,11 +76,17 @@ LeaguePublisher::LeaguePublisher() = default;
 
 LeaguePublisher::~LeaguePublisher() { Stop(); }
 
+ModuleCheck LeagueClientModule() { return MqttModule().Check(kMosquittoModule); }
+
 bool LeaguePublisher::Start(const LeagueSettings& settings, const std::filesystem::path& folder, std::string* error)
 {
     Stop();
     if (!settings.error.empty()) {
         *error = settings.error;
+        return false;
+    }
+    if (!MqttModule().Get()) {
+        *error = MessageText("frase_module_not_loaded") + ": " + MqttModule().Reason();
         return false;
     }
     settings_ = settings;
@@ -207,19 +223,19 @@ void LeaguePublisher::Run()
             timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(nextAttempt_ - now));
         timeout = std::max(timeout, std::chrono::milliseconds(0));
         pollfd fds[2] = {{wakeFd_.Get(), POLLIN, 0}, {-1, 0, 0}};
-        const int socket = mosq_ ? mosquitto_socket(mosq_) : -1;
+        const int socket = mosq_ ? Mqtt().socket(mosq_) : -1;
         if (socket >= 0)
-            fds[1] = {socket, static_cast<short>(POLLIN | (mosquitto_want_write(mosq_) ? POLLOUT : 0)), 0};
+            fds[1] = {socket, static_cast<short>(POLLIN | (Mqtt().wantWrite(mosq_) ? POLLOUT : 0)), 0};
         ::poll(fds, socket >= 0 ? 2 : 1, static_cast<int>(timeout.count()));
         if (!mosq_)
             continue;
         int rc = MOSQ_ERR_SUCCESS;
         if (socket >= 0 && (fds[1].revents & (POLLIN | POLLERR | POLLHUP)))
-            rc = mosquitto_loop_read(mosq_, 1);
+            rc = Mqtt().loopRead(mosq_, 1);
         if (rc == MOSQ_ERR_SUCCESS && socket >= 0 && (fds[1].revents & POLLOUT))
-            rc = mosquitto_loop_write(mosq_, 1);
+            rc = Mqtt().loopWrite(mosq_, 1);
         if (rc == MOSQ_ERR_SUCCESS)
-            rc = mosquitto_loop_misc(mosq_);
+            rc = Mqtt().loopMisc(mosq_);
         const int err = errno;
         if (rc != MOSQ_ERR_SUCCESS || !failure_.empty())
             Fail(failure_.empty() ? ReasonOf(rc, err) : failure_);
@@ -231,19 +247,19 @@ void LeaguePublisher::Run()
     if (mosq_ && connected_.load()) {
         const std::string offline = StatusPayload(settings_.track, false);
         int mid = 0;
-        if (mosquitto_publish(mosq_, &mid, Topic("status").c_str(), static_cast<int>(offline.size()), offline.data(),
+        if (Mqtt().publish(mosq_, &mid, Topic("status").c_str(), static_cast<int>(offline.size()), offline.data(),
                               1, true) == MOSQ_ERR_SUCCESS)
             inFlight_[mid] = std::string();
         const Clock::time_point until = Clock::now() + kGoodbyeDeadline;
         while (!inFlight_.empty() && Clock::now() < until && mosq_) {
-            if (mosquitto_loop(mosq_, 50, 1) != MOSQ_ERR_SUCCESS)
+            if (Mqtt().loop(mosq_, 50, 1) != MOSQ_ERR_SUCCESS)
                 break;
         }
-        mosquitto_disconnect(mosq_);
-        mosquitto_loop(mosq_, 50, 1);
+        Mqtt().disconnect(mosq_);
+        Mqtt().loop(mosq_, 50, 1);
     }
     if (mosq_)
-        mosquitto_destroy(mosq_);
+        Mqtt().destroy(mosq_);
     mosq_ = nullptr;
     connected_.store(false);
 }
@@ -254,37 +270,37 @@ void LeaguePublisher::BeginConnect()
     tlsError_.clear();
     connectStarted_ = Clock::now();
     const std::string id = "quenvarith-" + settings_.track + "-" + std::to_string(::getpid());
-    mosq_ = mosquitto_new(id.c_str(), true, this);
+    mosq_ = Mqtt().create(id.c_str(), true, this);
     if (!mosq_) {
         Fail(ErrnoText(errno));
         return;
     }
-    mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
-    mosquitto_connect_callback_set(mosq_, &LeaguePublisher::OnConnect);
-    mosquitto_disconnect_callback_set(mosq_, &LeaguePublisher::OnDisconnect);
-    mosquitto_publish_callback_set(mosq_, &LeaguePublisher::OnPublish);
-    mosquitto_log_callback_set(mosq_, &LeaguePublisher::OnLog);
+    Mqtt().intOption(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    Mqtt().connectCallbackSet(mosq_, &LeaguePublisher::OnConnect);
+    Mqtt().disconnectCallbackSet(mosq_, &LeaguePublisher::OnDisconnect);
+    Mqtt().publishCallbackSet(mosq_, &LeaguePublisher::OnPublish);
+    Mqtt().logCallbackSet(mosq_, &LeaguePublisher::OnLog);
     const std::string offline = StatusPayload(settings_.track, false);
-    mosquitto_will_set(mosq_, Topic("status").c_str(), static_cast<int>(offline.size()), offline.data(), 1, true);
+    Mqtt().willSet(mosq_, Topic("status").c_str(), static_cast<int>(offline.size()), offline.data(), 1, true);
     if (!settings_.user.empty())
-        mosquitto_username_pw_set(mosq_, settings_.user.c_str(), settings_.password.c_str());
+        Mqtt().usernamePwSet(mosq_, settings_.user.c_str(), settings_.password.c_str());
     int rc = MOSQ_ERR_SUCCESS;
     if (settings_.broker.tls) {
         // The broker's certificate is checked against the club's CA (or the
         // system's) and its name against the broker's host.
-        rc = settings_.caFile.empty() ? mosquitto_tls_set(mosq_, nullptr, "/etc/ssl/certs", nullptr, nullptr, nullptr)
-                                      : mosquitto_tls_set(mosq_, settings_.caFile.c_str(), nullptr, nullptr, nullptr,
+        rc = settings_.caFile.empty() ? Mqtt().tlsSet(mosq_, nullptr, "/etc/ssl/certs", nullptr, nullptr, nullptr)
+                                      : Mqtt().tlsSet(mosq_, settings_.caFile.c_str(), nullptr, nullptr, nullptr,
                                                           nullptr);
         if (rc == MOSQ_ERR_SUCCESS)
-            rc = mosquitto_tls_opts_set(mosq_, 1, nullptr, nullptr);
+            rc = Mqtt().tlsOptsSet(mosq_, 1, nullptr, nullptr);
         if (rc == MOSQ_ERR_SUCCESS)
-            rc = mosquitto_tls_insecure_set(mosq_, false);
+            rc = Mqtt().tlsInsecureSet(mosq_, false);
         if (rc != MOSQ_ERR_SUCCESS) {
-            Fail("TLS: " + std::string(mosquitto_strerror(rc)));
+            Fail("TLS: " + std::string(Mqtt().strerror(rc)));
             return;
         }
     }
-    rc = mosquitto_connect_async(mosq_, settings_.broker.host.c_str(), settings_.broker.port, kKeepAliveSeconds);
+    rc = Mqtt().connectAsync(mosq_, settings_.broker.host.c_str(), settings_.broker.port, kKeepAliveSeconds);
     const int err = errno;
     if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_CONN_PENDING)
         Fail(ReasonOf(rc, err));
@@ -297,17 +313,17 @@ std::string LeaguePublisher::ReasonOf(int rc, int err) const
     if (rc == MOSQ_ERR_TLS || rc == MOSQ_ERR_TLS_HANDSHAKE) {
         if (tlsError_.find("certificate verify failed") != std::string::npos)
             return ReasonText(SystemReason::kCertificateNotTrusted, tlsError_);
-        return "TLS: " + (tlsError_.empty() ? std::string(mosquitto_strerror(rc)) : tlsError_);
+        return "TLS: " + (tlsError_.empty() ? std::string(Mqtt().strerror(rc)) : tlsError_);
     }
     if (rc == MOSQ_ERR_CONN_LOST || rc == MOSQ_ERR_NO_CONN)
         return MessageText("frase_league_connection_lost");
-    return mosquitto_strerror(rc);
+    return Mqtt().strerror(rc);
 }
 
 void LeaguePublisher::Fail(const std::string& reason)
 {
     if (mosq_)
-        mosquitto_destroy(mosq_);
+        Mqtt().destroy(mosq_);
     mosq_ = nullptr;
     inFlight_.clear();
     connected_.store(false);
@@ -336,7 +352,7 @@ void LeaguePublisher::OnConnected()
     }
     everConnected_ = true;
     const std::string online = StatusPayload(settings_.track, true);
-    mosquitto_publish(mosq_, nullptr, Topic("status").c_str(), static_cast<int>(online.size()), online.data(), 1,
+    Mqtt().publish(mosq_, nullptr, Topic("status").c_str(), static_cast<int>(online.size()), online.data(), 1,
                       true);
     // What the broker has not acknowledged goes again, oldest first.
     for (const OutboxEntry& entry : outbox_.Pending())
@@ -406,7 +422,7 @@ void LeaguePublisher::Keep(OutboxEntry entry)
 void LeaguePublisher::Send(const OutboxEntry& entry, int qos)
 {
     int mid = 0;
-    if (mosquitto_publish(mosq_, &mid, entry.topic.c_str(), static_cast<int>(entry.payload.size()),
+    if (Mqtt().publish(mosq_, &mid, entry.topic.c_str(), static_cast<int>(entry.payload.size()),
                           entry.payload.data(), qos, entry.retain) == MOSQ_ERR_SUCCESS &&
         qos > 0)
         inFlight_[mid] = entry.id;
@@ -415,7 +431,7 @@ void LeaguePublisher::Send(const OutboxEntry& entry, int qos)
 void LeaguePublisher::SendSnapshot()
 {
     const std::string json = SnapshotJson(snapshot_, ++snapshotSeq_);
-    mosquitto_publish(mosq_, nullptr, Topic("live").c_str(), static_cast<int>(json.size()), json.data(), 0, true);
+    Mqtt().publish(mosq_, nullptr, Topic("live").c_str(), static_cast<int>(json.size()), json.data(), 0, true);
     lastSnapshot_ = Clock::now();
     snapshotDirty_ = false;
     snapshots_.fetch_add(1);
@@ -449,7 +465,7 @@ void LeaguePublisher::CountBest(const LeagueLap& lap)
 void LeaguePublisher::SendBest()
 {
     const std::string json = BestPayload(settings_.track, night_, best_);
-    mosquitto_publish(mosq_, nullptr, Topic("best").c_str(), static_cast<int>(json.size()), json.data(), 1, true);
+    Mqtt().publish(mosq_, nullptr, Topic("best").c_str(), static_cast<int>(json.size()), json.data(), 1, true);
     bestDirty_ = false;
 }
 
@@ -464,7 +480,7 @@ void LeaguePublisher::OnConnect(mosquitto*, void* self, int rc)
     }
     // 4 and 5: the login was refused (MQTT 3.1.1 CONNACK codes).
     me.failure_ = rc == 4 || rc == 5 ? MessageText("frase_league_bad_credentials")
-                                     : MessageText("frase_league_refused") + ": " + mosquitto_connack_string(rc);
+                                     : MessageText("frase_league_refused") + ": " + Mqtt().connackString(rc);
 }
 
 void LeaguePublisher::OnDisconnect(mosquitto*, void* self, int rc)

@@ -24,6 +24,7 @@
 //     sessions use &league as one of their LapFeeds and LiveFeeds
 #pragma once
 
+#include "foundation/loadable_module.h"
 #include "foundation/unique_fd.h"
 #include "league/league_hand_over.h"
 #include "league/league_outbox.h"
@@ -153,5 +154,8 @@ private:
     mutable std::mutex noticeMutex_;
     std::vector<std::string> notices_; // under noticeMutex_
 };
+
+// The MQTT client's module, loaded if not yet.
+ModuleCheck LeagueClientModule();
 
 } // namespace quen

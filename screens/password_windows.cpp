@@ -3,6 +3,7 @@
 #include "foundation/configuration.h"
 #include "foundation/message_texts.h"
 #include "foundation/operator_password.h"
+#include "foundation/password_digest.h"
 #include "foundation/text_codec.h"
 #include "screens/message_box.h"
 #include "screens/qt_text.h"
@@ -37,7 +38,12 @@ void FocusEmpty(QLineEdit* edit)
 
 bool PasswordMatches(const std::string& typed)
 {
-    return CheckOperatorPassword(Config(), typed);
+    if (CheckOperatorPassword(Config(), typed))
+        return true;
+    // A password that could not be checked is not a wrong one: the operator reads why.
+    if (const std::string problem = PasswordCryptoProblem(); !problem.empty())
+        ShowMessageBox("\r" + UpperCase(problem) + " [ENTER]");
+    return false;
 }
 
 PasswordPromptWindow::PasswordPromptWindow(QWidget* parent) : SmallWindow(425, 99, parent)

@@ -236,6 +236,7 @@ BENCHMARK(BM_LeagueRaceOnPty)
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QUEN_MODULE_DIR", QUEN_MODULE_DIR, 0); // the league's MQTT client in the build
     QApplication app(argc, argv);
     quen::InstallKeyRouter(app);
     benchmark::Initialize(&argc, argv);

@@ -3,6 +3,8 @@
 // its own reason, so the operator never sees "printed" for a lost job.
 #pragma once
 
+#include "foundation/loadable_module.h"
+
 #include <filesystem>
 #include <string>
 
@@ -17,5 +19,8 @@ std::string DefaultPrinterName(std::string* error);
 // by an earlier fault) is not given the job: it would only wait there unseen.
 int SubmitPrintJob(const std::string& printer, const std::filesystem::path& document, const std::string& title,
                    std::string* error);
+
+// The spooler client's module, loaded if not yet.
+ModuleCheck PrintSpoolerModule();
 
 } // namespace quen

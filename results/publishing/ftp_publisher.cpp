@@ -5,9 +5,8 @@
 #include "foundation/formats.h"
 #include "foundation/message_texts.h"
 #include "foundation/text_codec.h"
+#include "results/publishing/ftp_module/curl_functions.h"
 #include "results/publishing/ftp_reasons.h"
-
-#include <curl/curl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,16 @@
 
 namespace quen {
 namespace {
+
+// Loaded at the first publication, from whichever thread publishes first.
+ModuleTable<CurlFunctions>& CurlModule()
+{
+    static ModuleTable<CurlFunctions> module(kCurlModule, kCurlFactory);
+    return module;
+}
+
+// The client's functions, once PublishByFtp has seen them loaded.
+const CurlFunctions& Curl() { return *CurlModule().Get(); }
 
 // What one session with the server has seen: its replies and the listing.
 struct Exchange {
@@ -58,10 +67,10 @@ size_t OnReadFile(char* buffer, size_t size, size_t count, void* user)
 }
 
 struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL* curl) const { Curl().easyCleanup(curl); }
 };
 struct CurlUrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { Curl().urlCleanup(url); }
 };
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -92,7 +101,7 @@ std::vector<std::string> ListedNames(const std::string& body)
 
 class FtpSession {
 public:
-    FtpSession(const FtpPublication& p) : p_(p), curl_(curl_easy_init()), url_(curl_url()) {}
+    FtpSession(const FtpPublication& p) : p_(p), curl_(Curl().easyInit()), url_(Curl().url()) {}
 
     bool Ready(std::string* error)
     {
@@ -104,55 +113,55 @@ public:
         // the address (a path, a user part, blanks) is refused here.
         const std::string host = Cp1252ToUtf8(p_.host);
         if (host.empty() || host.find_first_of("/@?#: \t") != std::string::npos ||
-            curl_url_set(url_.get(), CURLUPART_SCHEME, "ftp", 0) != CURLUE_OK ||
-            curl_url_set(url_.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK ||
-            curl_url_set(url_.get(), CURLUPART_PORT, std::to_string(p_.port).c_str(), 0) != CURLUE_OK) {
+            Curl().urlSet(url_.get(), CURLUPART_SCHEME, "ftp", 0) != CURLUE_OK ||
+            Curl().urlSet(url_.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK ||
+            Curl().urlSet(url_.get(), CURLUPART_PORT, std::to_string(p_.port).c_str(), 0) != CURLUE_OK) {
             *error = MessageWith("frase_ftp_no_server_name", p_.host);
             return false;
         }
         CURL* c = curl_.get();
         if (p_.netrc.empty()) {
-            curl_easy_setopt(c, CURLOPT_USERNAME, Cp1252ToUtf8(p_.user).c_str());
-            curl_easy_setopt(c, CURLOPT_PASSWORD, Cp1252ToUtf8(p_.password).c_str());
+            Curl().easySetopt(c, CURLOPT_USERNAME, Cp1252ToUtf8(p_.user).c_str());
+            Curl().easySetopt(c, CURLOPT_PASSWORD, Cp1252ToUtf8(p_.password).c_str());
         } else {
             // The client looks the password up only for a user named in the
             // address, not for one given apart.
             if (!NetrcPrivate(error))
                 return false;
-            curl_url_set(url_.get(), CURLUPART_USER, Cp1252ToUtf8(p_.user).c_str(), CURLU_URLENCODE);
-            curl_easy_setopt(c, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
-            curl_easy_setopt(c, CURLOPT_NETRC_FILE, p_.netrc.c_str());
+            Curl().urlSet(url_.get(), CURLUPART_USER, Cp1252ToUtf8(p_.user).c_str(), CURLU_URLENCODE);
+            Curl().easySetopt(c, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
+            Curl().easySetopt(c, CURLOPT_NETRC_FILE, p_.netrc.c_str());
         }
-        curl_easy_setopt(c, CURLOPT_CURLU, url_.get());
+        Curl().easySetopt(c, CURLOPT_CURLU, url_.get());
         // Whenever TLS is used, the certificate and its name are checked;
         // plain FTP in "auto" only when the server offers nothing else.
         const long useSsl = p_.tls == FtpTls::Off        ? CURLUSESSL_NONE
                             : p_.tls == FtpTls::Required ? CURLUSESSL_ALL
                                                          : CURLUSESSL_TRY;
-        curl_easy_setopt(c, CURLOPT_USE_SSL, useSsl);
-        curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        Curl().easySetopt(c, CURLOPT_USE_SSL, useSsl);
+        Curl().easySetopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+        Curl().easySetopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+        Curl().easySetopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
         // The certificate's names, to say which one to type when the server
         // name is not among them.
-        curl_easy_setopt(c, CURLOPT_CERTINFO, 1L);
+        Curl().easySetopt(c, CURLOPT_CERTINFO, 1L);
         std::string trusted = p_.trustedCertificates.string();
         if (trusted.empty())
             if (const char* env = std::getenv("SSL_CERT_FILE"))
                 trusted = env;
         if (!trusted.empty())
-            curl_easy_setopt(c, CURLOPT_CAINFO, trusted.c_str());
+            Curl().easySetopt(c, CURLOPT_CAINFO, trusted.c_str());
         // A server that stops answering ends the publication instead of the evening.
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
-        curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, 30L);
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 30L);
-        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnReplyLine);
-        curl_easy_setopt(c, CURLOPT_HEADERDATA, &exchange_);
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnListing);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &exchange_);
-        curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText_);
+        Curl().easySetopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
+        Curl().easySetopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, 30L);
+        Curl().easySetopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        Curl().easySetopt(c, CURLOPT_LOW_SPEED_TIME, 30L);
+        Curl().easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+        Curl().easySetopt(c, CURLOPT_HEADERFUNCTION, OnReplyLine);
+        Curl().easySetopt(c, CURLOPT_HEADERDATA, &exchange_);
+        Curl().easySetopt(c, CURLOPT_WRITEFUNCTION, OnListing);
+        Curl().easySetopt(c, CURLOPT_WRITEDATA, &exchange_);
+        Curl().easySetopt(c, CURLOPT_ERRORBUFFER, errorText_);
         return true;
     }
 
@@ -161,7 +170,7 @@ public:
     {
         exchange_.body.clear();
         exchange_.listingTooLong = false;
-        if (!Run("/%2F/", error, [](CURL* c) { curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L); }))
+        if (!Run("/%2F/", error, [](CURL* c) { Curl().easySetopt(c, CURLOPT_DIRLISTONLY, 1L); }))
             return false;
         *names = ListedNames(exchange_.body);
         return true;
@@ -171,13 +180,13 @@ public:
     {
         // MKD with the full path: where a reused connection stands does not matter.
         std::string command = "MKD /" + utf8Folder;
-        curl_slist* quote = curl_slist_append(nullptr, command.c_str());
+        curl_slist* quote = Curl().slistAppend(nullptr, command.c_str());
         bool ok = Run("/%2F/", error, [quote](CURL* c) {
-            curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-            curl_easy_setopt(c, CURLOPT_QUOTE, quote);
+            Curl().easySetopt(c, CURLOPT_NOBODY, 1L);
+            Curl().easySetopt(c, CURLOPT_QUOTE, quote);
         });
-        curl_easy_setopt(curl_.get(), CURLOPT_QUOTE, nullptr);
-        curl_slist_free_all(quote);
+        Curl().easySetopt(curl_.get(), CURLOPT_QUOTE, nullptr);
+        Curl().slistFreeAll(quote);
         return ok;
     }
 
@@ -195,11 +204,11 @@ public:
             path += folderSegment + "/";
         path += UrlSegment(p_.file.filename().string()); // names on disk are UTF-8
         return Run(path, error, [&](CURL* c) {
-            curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-            curl_easy_setopt(c, CURLOPT_READFUNCTION, OnReadFile);
-            curl_easy_setopt(c, CURLOPT_READDATA, file.get());
+            Curl().easySetopt(c, CURLOPT_UPLOAD, 1L);
+            Curl().easySetopt(c, CURLOPT_READFUNCTION, OnReadFile);
+            Curl().easySetopt(c, CURLOPT_READDATA, file.get());
             if (!ec)
-                curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+                Curl().easySetopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
         });
     }
 
@@ -211,15 +220,15 @@ private:
     bool Run(const std::string& path, std::string* error, Prepare prepare)
     {
         CURL* c = curl_.get();
-        curl_url_set(url_.get(), CURLUPART_PATH, path.c_str(), 0);
-        curl_easy_setopt(c, CURLOPT_CURLU, url_.get());
-        curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 0L);
-        curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
-        curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+        Curl().urlSet(url_.get(), CURLUPART_PATH, path.c_str(), 0);
+        Curl().easySetopt(c, CURLOPT_CURLU, url_.get());
+        Curl().easySetopt(c, CURLOPT_DIRLISTONLY, 0L);
+        Curl().easySetopt(c, CURLOPT_NOBODY, 0L);
+        Curl().easySetopt(c, CURLOPT_UPLOAD, 0L);
         prepare(c);
         exchange_.lastReply.clear();
         errorText_[0] = '\0';
-        const CURLcode result = curl_easy_perform(c);
+        const CURLcode result = Curl().easyPerform(c);
         if (result == CURLE_OK)
             return true;
         if (exchange_.listingTooLong) {
@@ -274,7 +283,7 @@ private:
     {
         std::vector<std::string> lines;
         curl_certinfo* info = nullptr;
-        if (curl_easy_getinfo(curl_.get(), CURLINFO_CERTINFO, &info) != CURLE_OK || !info || info->num_of_certs < 1)
+        if (Curl().easyGetinfo(curl_.get(), CURLINFO_CERTINFO, &info) != CURLE_OK || !info || info->num_of_certs < 1)
             return lines;
         for (curl_slist* line = info->certinfo[0]; line; line = line->next)
             lines.emplace_back(line->data);
@@ -286,9 +295,9 @@ private:
     std::string WayFailure(CURLcode result) const
     {
         long osErrno = 0;
-        curl_easy_getinfo(curl_.get(), CURLINFO_OS_ERRNO, &osErrno);
+        Curl().easyGetinfo(curl_.get(), CURLINFO_OS_ERRNO, &osErrno);
         const SystemReason reason = ReasonOfCurl(result, osErrno);
-        const std::string client = errorText_[0] ? std::string(errorText_) : std::string(curl_easy_strerror(result));
+        const std::string client = errorText_[0] ? std::string(errorText_) : std::string(Curl().easyStrerror(result));
         if (reason == SystemReason::kOther)
             return client;
         std::string said = ReasonText(reason, client);
@@ -375,10 +384,16 @@ std::optional<std::string> MatchingFolderName(const std::vector<std::string>& na
     return std::nullopt;
 }
 
+ModuleCheck FtpClientModule() { return CurlModule().Check(kCurlModule); }
+
 FtpOutcome PublishByFtp(const FtpPublication& publication)
 {
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     FtpOutcome outcome;
+    if (!CurlModule().Get()) {
+        outcome.error = MessageText("frase_module_not_loaded") + ": " + CurlModule().Reason();
+        return outcome;
+    }
+    static const bool curlReady = Curl().globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!curlReady) {
         outcome.error = MessageText("frase_ftp_client_not_started");
         return outcome;

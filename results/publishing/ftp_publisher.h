@@ -8,6 +8,8 @@
 // back to plain FTP.
 #pragma once
 
+#include "foundation/loadable_module.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -71,5 +73,8 @@ std::vector<std::string> CertificateNames(const std::vector<std::string>& certif
 // "off" every publication writes to the event log that the password goes in
 // clear.
 FtpOutcome PublishByFtp(const FtpPublication& publication);
+
+// The FTP client's module, loaded if not yet.
+ModuleCheck FtpClientModule();
 
 } // namespace quen

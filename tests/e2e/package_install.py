@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The Debian package as a club installs it: scripts/package builds it and
 checks it with lintian, dpkg -i installs it, the installed program says its
-version and, under Xvfb against the installed simulated console, starts on a
-scratch folder to the main menu; dpkg -r then leaves nothing of the package
-behind, only the user's folder. Installing needs root: without root or a
+version, finds its modules and, under Xvfb against the installed simulated
+console, starts on a scratch folder to the main menu; dpkg -r then leaves
+nothing of the package behind, only the user's folder. Installing needs root: without root or a
 password-less sudo the test says it is skipped (exit 77), and so it does on a
 machine where the package is installed already (it would be removed)."""
 
@@ -20,6 +20,7 @@ from program_on_track import Failure, Rig, check  # noqa: E402
 
 SKIP = 77
 PACKAGE = "quenvarith"
+MODULES = sorted(["quen_crypto", "quen_cups", "quen_curl", "quen_mosquitto"])
 
 
 def as_root():
@@ -95,10 +96,16 @@ def main():
                   "/usr/share/icons/hicolor/48x48/apps/quenvarith.png",
                   "/usr/share/man/man1/quenvarith.1.gz", "/usr/share/man/man1/quenvarith-console-sim.1.gz",
                   "/usr/share/doc/quenvarith/README.md.gz", "/usr/share/doc/quenvarith/copyright"] + [
+                  "/usr/lib/quenvarith/%s.so" % m for m in MODULES] + [
                   "/usr/share/quenvarith/%s.wav" % s for s in
                   ("beep_long_lo", "beep_short_hi", "beep_short_lo", "beep_short_lap")]
         missing = [f for f in wanted if f not in files]
         check(not missing, "not installed: %s" % missing)
+
+        # The installed program finds every module it loads at a part's first use.
+        modules = steps.run("quenvarith --modules", ["quenvarith", "--modules"]).split("\n")
+        check(sorted(l for l in modules if l) == ["%s: /usr/lib/quenvarith/%s.so" % (m, m) for m in MODULES],
+              "--modules said %s" % modules)
 
         version = steps.run("quenvarith --version", ["quenvarith", "--version"]).strip()
         check(version == "quenvarith " + args.version, "--version said " + version)

@@ -1,10 +1,13 @@
 #include "foundation/loadable_module.h"
+#include "foundation/password_digest.h"
 #include "tests/foundation/module/sample_module.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -13,8 +16,20 @@ namespace {
 
 class LoadableModuleTest : public testing::Test {
 protected:
-    void SetUp() override { ::setenv("QUEN_MODULE_DIR", QUEN_SAMPLE_MODULE_DIR, 1); }
-    void TearDown() override { ::unsetenv("QUEN_MODULE_DIR"); }
+    void SetUp() override
+    {
+        if (const char* before = std::getenv("QUEN_MODULE_DIR"))
+            before_ = before;
+        ::setenv("QUEN_MODULE_DIR", QUEN_SAMPLE_MODULE_DIR, 1);
+    }
+    void TearDown() override
+    {
+        if (before_)
+            ::setenv("QUEN_MODULE_DIR", before_->c_str(), 1);
+        else
+            ::unsetenv("QUEN_MODULE_DIR");
+    }
+    std::optional<std::string> before_;
 };
 
 TEST_F(LoadableModuleTest, LoadsOnceAndCallsThroughTheTable)
@@ -75,6 +90,25 @@ TEST_F(LoadableModuleTest, TheFolderNamedForTestsComesFirst)
     EXPECT_EQ(folders[0], QUEN_SAMPLE_MODULE_DIR);
     EXPECT_EQ(folders[2].filename(), "quenvarith");
     EXPECT_EQ(folders[2].parent_path().filename(), "lib");
+}
+
+// A fresh process (the crypto module is loaded once per process) where the
+// module is nowhere: no password matches, none is made, and the reason names
+// the module.
+TEST(PasswordWithoutCryptoModule, NothingMatchesAndTheReasonSaysWhich)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("QUEN_MODULE_DIR", testing::TempDir().c_str(), 1);
+            const bool matched = PasswordRecordMatches("81dc9bdb52d04dc20036dbd8313ed055", "1234");
+            const bool made = !PasswordRecord("1234").empty() || !PasswordDigest("1234").empty();
+            const std::string problem = PasswordCryptoProblem();
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            std::exit(!matched && !made && problem.find("quen_crypto.so: not found") != std::string::npos ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "Part of the program not loaded: quen_crypto.so: not found");
+    EXPECT_EQ(PasswordCryptoProblem(), "") << "the module in the build";
 }
 
 } // namespace

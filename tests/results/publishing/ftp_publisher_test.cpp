@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
 
@@ -327,6 +328,29 @@ TEST_F(FtpFolder, OffPublishesInPlainWhereTlsIsOfferedAndLogsThePasswordInClear)
     ASSERT_NE(first, std::string::npos) << log;
     EXPECT_NE(log.find(line, first + 1), std::string::npos) << log;
     EXPECT_EQ(log.find("secret"), std::string::npos);
+}
+
+// In a fresh process (the client is loaded once per process) where its
+// module is nowhere: nothing is published, the operator reads why, and the
+// log has it.
+TEST_F(FtpFolder, WithoutTheClientsModuleThePublicationSaysWhyAndIsLogged)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            UseEnglish();
+            const fs::path day = work / "day.LOG";
+            OpenLog(day);
+            ::setenv("QUEN_MODULE_DIR", work.c_str(), 1);
+            const FtpOutcome out = PublishByFtp({"127.0.0.1", 21, "quenvarith", "club", "secret", file, {}});
+            std::fprintf(stderr, "%s\n", out.error.c_str());
+            const std::string log = Read(day);
+            std::exit(!out.published && log.find("module quen_curl not loaded: quen_curl.so: not found") !=
+                                            std::string::npos
+                          ? 0
+                          : 1);
+        },
+        testing::ExitedWithCode(0), "^Part of the program not loaded: quen_curl.so: not found in ");
 }
 
 } // namespace
