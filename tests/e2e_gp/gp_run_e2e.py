@@ -38,7 +38,11 @@ sys.path.insert(0, HERE)
 from gp_e2e import Session, read_ini  # noqa: E402
 from session_e2e import Failure, Rig, check, e2e_arguments, run_on_rig, wait_for  # noqa: E402
 
-SPEED = 3  # the console's clock against real time: a 24 s session takes 8 s
+# The console's clock against real time: at 4 a 24 s session takes 6 s. The
+# championship's race opens pages over its countdowns (15 s of console time,
+# under 4 s at 4) and looks at their clocks; the runs that only wait for their
+# sessions go faster.
+SPEED = {"championship_qualifying": 6, "championship_race": 4, "killed_race": 6}
 AUTO_LAPS = "3,3.2,3.4,3.6,0,0,0,0"  # a car on each of lanes 1 to 4, laps of 2.8 s or more
 ACTIVE = [1, 2, 3, 4]
 # Lanes 1 to 4 in use, in the rotation 1 -> 2 -> 3 -> 4 -> 1.
@@ -243,7 +247,7 @@ def results_over_countdown(s, title, key, page, shot):
     except Failure:
         return False
     first = screen_dump(rig)
-    time.sleep(1.2)  # more than a second of the countdown (3.6 s of console time)
+    time.sleep(1.2)  # more than a second of the countdown (4.8 s of console time)
     s.shot(shot)
     second = screen_dump(rig)
     still_waiting = rig.status()[0] == [] and page in rig.windows()
@@ -593,7 +597,7 @@ def main():
     parameters = dict(PARAMETERS, printer_port=port, enable_ask_zone=ASK_ZONE[args.scenario])
     started = time.monotonic()
     try:
-        return run_on_rig(lambda: Rig(args, parameters, AUTO_LAPS, speed=SPEED,
+        return run_on_rig(lambda: Rig(args, parameters, AUTO_LAPS, speed=SPEED[args.scenario],
                                       sections={"slots": SLOTS}, sim_options=["--log-sensors"]),
                           args.scenario, lambda rig: SCENARIOS[args.scenario](rig, port))
     finally:

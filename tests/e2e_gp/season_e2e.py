@@ -28,7 +28,7 @@ from gp_run_e2e import (ACTIVE, AUTO_LAPS, SLOTS, close_page, open_page, race_ov
                         session_window, waiting_session)
 from session_e2e import Rig, check, e2e_arguments, run_on_rig, wait_for  # noqa: E402
 
-SPEED = 3
+SPEED = 6  # the console's clock against real time: a 12 s session takes 2 s
 PARAMETERS = {"enable_ask_password_gp": "0", "printer_graphic": "0", "enable_ask_zone": "0"}
 # Warm-up, qualifying, race, interval in seconds; minimal lap, sensor delay in milliseconds.
 GP_TIMES = {"time_qualifying_warmup": "0", "time_race_warmup": "0", "time_qualifying_session": "30",
