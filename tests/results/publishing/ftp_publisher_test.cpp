@@ -206,6 +206,8 @@ TEST_F(FtpFolder, AServerListingMoreThanTheLimitIsCutOffWithTheReason)
     // nothing stored, the reason in the program's language.
     server.ListHugeRoot(200);
     StartServer(false);
+    // The client's libraries, loaded at the first publication, are not the listing.
+    ASSERT_EQ(FtpClientModule().reason, "");
     for (const char* language : {"language_us", "language_pt"}) {
         Config().OpenInMemory(std::string("[parameters]\nlanguage=") + language + "\n");
         Config().WriteAllDefaults();
