@@ -8,6 +8,7 @@
 #include "screens/screen_style.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
@@ -177,8 +178,21 @@ void FramePage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     Forget(this);
+    for (FramePage* below : ShownPages())
+        below->Covered();
     ShownPages().push_back(this);
     StartClock();
+}
+
+void FramePage::Covered()
+{
+    // Hidden behind a whole page: its clock waits until it is on top again,
+    // and the picture it keeps for the display (3 MiB for a 1024 x 768 page)
+    // is given back; the toolkit draws it afresh at its full size when the
+    // page shows again.
+    clockTimer_->stop();
+    if (QBackingStore* store = backingStore(); store && store->size() != QSize(1, 1))
+        store->resize(QSize(1, 1));
 }
 
 void FramePage::hideEvent(QHideEvent* event)

@@ -68,6 +68,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void Covered();
     void Tick();
     void StartClock();
 

@@ -5,6 +5,7 @@
 #include "screens/qt_text.h"
 #include "screens/screen_style.h"
 
+#include <QBackingStore>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -182,6 +183,26 @@ private slots:
         QVERIFY(page.ClockRunning());
         page.hide();
         QVERIFY(!page.ClockRunning());
+    }
+
+    // A page under a whole other page neither ticks nor keeps its picture;
+    // on top again it ticks and is drawn at its full size.
+    void coveredPageWaitsAndGivesItsPictureBack()
+    {
+        FramePage below;
+        below.ShowPage();
+        QVERIFY(QTest::qWaitForWindowExposed(&below));
+        below.repaint();
+        QCOMPARE(below.backingStore()->size(), QSize(FramePage::kWidth, FramePage::kHeight));
+        FramePage top;
+        top.ShowPage();
+        QVERIFY(!below.ClockRunning());
+        QVERIFY(below.backingStore()->size().width() <= 1);
+        top.hide();
+        QTRY_VERIFY(below.ClockRunning());
+        below.repaint();
+        QCOMPARE(below.backingStore()->size(), QSize(FramePage::kWidth, FramePage::kHeight));
+        QVERIFY(!below.grab().isNull());
     }
 
     void keysReachTheWindowOnce()
