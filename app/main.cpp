@@ -27,6 +27,7 @@
 #include "gp/screens/gp_screens.h"
 #include "gp/screens/gp_session_hold.h"
 #include "league/league_publisher.h"
+#include "overlays/video_overlay.h"
 #include "rental/screens/usage_page.h"
 #include "results/publishing/night_publisher.h"
 #include "rental/usage_prune.h"
@@ -95,7 +96,8 @@ int ReportModules()
 {
     bool all = true;
     for (const quen::ModuleCheck& module : {quen::PasswordCryptoModule(), quen::PrintSpoolerModule(),
-                                             quen::FtpClientModule(), quen::LeagueClientModule()}) {
+                                             quen::FtpClientModule(), quen::LeagueClientModule(),
+                                             quen::VideoPlayerModule()}) {
         if (module.reason.empty())
             std::printf("%s: %s\n", module.name.c_str(), module.file.string().c_str());
         else

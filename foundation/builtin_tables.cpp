@@ -656,6 +656,12 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
                  {"frase_module_not_loaded", "Parte do programa não carregada", "Part of the program not loaded"},
              })
             t.push_back(std::move(text));
+        // Shown in a video overlay whose player cannot be loaded, above the reason.
+        for (LanguageDefault text : std::initializer_list<LanguageDefault>{
+                 {"frase_video_not_shown", "Vídeo não exibido: o leitor de vídeo não pôde ser carregado",
+                  "Video not shown: the video player could not be loaded"},
+             })
+            t.push_back(std::move(text));
         return t;
     }();
     return table;

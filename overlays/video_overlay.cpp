@@ -1,10 +1,45 @@
 #include "overlays/video_overlay.h"
 
+#include "foundation/loadable_module.h"
+#include "foundation/message_texts.h"
 #include "overlays/overlay_file.h"
 #include "overlays/picture_box.h"
 #include "overlays/player/video_playback.h"
+#include "screens/qt_text.h"
+
+#include <QFont>
+#include <QPainter>
 
 namespace quen {
+namespace {
+
+ModuleTable<VideoPlayerFunctions>& PlayerModule()
+{
+    static ModuleTable<VideoPlayerFunctions> module("quen_video_player", "quen_video_player_functions");
+    return module;
+}
+
+// What the content area shows instead of the video: the words and why, in
+// white on black, so the operator sees it where the video would be without a
+// box stopping the session (the loader has logged it).
+QImage NotLoadedPicture(const std::string& reason)
+{
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(picture.rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
+                     ToQt(MessageText("frase_video_not_shown") + "\n\n" + reason));
+    return picture;
+}
+
+} // namespace
+
+ModuleCheck VideoPlayerModule() { return PlayerModule().Check("quen_video_player"); }
 
 VideoOverlay::VideoOverlay(OverlayPane which) : MediaOverlay(which)
 {
@@ -22,9 +57,12 @@ VideoOverlay::~VideoOverlay()
     playback_.reset();
 }
 
-VideoPlayback& VideoOverlay::Player()
+VideoPlayback* VideoOverlay::Player()
 {
     if (!playback_) {
+        const VideoPlayerFunctions* player = PlayerModule().Get();
+        if (!player)
+            return nullptr;
         VideoPlayback::Notices notices;
         notices.frame = [this](const QImage& picture) {
             // Frames still in flight after a pause must not light up a hidden window.
@@ -32,9 +70,9 @@ VideoPlayback& VideoOverlay::Player()
                 Surface().SetPicture(picture);
         };
         notices.failed = [this] { Surface().Clear(); };
-        playback_ = MakeMediaPlayback(std::move(notices));
+        playback_.reset(player->make(std::move(notices)));
     }
-    return *playback_;
+    return playback_.get();
 }
 
 void VideoOverlay::Load(OverlayMode mode)
@@ -46,7 +84,10 @@ void VideoOverlay::Load(OverlayMode mode)
         Release();
         return;
     }
-    Player().Play(file);
+    if (VideoPlayback* player = Player())
+        player->Play(file);
+    else
+        Surface().SetPicture(NotLoadedPicture(PlayerModule().Reason()));
 }
 
 void VideoOverlay::Release()

@@ -4,12 +4,15 @@
 // player blocks for a good part of a second when it is torn down while still
 // running, and that must not hold up a session loop polling the console.
 //
-// Playback goes through the toolkit's media player, made the first time a
-// video file is shown; its frames are painted by the window itself, so the
-// overlay looks the same on every display (and in a screenshot) as the image
-// overlays do. Sound is played only when the system has an audio output.
+// Playback goes through the toolkit's media player, loaded as a module and
+// made the first time a video file is shown; its frames are painted by the
+// window itself, so the overlay looks the same on every display (and in a
+// screenshot) as the image overlays do. Sound is played only when the system
+// has an audio output. A player that cannot be loaded is said so in the
+// window, in place of the video.
 #pragma once
 
+#include "foundation/loadable_module.h"
 #include "overlays/media_overlay.h"
 
 #include <QTimer>
@@ -35,11 +38,15 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    VideoPlayback& Player();
+    // Null when the player's module cannot be loaded.
+    VideoPlayback* Player();
     void Release();
 
     QTimer release_;
     std::unique_ptr<VideoPlayback> playback_;
 };
+
+// The video player's module, loaded if not yet.
+ModuleCheck VideoPlayerModule();
 
 } // namespace quen

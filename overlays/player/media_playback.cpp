@@ -9,6 +9,8 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <memory>
+
 namespace quen {
 namespace {
 
@@ -114,11 +116,11 @@ private:
     bool wanted_ = false;
 };
 
+VideoPlayback* MakeMediaPlayback(VideoPlayback::Notices notices) { return new MediaPlayback(std::move(notices)); }
+
+const VideoPlayerFunctions kFunctions{sizeof(VideoPlayerFunctions), &MakeMediaPlayback};
+
 } // namespace
-
-std::unique_ptr<VideoPlayback> MakeMediaPlayback(VideoPlayback::Notices notices)
-{
-    return std::make_unique<MediaPlayback>(std::move(notices));
-}
-
 } // namespace quen
+
+extern "C" __attribute__((visibility("default"))) const void* quen_video_player_functions() { return &quen::kFunctions; }

@@ -1,14 +1,14 @@
 // What a video overlay asks of the media player: one file played over and
-// over, each decoded picture handed back. The player and the media libraries
-// behind it are made the first time a video is shown, so a night that shows
-// none never loads them.
+// over, each decoded picture handed back. The player is a module of its own
+// (quen_video_player), loaded with the toolkit's multimedia libraries the
+// first time a video is shown, so a night that shows none never loads them.
 #pragma once
 
 #include <QImage>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
-#include <memory>
 
 namespace quen {
 
@@ -37,7 +37,11 @@ public:
     virtual bool PlaysSound() const = 0;
 };
 
-// A player on the toolkit's media service.
-std::unique_ptr<VideoPlayback> MakeMediaPlayback(VideoPlayback::Notices notices);
+// The module's table (its factory is "quen_video_player_functions"): make
+// gives a player on the toolkit's media service, deleted by its owner.
+struct VideoPlayerFunctions {
+    std::size_t size;
+    VideoPlayback* (*make)(VideoPlayback::Notices notices);
+};
 
 } // namespace quen

@@ -20,7 +20,7 @@ from program_on_track import Failure, Rig, check  # noqa: E402
 
 SKIP = 77
 PACKAGE = "quenvarith"
-MODULES = sorted(["quen_crypto", "quen_cups", "quen_curl", "quen_mosquitto"])
+MODULES = sorted(["quen_crypto", "quen_cups", "quen_curl", "quen_mosquitto", "quen_video_player"])
 
 
 def as_root():
