@@ -112,6 +112,31 @@ void ClubFeed::LapCounted(const CountedLap& lap)
                   lap.driver + ".";
 }
 
+void ClubFeed::Keep(const SessionRecord& record)
+{
+    std::vector<club::ResultRow> rows;
+    switch (record.identity.mode) {
+    case SessionMode::Race:
+        for (const LaneRecord& lane : record.classification)
+            rows.push_back({lane.lane, lane.driver, lane.laps, lane.best, lane.mean});
+        Result(std::move(rows), record.duration);
+        break;
+    case SessionMode::Qualifying:
+        // A GP run without a lap is ranked with the run's length as its best;
+        // the club keeps no best for it. Lane 0: the lane its laps were on.
+        for (const LaneRecord& lane : record.lanes)
+            rows.push_back({0, lane.driver, lane.laps, lane.laps > 0 ? lane.best : 0, 0});
+        Result(std::move(rows), record.duration);
+        break;
+    case SessionMode::Practice:
+        // A practice has no one length: its lanes ran for the time each rented.
+        for (const LaneRecord& lane : record.lanes)
+            rows.push_back({lane.lane, lane.driver, lane.laps, lane.best, 0});
+        Result(std::move(rows), 0);
+        break;
+    }
+}
+
 void ClubFeed::Result(std::vector<club::ResultRow> rows, SessionTime duration)
 {
     for (club::ResultRow& row : rows)
@@ -161,33 +186,6 @@ std::uint8_t ClubFeed::Marks(int lane) const
     if (record > 0 && record == book_.TrackBest(0))
         marks |= live_mark::kTrackRecord;
     return marks;
-}
-
-void ClubResultsSink::WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines,
-                                      const SessionSubject& subject)
-{
-    inner_.WriteRaceReport(duration, lines, subject);
-    std::vector<club::ResultRow> rows;
-    for (const RaceReportLine& line : lines)
-        rows.push_back({line.lane, line.name, line.laps, line.best, line.mean});
-    club_.Result(std::move(rows), duration);
-}
-
-void ClubResultsSink::WriteQualifyingReport(const QualifyingRunReport& report)
-{
-    inner_.WriteQualifyingReport(report);
-    // A GP run without a lap is ranked with the run's length as its best; the
-    // club keeps no best for it.
-    club_.Result({{0, report.driver, report.laps, report.laps > 0 ? report.best : 0, 0}}, report.duration);
-}
-
-void ClubResultsSink::WritePracticeReport(const std::vector<PracticeReportLine>& lines)
-{
-    inner_.WritePracticeReport(lines);
-    std::vector<club::ResultRow> rows;
-    for (const PracticeReportLine& line : lines)
-        rows.push_back({line.lane, UpperCase(LaneColorName(line.lane)), line.laps, line.best, 0});
-    club_.Result(std::move(rows), 0);
 }
 
 } // namespace quen

@@ -1,12 +1,14 @@
 // The club database fed by every session: its start, every counted lap and
-// its result rows go to the database's writer thread; each lap is checked
-// against the records in memory, and a new track record or personal best is
-// spoken after the pass's own announcements and shown on the message line.
+// the result rows of its record go to the database's writer thread; each lap
+// is checked against the records in memory, and a new track record or
+// personal best is spoken after the pass's own announcements and shown on
+// the message line.
 #pragma once
 
 #include "club/club_writer.h"
 #include "club/record_book.h"
 #include "sessions/session_outputs.h"
+#include "sessions/session_record.h"
 
 #include <array>
 #include <chrono>
@@ -25,7 +27,7 @@ class FileProblems;
 // colour name standing in for one.
 bool IsRegisterDriver(int lane, const std::string& name);
 
-class ClubFeed final : public LapFeed, public LapNotices {
+class ClubFeed final : public LapFeed, public LapNotices, public SessionRecordSink {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::seconds kShownFor{5};
@@ -44,13 +46,17 @@ public:
     std::uint8_t Marks(int lane) const override;
     SessionTime TrackRecord() const override { return book_.TrackBest(0); }
 
-    // The session's result as its report took it (leader first).
-    void Result(std::vector<club::ResultRow> rows, SessionTime duration);
+    // The session's result from its record, as its report shows it (leader
+    // first), whatever the save_data_ switches say: kept for the session's
+    // end and told to the listener.
+    void Keep(const SessionRecord& record) override;
     // Who else takes the result (the league), with the lanes filled in.
     using ResultListener = std::function<void(const std::vector<club::ResultRow>&, SessionTime)>;
     void AlsoTellResult(ResultListener listener) { resultListener_ = std::move(listener); }
 
 private:
+    void Result(std::vector<club::ResultRow> rows, SessionTime duration);
+
     club::ClubWriter* writer_;
     club::RecordBook& book_;
     Announcer& announcer_;
@@ -71,42 +77,6 @@ private:
     std::string spoken_, shown_; // the pass's news, told at its end
     Clock::time_point shownUntil_{};
     std::string problem_;
-};
-
-// The result sink the sessions see: every call goes on to the program's own,
-// and the report's rows also to the club feed (the reports are written after
-// every session, whatever the save_data_ switches say).
-class ClubResultsSink final : public SessionResultsSink {
-public:
-    ClubResultsSink(SessionResultsSink& inner, ClubFeed& club) : inner_(inner), club_(club) {}
-
-    void ComputeRaceResults(const std::filesystem::path& f, const std::string& r) override { inner_.ComputeRaceResults(f, r); }
-    void UpdateRaceLaps(const std::string& p, const std::string& n, int laps, SessionTime e) override
-    {
-        inner_.UpdateRaceLaps(p, n, laps, e);
-    }
-    void SaveRaceResults(const std::filesystem::path& f, const std::string& r) override { inner_.SaveRaceResults(f, r); }
-    std::vector<StandingPanelRow> RaceStandings() const override { return inner_.RaceStandings(); }
-    void ComputeQualifyingResults(const std::filesystem::path& f) override { inner_.ComputeQualifyingResults(f); }
-    void UpdateQualifyingBest(const std::string& p, const std::string& n, SessionTime b) override
-    {
-        inner_.UpdateQualifyingBest(p, n, b);
-    }
-    void SaveQualifyingResults(const std::filesystem::path& f) override { inner_.SaveQualifyingResults(f); }
-    std::vector<StandingPanelRow> QualifyingStandings(const std::string& p) const override
-    {
-        return inner_.QualifyingStandings(p);
-    }
-    void ComputeAndSaveGpResults(const std::filesystem::path& f) override { inner_.ComputeAndSaveGpResults(f); }
-
-    void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines,
-                         const SessionSubject& subject) override;
-    void WriteQualifyingReport(const QualifyingRunReport& report) override;
-    void WritePracticeReport(const std::vector<PracticeReportLine>& lines) override;
-
-private:
-    SessionResultsSink& inner_;
-    ClubFeed& club_;
 };
 
 } // namespace quen

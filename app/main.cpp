@@ -269,7 +269,9 @@ int main(int argc, char** argv)
     // Every lap into the lap log; the live state to the spectators' page.
     // A lap log the disk refuses is told on the session's message line.
     quen::LapLogFeed lapLog(&fileProblems);
-    resultsSink.ChartsFrom(&lapLog);
+    // Each session's report, with its lap chart from the lap log.
+    quen::SessionReportWriter reports(&fileProblems);
+    reports.ChartsWith(lapLog.Charts());
     // With ftp_publish_after_session on, each saved report and chart goes to
     // the club's FTP server after its session, on a thread of its own; what
     // fails is logged and said on the main menu.
@@ -283,7 +285,7 @@ int main(int argc, char** argv)
             },
             Qt::QueuedConnection);
     });
-    resultsSink.PublishWith([&night](const std::filesystem::path& file) {
+    reports.PublishWith([&night](const std::filesystem::path& file) {
         if (quen::FlagOn("ftp_publish_after_session"))
             night.Publish(quen::NightPublicationOf(file));
     });
@@ -294,7 +296,6 @@ int main(int argc, char** argv)
     // whose file it names), the records told as they fall.
     quen::ClubFeed clubFeed(club.Writer(), club.Book(), quen::ProgramAnnouncer(), &fileProblems,
                             [&lapLog] { return lapLog.File(); });
-    quen::ClubResultsSink clubResults(resultsSink, clubFeed);
     const quen::RegisterNames registerNames(club.Drivers());
     // The league night: the same laps, results and live state to the league's
     // broker; the link's news on the main menu's message line.
@@ -308,9 +309,13 @@ int main(int argc, char** argv)
     });
     quen::LapFeedFanOut lapFeeds({&lapLog, &liveTiming, &clubFeed, &league});
     quen::LiveFeedFanOut liveFeeds({&liveTiming, &league});
-    // A championship's session that ran to its end is kept in its GP file.
+    // The record of every session's end, in this order: a championship's
+    // session that ran to its end into its GP file, its result tables
+    // recomputed from that file, the report, the club database and league.
     quen::gp::GpSessionRecords gpRecords;
-    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, clubResults, gpRecords, pcClock,
+    quen::GpResultTables gpTables(resultsSink);
+    quen::SessionRecordFanOut sessionEnd({&gpRecords, &gpTables, &reports, &clubFeed});
+    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, resultsSink, sessionEnd, pcClock,
                                    quen::ProcessConsole(), {}, &lapFeeds, &liveFeeds, &fileProblems, &clubFeed,
                                    &registerNames},
                                   *overlayWindows);

@@ -10,13 +10,19 @@
 #include "sessions/file_problems.h"
 #include "results/computation/results.h"
 #include "results/laps/lap_chart.h"
-#include "results/reports/session_reports.h"
 
 namespace quen {
 
 namespace {
 
 std::int32_t Units(SessionTime t) { return static_cast<std::int32_t>(t); }
+
+LapLogSession LapLogSessionOf(const LapSession& session)
+{
+    static const char* const kinds[] = {"race", "qualifying", "practice"};
+    return {kinds[static_cast<int>(session.mode)], Utf8ToCp1252(session.gpFile.filename().string()), session.race,
+            session.session};
+}
 
 void LogFailure(const std::string& what, const std::string& error)
 {
@@ -139,68 +145,18 @@ void ResultsModuleSink::ComputeAndSaveGpResults(const std::filesystem::path& gpF
         Failed("frase_gp_results_not_saved", error);
 }
 
-ReportOutcome ResultsModuleSink::WriteChart(const CivilDateTime& now)
+void GpResultTables::Keep(const SessionRecord& record)
 {
-    if (!lapLog_)
-        return {};
-    ReportOutcome chart = lapLog_->WriteChart(now);
-    Failed("frase_lap_chart_not_written", chart.error);
-    Written(chart);
-    return chart;
-}
-
-void ResultsModuleSink::Written(const ReportOutcome& outcome) const
-{
-    if (outcome.written && publish_)
-        publish_(outcome.file);
-}
-
-void ResultsModuleSink::WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines,
-                                        const SessionSubject& subject)
-{
-    RaceReport report;
-    report.subject = {subject.gp, subject.race, subject.session};
-    report.sessionLength = Units(duration);
-    for (const RaceReportLine& line : lines)
-        report.ranking.push_back({line.lane, line.name, line.laps, Units(line.best), Units(line.mean)});
-    // The chart first, so that the report links to it only when it is there.
-    const CivilDateTime now = LocalNow();
-    const ReportOutcome chart = WriteChart(now);
-    if (chart.written)
-        report.chartFile = chart.file.filename().string();
-    const ReportOutcome written = quen::WriteRaceReport(report, now);
-    Failed("frase_report_not_written", written.error);
-    Written(written);
-}
-
-void ResultsModuleSink::WriteQualifyingReport(const QualifyingRunReport& run)
-{
-    QualifyingReport report{Units(run.duration), run.driver, Units(run.best), run.laps, run.lapTexts,
-                            {run.subject.gp, run.subject.race, run.subject.session}};
-    const CivilDateTime now = LocalNow();
-    WriteChart(now);
-    const ReportOutcome written = quen::WriteQualifyingReport(report, now);
-    Failed("frase_report_not_written", written.error);
-    Written(written);
-}
-
-void ResultsModuleSink::WritePracticeReport(const std::vector<PracticeReportLine>& lines)
-{
-    PracticeReport report{};
-    for (const PracticeReportLine& line : lines) {
-        if (line.lane < 1 || line.lane > 8)
-            continue;
-        PracticeReportLane& lane = report[line.lane - 1];
-        lane.laps = line.laps;
-        lane.best = Units(line.best);
-        for (std::size_t i = 0; i < 4; ++i)
-            lane.last[i] = Units(line.lastFour[i]);
+    const std::filesystem::path& file = record.identity.gpFile;
+    if (file.empty() || !record.completed)
+        return;
+    if (record.identity.mode == SessionMode::Race) {
+        results_.ComputeRaceResults(file, record.identity.race);
+        results_.SaveRaceResults(file, record.identity.race);
+    } else if (record.identity.mode == SessionMode::Qualifying) {
+        results_.ComputeQualifyingResults(file);
+        results_.SaveQualifyingResults(file);
     }
-    const CivilDateTime now = LocalNow();
-    WriteChart(now);
-    const ReportOutcome written = quen::WritePracticeReport(report, now);
-    Failed("frase_report_not_written", written.error);
-    Written(written);
 }
 
 LapLogFeed::LapLogFeed(FileProblems* problems, std::chrono::milliseconds retry)
@@ -211,11 +167,9 @@ LapLogFeed::LapLogFeed(FileProblems* problems, std::chrono::milliseconds retry)
 
 void LapLogFeed::SessionStarted(const LapSession& session)
 {
-    static const char* const kinds[] = {"race", "qualifying", "practice"};
     static const char* const words[] = {"word_race", "word_qualifying", "word_practice"};
     const int mode = static_cast<int>(session.mode);
-    session_ = {kinds[mode], Utf8ToCp1252(session.gpFile.filename().string()), session.race, session.session};
-    gpFile_ = session.gpFile;
+    session_ = LapLogSessionOf(session);
     laps_ = {session_, {}};
     open_ = true;
     {
@@ -232,11 +186,11 @@ void LapLogFeed::LapCounted(const CountedLap& lap)
     laps_.laps.push_back(std::move(line));
 }
 
-ReportOutcome LapLogFeed::WriteChart(const CivilDateTime& now) const
+ReportOutcome LapLogFeed::WriteChart(const SessionRecord& record, const CivilDateTime& now) const
 {
     if (!open_)
         return {};
-    return WriteLapChart(laps_, session_, now, gpFile_);
+    return WriteLapChart(laps_, LapLogSessionOf(record.identity), now, record.identity.gpFile);
 }
 
 void LapLogFeed::SessionEnded()

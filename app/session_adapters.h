@@ -1,7 +1,8 @@
 // The session outputs wired to the program's modules: the lane-usage file,
 // the process-wide result tables (computed from and saved to the GP file),
-// the HTML session reports and the lap log with its chart. They live with
-// the program's entry so that the engines know none of those modules.
+// the lap log with its chart, and the hand-out of a session's record. They
+// live with the program's entry so that the engines know none of those
+// modules.
 #pragma once
 
 #include "foundation/short_date.h"
@@ -9,7 +10,9 @@
 #include "results/laps/lap_log.h"
 #include "results/laps/lap_log_writer.h"
 #include "results/reports/report_files.h"
+#include "results/reports/session_report_writer.h"
 #include "sessions/session_outputs.h"
+#include "sessions/session_record.h"
 
 #include <atomic>
 #include <chrono>
@@ -39,17 +42,10 @@ private:
     bool journalFailed_ = false; // logged once until a write works again
 };
 
-class LapLogFeed;
-
-// A session's report is written with its lap chart (from the lap log), both
-// named for the same moment; the race report links to the chart.
+// The process-wide result tables and the failures of their saves.
 class ResultsModuleSink final : public SessionResultsSink {
 public:
     explicit ResultsModuleSink(FileProblems* problems = nullptr) : problems_(problems) {}
-    void ChartsFrom(const LapLogFeed* lapLog) { lapLog_ = lapLog; }
-    // Every report and chart written is handed here too (the night's
-    // publishing); none: nothing more is done.
-    void PublishWith(std::function<void(const std::filesystem::path&)> publish) { publish_ = std::move(publish); }
     void ComputeRaceResults(const std::filesystem::path& gpFile, const std::string& race) override;
     void UpdateRaceLaps(const std::string& pilot, const std::string& name, int laps, SessionTime elapsed) override;
     void SaveRaceResults(const std::filesystem::path& gpFile, const std::string& race) override;
@@ -62,23 +58,36 @@ public:
 
     void ComputeAndSaveGpResults(const std::filesystem::path& gpFile) override;
 
-    void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines,
-                         const SessionSubject& subject) override;
-    void WriteQualifyingReport(const QualifyingRunReport& report) override;
-    void WritePracticeReport(const std::vector<PracticeReportLine>& lines) override;
-
 private:
     void Failed(std::string_view whatKey, const std::string& error);
-    ReportOutcome WriteChart(const CivilDateTime& now);
-    void Written(const ReportOutcome& outcome) const;
     FileProblems* problems_;
-    const LapLogFeed* lapLog_ = nullptr;
-    std::function<void(const std::filesystem::path&)> publish_;
+};
+
+// A championship's race session or qualifying run that ran to its end: the
+// result tables recomputed from the GP file its record has just gone into,
+// and saved back to it.
+class GpResultTables final : public SessionRecordSink {
+public:
+    explicit GpResultTables(SessionResultsSink& results) : results_(results) {}
+    void Keep(const SessionRecord& record) override;
+
+private:
+    SessionResultsSink& results_;
+};
+
+// Hands the record of a session's end to each in turn.
+class SessionRecordFanOut final : public SessionRecordSink {
+public:
+    explicit SessionRecordFanOut(std::vector<SessionRecordSink*> sinks) : sinks_(std::move(sinks)) {}
+    void Keep(const SessionRecord& record) override { for (auto* s : sinks_) s->Keep(record); }
+
+private:
+    std::vector<SessionRecordSink*> sinks_;
 };
 
 // Every counted lap into laps/ of the program folder, one file per session
 // named like its report, written by a thread of its own; the lap chart that
-// the results sink writes beside the report at the end is drawn from the
+// the report writer writes beside the report at the end is drawn from the
 // laps as counted. Laps the disk refuses are kept and written when there is
 // room again; meanwhile the operator is told on the session's message line
 // (and in the box at its end), and the log says it once.
@@ -90,8 +99,14 @@ public:
     void LapCounted(const CountedLap& lap) override;
     void SessionEnded() override;
 
-    // The chart of the session under way; nothing when none is.
-    ReportOutcome WriteChart(const CivilDateTime& now) const;
+    // The chart of the session under way, the one the record ends; nothing
+    // when none is.
+    ReportOutcome WriteChart(const SessionRecord& record, const CivilDateTime& now) const;
+    // The same for the report writer, which writes it beside the report.
+    SessionReportWriter::ChartWriter Charts() const
+    {
+        return [this](const SessionRecord& record, const CivilDateTime& now) { return WriteChart(record, now); };
+    }
 
     // Everything handed over is in its file, within 'timeout' (tests).
     bool WaitWritten(std::chrono::milliseconds timeout) { return writer_.WaitWritten(timeout); }
@@ -106,7 +121,6 @@ private:
     std::string keptText_; // the operator's words for it, taken on the session's thread
     std::atomic<bool> refused_{false};
     LapLogSession session_;
-    std::filesystem::path gpFile_;
     LapLogContents laps_; // the session's, for its chart
     bool open_ = false;
     LapLogWriter writer_; // last: its thread ends before the rest goes

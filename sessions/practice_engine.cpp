@@ -225,17 +225,10 @@ void PracticeEngine::EndBlock(SessionState)
     ReadTime();
     Sound("enable_sound_stop_practice", &Announcer::StopSignal);
     Voice("enable_voice_stop_practice", switches_.Text("voice_text_stop_practice"), false);
-    std::vector<PracticeReportLine> report;
-    for (int l = 1; l <= 8; ++l) {
+    for (int l = 1; l <= 8; ++l)
         if (lanes_[l - 1].timeLimit > 0)
             EndStint(l);
-        if (track_.Active(l)) {
-            const LaneLapTimer& t = timers_[l - 1];
-            report.push_back({l, t.Laps(), t.BestLap(), t.LastFour()});
-        }
-    }
     ports_.records.Keep(Record());
-    ports_.results.WritePracticeReport(report);
     FeedSessionEnd();
     EnterState(SessionState::AfterSession);
 }
@@ -274,11 +267,22 @@ SessionRecord PracticeEngine::Record() const
     SessionRecord record;
     record.identity.mode = SessionMode::Practice;
     record.completed = result_;
+    record.duration = Facts().runDuration;
     for (int l = 1; l <= 8; ++l)
         if (track_.Active(l)) {
             const LaneLapTimer& t = timers_[l - 1];
-            record.lanes.push_back({l, std::to_string(l), UpperCase(track_.ColorName(l)), t.Laps(), t.BestLap(),
-                                    t.Mean(), Now() - t.LapStart(), t.Penalties(), 0, false, t.PassFlag()});
+            LaneRecord& lane = record.lanes.emplace_back();
+            lane.lane = l;
+            lane.number = std::to_string(l);
+            lane.driver = UpperCase(track_.ColorName(l));
+            lane.laps = t.Laps();
+            lane.best = t.BestLap();
+            lane.mean = t.Mean();
+            lane.sinceCrossing = Now() - t.LapStart();
+            lane.penalties = t.Penalties();
+            lane.passFlag = t.PassFlag();
+            lane.colorName = track_.ColorName(l);
+            lane.lastFour = t.LastFour();
         }
     return record;
 }

@@ -237,17 +237,9 @@ void QualifyingEngine::EndWork()
     if (best > 0 && switches_.Voice("enable_voice_result_qualifying"))
         ports_.announcer.SpeakNormal(
             switches_.Text("voice_text_result_qualifying") + " " + TimeToSpeech(LapText(best), true), false);
-    if (isGp_ && result_) {
-        if (best == 0)
-            best = settings_.duration; // a run without a lap ranks behind every timed one
-        ports_.records.Keep(Record(best));
-        ports_.results.ComputeQualifyingResults(setup_.gpFile);
-        ports_.results.SaveQualifyingResults(setup_.gpFile);
-    } else {
-        ports_.records.Keep(Record(best));
-    }
-    const SessionSubject subject = isGp_ ? SessionSubject{setup_.gpName, "", setup_.run} : SessionSubject{};
-    ports_.results.WriteQualifyingReport({Facts().runDuration, name_, best, timer_.Laps(), timer_.LapTexts(), subject});
+    if (isGp_ && result_ && best == 0)
+        best = settings_.duration; // a run without a lap ranks behind every timed one
+    ports_.records.Keep(Record(best));
     FeedSessionEnd();
 }
 
@@ -270,8 +262,19 @@ SessionRecord QualifyingEngine::Record(SessionTime best) const
     SessionRecord record;
     record.identity = Identity();
     record.completed = result_;
-    record.lanes.push_back({lane_, number_, name_, timer_.Laps(), best, timer_.Mean(), Now() - timer_.LapStart(),
-                            timer_.Penalties(), 0, false, timer_.PassFlag()});
+    record.duration = Facts().runDuration;
+    LaneRecord& lane = record.lanes.emplace_back();
+    lane.lane = lane_;
+    lane.number = number_;
+    lane.driver = name_;
+    lane.laps = timer_.Laps();
+    lane.best = best;
+    lane.mean = timer_.Mean();
+    lane.sinceCrossing = Now() - timer_.LapStart();
+    lane.penalties = timer_.Penalties();
+    lane.passFlag = timer_.PassFlag();
+    lane.colorName = track_.ColorName(lane_);
+    lane.lapTexts = timer_.LapTexts();
     record.byeRequested = byeRequested_;
     record.byeTimeLeft = byeRequested_ ? clock_.sessionEnd - Now() - byeTime_ : 0;
     record.byeRun = byeRun_;

@@ -433,13 +433,12 @@ void RaceEngine::EndWork()
         AskZones();
         return;
     }
-    ports_.records.Keep(Record());
-    WriteReport();
+    HandOutRecord();
 }
 
 // The zones of every driver who ends his race in this session, asked in one
-// window; the session is saved once it is closed (ESC, or a loop that must
-// stop, leaves every zone 0 and none written to the race's zones).
+// window; the record is handed out once it is closed (ESC, or a loop that
+// must stop, leaves every zone 0 and none written to the race's zones).
 void RaceEngine::AskZones()
 {
     BoxRequest request = BoxRequest::Zones({});
@@ -448,7 +447,7 @@ void RaceEngine::AskZones()
             if (Counts(l) && lanes_[l - 1].next == 0)
                 request.names.push_back({l, UpperCase(lanes_[l - 1].name)});
     if (request.names.empty()) {
-        SaveGpSessionAndResults();
+        HandOutRecord();
         return;
     }
     Ask(
@@ -459,31 +458,16 @@ void RaceEngine::AskZones()
                     lanes_[asked[i].lane - 1].zone = answer.zones[i];
                     lanes_[asked[i].lane - 1].zoneTyped = true;
                 }
-            SaveGpSessionAndResults();
+            HandOutRecord();
         },
-        [this] { SaveGpSessionAndResults(); });
+        [this] { HandOutRecord(); });
 }
 
-void RaceEngine::SaveGpSessionAndResults()
+// The record goes out once: into the GP file, the result tables, the
+// report and the club database, whoever is wired to take it.
+void RaceEngine::HandOutRecord()
 {
     ports_.records.Keep(Record());
-    ports_.results.ComputeRaceResults(setup_.gpFile, setup_.race);
-    ports_.results.SaveRaceResults(setup_.gpFile, setup_.race);
-    WriteReport();
-}
-
-void RaceEngine::WriteReport()
-{
-    std::vector<int> ranking = Ranking();
-    std::vector<RaceReportLine> lines;
-    const int leader = ranking.empty() ? 0 : timers_[ranking.front() - 1].Laps();
-    for (int l : ranking) {
-        const LaneLapTimer& t = timers_[l - 1];
-        lines.push_back({l, lanes_[l - 1].name, track_.ColorName(l), t.Laps(), leader - t.Laps(), t.BestLap(), t.Mean()});
-    }
-    const SessionSubject subject =
-        isGp_ ? SessionSubject{setup_.gpName, setup_.raceTitle, session_} : SessionSubject{};
-    ports_.results.WriteRaceReport(settings_.duration, lines, subject);
     FeedSessionEnd();
 }
 
@@ -510,14 +494,34 @@ SessionRecord RaceEngine::Record() const
     SessionRecord record;
     record.identity = Identity();
     record.completed = result_;
-    for (int l = 1; l <= 8; ++l) {
-        if (!Counts(l))
-            continue;
-        const Lane& lane = lanes_[l - 1];
-        const LaneLapTimer& t = timers_[l - 1];
-        record.lanes.push_back({l, lane.number, lane.name, t.Laps(), t.BestLap(), t.Mean(), Now() - t.LapStart(),
-                                t.Penalties(), lane.zone, lane.zoneTyped, t.PassFlag()});
-    }
+    record.duration = settings_.duration;
+    if (isGp_)
+        record.title = setup_.raceTitle;
+    for (int l = 1; l <= 8; ++l)
+        if (Counts(l))
+            record.lanes.push_back(LaneRecordOf(l));
+    for (int l : Ranking())
+        record.classification.push_back(LaneRecordOf(l));
+    return record;
+}
+
+LaneRecord RaceEngine::LaneRecordOf(int l) const
+{
+    const Lane& lane = lanes_[l - 1];
+    const LaneLapTimer& t = timers_[l - 1];
+    LaneRecord record;
+    record.lane = l;
+    record.number = lane.number;
+    record.driver = lane.name;
+    record.laps = t.Laps();
+    record.best = t.BestLap();
+    record.mean = t.Mean();
+    record.sinceCrossing = Now() - t.LapStart();
+    record.penalties = t.Penalties();
+    record.zone = lane.zone;
+    record.zoneTyped = lane.zoneTyped;
+    record.passFlag = t.PassFlag();
+    record.colorName = track_.ColorName(l);
     return record;
 }
 

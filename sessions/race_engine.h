@@ -78,10 +78,10 @@ private:
     void EditNames();
     void ToggleBars(GraphicBars bars);
     void AskZones();
-    void SaveGpSessionAndResults();
+    void HandOutRecord();
     SessionRecord Record() const;
+    LaneRecord LaneRecordOf(int lane) const;
     LapSession Identity() const;
-    void WriteReport();
     std::vector<NextPanelRow> NextRows() const;
 
     RaceView& view_;

@@ -1,5 +1,5 @@
-// Where a session's results go besides the screen: the lane-usage file, the
-// GP result tables, the HTML reports, and every lap and the live state for
+// Where a session's results go besides the screen and its record: the
+// lane-usage file, the GP result tables, and every lap and the live state for
 // the lap log and the live-timing page. The program wires these to the
 // rental, results and live modules; tests record the calls.
 #pragma once
@@ -40,39 +40,9 @@ public:
     }
 };
 
-// What a session report is of: the GP, its race and the session (the
-// qualifying run); all empty for a stand-alone session.
-struct SessionSubject {
-    std::string gp, race;
-    int session = 0;
-};
-
-// One lane of a race report, in classification order (leader first).
-struct RaceReportLine {
-    int lane = 0;
-    std::string name, colorName;
-    int laps = 0, lapsBehind = 0;
-    SessionTime best = 0, mean = 0;
-};
-
-struct QualifyingRunReport {
-    SessionTime duration = 0;
-    std::string driver;
-    SessionTime best = 0;
-    int laps = 0;
-    std::vector<std::string> lapTexts;
-    SessionSubject subject;
-};
-
-struct PracticeReportLine {
-    int lane = 0;
-    int laps = 0;
-    SessionTime best = 0;
-    std::array<SessionTime, 4> lastFour{};
-};
-
-// The GP result tables (recomputed from the GP file, updated live) and the
-// session reports (each writer checks its own save_data_ switch).
+// The GP result tables: recomputed from the GP file (at a session's load,
+// and from the GP file a session's record just went into), updated live and
+// shown on the panels while the session runs.
 class SessionResultsSink {
 public:
     virtual ~SessionResultsSink() = default;
@@ -90,11 +60,6 @@ public:
     virtual std::vector<StandingPanelRow> QualifyingStandings(const std::string& pilot) const = 0;
 
     virtual void ComputeAndSaveGpResults(const std::filesystem::path& gpFile) = 0;
-
-    virtual void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines,
-                                 const SessionSubject& subject) = 0;
-    virtual void WriteQualifyingReport(const QualifyingRunReport& report) = 0;
-    virtual void WritePracticeReport(const std::vector<PracticeReportLine>& lines) = 0;
 };
 
 // Which session the laps of a lap log belong to.
@@ -201,7 +166,7 @@ public:
     // At the start of a session that counts laps (a new lap log).
     virtual void SessionStarted(const LapSession& session) = 0;
     virtual void LapCounted(const CountedLap& lap) = 0;
-    // After the session's end work (its report written).
+    // After the session's record was handed out (its report written).
     virtual void SessionEnded() = 0;
 };
 

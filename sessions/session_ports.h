@@ -21,8 +21,8 @@ struct SessionPorts {
     Announcer& announcer;      // voice and sound effects
     SessionPrompts& prompts;   // boxes and extra windows
     UsageRecorder& usage;      // lane-usage file
-    SessionResultsSink& results; // GP tables and reports
-    SessionRecordSink& records;  // the GP file, and whoever keeps sessions
+    SessionResultsSink& results; // GP result tables
+    SessionRecordSink& records;  // the GP file, reports, club: whoever keeps sessions
     const PcClock& clock;      // dates and time of day
     ConsoleTransport& console; // the lap-counting console
     // Called at the top of every pass; empty: the console link monitor.

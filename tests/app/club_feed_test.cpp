@@ -43,7 +43,7 @@ struct ClubRace {
     }
     SessionPorts Ports()
     {
-        return SessionPorts{h.keys,    h.announcer,      h.prompts, h.usage, results,   h.records,
+        return SessionPorts{h.keys,    h.announcer,      h.prompts, h.usage, h.results, sessionEnd,
                             h.pcClock, ProcessConsole(), [] {},    &feed,   nullptr,   &problems, &feed};
     }
     // Every lane crosses once, lap apart, lane 1 faster by `lead`.
@@ -65,7 +65,7 @@ struct ClubRace {
     club::ClubWriter writer{store, IsRegisterDriver, Now};
     FileProblems problems;
     ClubFeed feed{&writer, book, h.announcer, &problems, [] { return std::filesystem::path("laps/race.CSV"); }};
-    ClubResultsSink results{h.results, feed};
+    SessionRecordFanOut sessionEnd{{&h.sessionEnd, &feed}}; // the report, then the club's result
     testing::ScriptedConsole* console = nullptr;
     testing::FakeRaceView view;
     RaceEngine engine{view, Ports()};

@@ -2,9 +2,11 @@
 // the simulated console in virtual time.
 #pragma once
 
+#include "app/session_adapters.h"
 #include "app/session_setups.h"
 #include "console/sim/simulated_console.h"
 #include "foundation/lanes.h"
+#include "results/reports/session_report_of.h"
 #include "sessions/session_ports.h"
 #include "sessions/session_view.h"
 #include "tests/support/test_configuration.h"
@@ -228,6 +230,14 @@ public:
     std::vector<std::vector<UsageStint>> journals; // every journal written, in turn
 };
 
+// One lane of a race report as a test reads it, in classification order.
+struct RaceReportLine {
+    int lane = 0;
+    std::string name, colorName;
+    int laps = 0, lapsBehind = 0;
+    SessionTime best = 0, mean = 0;
+};
+
 class FakeResults final : public SessionResultsSink {
 public:
     void ComputeRaceResults(const std::filesystem::path&, const std::string& race) override { calls.push_back("compute-race " + race); }
@@ -259,32 +269,52 @@ public:
         return rows;
     }
     void ComputeAndSaveGpResults(const std::filesystem::path&) override { calls.push_back("gp-results"); }
-    void WriteRaceReport(SessionTime duration, const std::vector<RaceReportLine>& lines,
-                         const SessionSubject& subject) override
-    {
-        calls.push_back("race-report");
-        reportDuration = duration;
-        raceReport = lines;
-        raceReportSubject = subject;
-    }
-    void WriteQualifyingReport(const QualifyingRunReport& r) override
-    {
-        calls.push_back("qualifying-report");
-        qualifyingReport = r;
-    }
-    void WritePracticeReport(const std::vector<PracticeReportLine>& lines) override
-    {
-        calls.push_back("practice-report");
-        practiceReport = lines;
-    }
-    std::vector<std::string> calls;
+    std::vector<std::string> calls; // the table calls and, in turn, the reports written
     std::map<std::string, int> raceLaps;
     std::map<std::string, SessionTime> qualifyingBest;
     SessionTime reportDuration = 0;
     std::vector<RaceReportLine> raceReport;
-    SessionSubject raceReportSubject;
-    QualifyingRunReport qualifyingReport;
-    std::vector<PracticeReportLine> practiceReport;
+    ReportSubject raceReportSubject;
+    QualifyingReport qualifyingReport;
+    PracticeReport practiceReport{};
+};
+
+// The reports a session's record makes, noted in the results' calls in the
+// order the program writes them (after the result tables).
+class FakeReports final : public SessionRecordSink {
+public:
+    explicit FakeReports(FakeResults& results) : results_(results) {}
+    void Keep(const SessionRecord& record) override
+    {
+        switch (record.identity.mode) {
+        case SessionMode::Race: {
+            const RaceReport report = RaceReportOf(record);
+            results_.calls.push_back("race-report");
+            results_.reportDuration = report.sessionLength;
+            results_.raceReportSubject = report.subject;
+            results_.raceReport.clear();
+            const int leader = report.ranking.empty() ? 0 : static_cast<int>(report.ranking.front().laps);
+            for (std::size_t i = 0; i < report.ranking.size(); ++i) {
+                const RaceReportLane& lane = report.ranking[i];
+                results_.raceReport.push_back({lane.lane, lane.driverName, record.classification[i].colorName,
+                                               static_cast<int>(lane.laps), leader - static_cast<int>(lane.laps),
+                                               lane.best, lane.mean});
+            }
+            break;
+        }
+        case SessionMode::Qualifying:
+            results_.calls.push_back("qualifying-report");
+            results_.qualifyingReport = QualifyingReportOf(record);
+            break;
+        case SessionMode::Practice:
+            results_.calls.push_back("practice-report");
+            results_.practiceReport = PracticeReportOf(record);
+            break;
+        }
+    }
+
+private:
+    FakeResults& results_;
 };
 
 // Keeps every record; hands each on to `forward` when there is one (the GP
@@ -334,7 +364,7 @@ public:
 
     SessionPorts Ports()
     {
-        return SessionPorts{keys, announcer, prompts, usage, results, records, pcClock, ProcessConsole(), [] {}};
+        return SessionPorts{keys, announcer, prompts, usage, results, sessionEnd, pcClock, ProcessConsole(), [] {}};
     }
 
     // The console's time in seconds since the harness started it.
@@ -348,6 +378,11 @@ public:
     FakeUsage usage;
     FakeResults results;
     FakeRecords records;
+    // A session's record as the program hands it on: kept (and into the GP
+    // file where a test forwards it), the result tables, the reports.
+    GpResultTables resultTables{results};
+    FakeReports reports{results};
+    SessionRecordFanOut sessionEnd{{&records, &resultTables, &reports}};
     FakePcClock pcClock;
 };
 
