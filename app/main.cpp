@@ -174,6 +174,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The few patterns the program matches (the live server's routes, the
+    // message line's hints) are short: matched without the compiler of the
+    // pattern library, whose code would stay resident (a third of a MiB).
+    // An explicit choice in the environment still wins.
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_REGEXP_JIT"))
+        qputenv("QT_ENABLE_REGEXP_JIT", "0");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("quenvarith"));
