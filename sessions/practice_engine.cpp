@@ -271,16 +271,9 @@ SessionRecord PracticeEngine::Record() const
     for (int l = 1; l <= 8; ++l)
         if (track_.Active(l)) {
             const LaneLapTimer& t = timers_[l - 1];
-            LaneRecord& lane = record.lanes.emplace_back();
-            lane.lane = l;
+            LaneRecord& lane = record.lanes.emplace_back(TimedLaneRecord(l, t, Now()));
             lane.number = std::to_string(l);
             lane.driver = UpperCase(track_.ColorName(l));
-            lane.laps = t.Laps();
-            lane.best = t.BestLap();
-            lane.mean = t.Mean();
-            lane.sinceCrossing = Now() - t.LapStart();
-            lane.penalties = t.Penalties();
-            lane.passFlag = t.PassFlag();
             lane.colorName = track_.ColorName(l);
             lane.lastFour = t.LastFour();
         }

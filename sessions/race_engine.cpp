@@ -509,18 +509,11 @@ LaneRecord RaceEngine::LaneRecordOf(int l) const
 {
     const Lane& lane = lanes_[l - 1];
     const LaneLapTimer& t = timers_[l - 1];
-    LaneRecord record;
-    record.lane = l;
+    LaneRecord record = TimedLaneRecord(l, t, Now());
     record.number = lane.number;
     record.driver = lane.name;
-    record.laps = t.Laps();
-    record.best = t.BestLap();
-    record.mean = t.Mean();
-    record.sinceCrossing = Now() - t.LapStart();
-    record.penalties = t.Penalties();
     record.zone = lane.zone;
     record.zoneTyped = lane.zoneTyped;
-    record.passFlag = t.PassFlag();
     record.colorName = track_.ColorName(l);
     return record;
 }

@@ -15,6 +15,8 @@
 
 namespace quen {
 
+class LaneLapTimer;
+
 // One lane that had a driver.
 struct LaneRecord {
     int lane = 0;
@@ -47,6 +49,11 @@ struct SessionRecord {
     SessionTime byeTimeLeft = 0;
     bool byeRun = false;
 };
+
+// A lane's record with what its lap timer counted up to 'now' (laps, best,
+// mean, time since the last crossing, penalties, pass flag); who drove it
+// is the engine's to fill in.
+LaneRecord TimedLaneRecord(int lane, const LaneLapTimer& timer, SessionTime now);
 
 // Where the records go: called once at the end of every session, after its
 // last lap and before the lap feed hears that it ended. On the session
