@@ -69,7 +69,7 @@ private:
     int lastLane_ = 0;
     std::vector<club::ResultRow> rows_;
     SessionTime duration_ = 0;
-    club::Lap lap_;              // reused: a lap handed over builds nothing
+    club::Lap lap_; // reused: a lap handed over builds nothing
     // Per lane, this session: the lap time of the track record it set (0:
     // none) and whether its driver set a personal best.
     std::array<std::int64_t, 8> recordLap_{};

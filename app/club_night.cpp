@@ -52,8 +52,7 @@ ClubNight::ClubNight(const std::filesystem::path& folder, const club::Progress& 
     const club::OpenOutcome opened = store_.Open(folder / club::kDatabaseName, Stamp("%04d%02d%02d-%02d%02d%02d"));
     switch (opened.state) {
     case club::OpenState::Opened:
-    case club::OpenState::Created:
-        break;
+    case club::OpenState::Created: break;
     case club::OpenState::NewerSchema:
         notice_ = LanguageText("frase_club_newer");
         LogEvent("club.db not opened: schema " + std::to_string(opened.fileVersion) + " is newer than this program's");

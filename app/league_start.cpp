@@ -2,8 +2,8 @@
 
 #include "foundation/atomic_file.h"
 #include "foundation/event_log.h"
-#include "league/league_page.h"
 #include "foundation/message_texts.h"
+#include "league/league_page.h"
 
 namespace quen {
 
@@ -25,8 +25,8 @@ void OfferLeaguePage(LiveTimingServer& server, const std::filesystem::path& fold
     const LeagueSettings settings = ReadLeagueSettings();
     if (!settings.enabled || !settings.error.empty())
         return;
-    const std::string page =
-        LeaguePage(LeaguePageTextsFromLanguage(), settings.pageBroker, LeagueTopicRoot(settings.topicPrefix));
+    const std::string page = LeaguePage(LeaguePageTextsFromLanguage(), settings.pageBroker,
+                                        LeagueTopicRoot(settings.topicPrefix));
     server.SetLeaguePage(page);
     const std::filesystem::path html = folder / "html" / "league";
     std::error_code ec;

@@ -29,10 +29,10 @@
 #include "league/league_publisher.h"
 #include "overlays/video_overlay.h"
 #include "rental/screens/usage_page.h"
-#include "results/publishing/night_publisher.h"
 #include "rental/usage_prune.h"
 #include "rental/usage_spool.h"
 #include "results/printing/print_spooler.h"
+#include "results/publishing/night_publisher.h"
 #include "results/screens/ftp_login_window.h"
 #include "results/screens/printer_page.h"
 #include "results/screens/viewer_page.h"
@@ -41,9 +41,9 @@
 #include "screens/message_box.h"
 #include "screens/page_scale.h"
 #include "screens/program_screens.h"
+#include "seasons/screens/season_screens.h"
 #include "sessions/file_problems.h"
 #include "sessions/screens/session_overlays.h"
-#include "seasons/screens/season_screens.h"
 #include "sessions/screens/session_screens.h"
 
 #include <QApplication>
@@ -72,8 +72,8 @@ bool PrepareProgramFolder(std::filesystem::path& folder, std::string* problem)
 {
     std::error_code ec;
     if (!quen::CreateFolders(folder, ec)) {
-        *problem = folder.string() + ": program folder cannot be used: " +
-                   (ec ? ec.message() : std::string("not a folder"));
+        *problem = folder.string() +
+                   ": program folder cannot be used: " + (ec ? ec.message() : std::string("not a folder"));
         return false;
     }
     std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
@@ -95,9 +95,9 @@ void Usage()
 int ReportModules()
 {
     bool all = true;
-    for (const quen::ModuleCheck& module : {quen::PasswordCryptoModule(), quen::PrintSpoolerModule(),
-                                             quen::FtpClientModule(), quen::LeagueClientModule(),
-                                             quen::VideoPlayerModule()}) {
+    for (const quen::ModuleCheck& module :
+         {quen::PasswordCryptoModule(), quen::PrintSpoolerModule(), quen::FtpClientModule(), quen::LeagueClientModule(),
+          quen::VideoPlayerModule()}) {
         if (module.reason.empty())
             std::printf("%s: %s\n", module.name.c_str(), module.file.string().c_str());
         else
@@ -112,8 +112,8 @@ int ReportModules()
 bool ChooseFolderOfThisUser(std::filesystem::path& folder, bool make, bool* perUser, std::string* problem)
 {
     const quen::ExecutableFolder executable = quen::ExamineExecutableFolder(ExecutablePathFolder());
-    const quen::ProgramFolderChoice choice =
-        quen::ChooseProgramFolder(executable, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const quen::ProgramFolderChoice choice = quen::ChooseProgramFolder(executable, std::getenv("XDG_DATA_HOME"),
+                                                                       std::getenv("HOME"));
     if (choice.folder.empty()) {
         *problem = choice.problem;
         return false;
@@ -189,15 +189,12 @@ int main(int argc, char** argv)
     // Held to the end of the process; nothing in the folder is touched before.
     quen::FolderLock folderLock;
     switch (folderLock.Acquire(folder, &problem)) {
-    case quen::FolderLock::State::Held:
-        break;
+    case quen::FolderLock::State::Held: break;
     case quen::FolderLock::State::Busy:
         std::fprintf(stderr, "quenvarith: %s\n", problem.c_str());
         quen::ShowMessageBox("\r" + problem + " [ENTER]");
         return 1;
-    case quen::FolderLock::State::Failed:
-        std::fprintf(stderr, "quenvarith: %s\n", problem.c_str());
-        return 1;
+    case quen::FolderLock::State::Failed: std::fprintf(stderr, "quenvarith: %s\n", problem.c_str()); return 1;
     }
     // Installed before start-up so that no signal is lost; handled once the
     // main loop runs, when everything below exists.
@@ -251,8 +248,8 @@ int main(int argc, char** argv)
         QApplication::quit();
     };
     services.showListing = quen::ShowListingOnPrinterPage;
-    quen::ProgramScreens& screens =
-        quen::CreateProgramScreens(services, quen::ProgramAnnouncer(), quen::ProgramAnnouncer());
+    quen::ProgramScreens& screens = quen::CreateProgramScreens(services, quen::ProgramAnnouncer(),
+                                                               quen::ProgramAnnouncer());
     // Every later screen hands its listings and reports to these two.
     quen::ThePrinterPage();
     quen::TheViewerPage();
@@ -286,8 +283,8 @@ int main(int argc, char** argv)
             &app,
             [&screens, file, error] {
                 screens.mainMenu->SetMessages("[ESC] " + quen::LanguageText("word_close") + "   " +
-                                              quen::UpperCase(quen::LanguageText("frase_night_not_published")) +
-                                              ": " + file + ": " + error);
+                                              quen::UpperCase(quen::LanguageText("frase_night_not_published")) + ": " +
+                                              file + ": " + error);
             },
             Qt::QueuedConnection);
     });
@@ -321,8 +318,17 @@ int main(int argc, char** argv)
     quen::gp::GpSessionRecords gpRecords;
     quen::GpResultTables gpTables(resultsSink);
     quen::SessionRecordFanOut sessionEnd({&gpRecords, &gpTables, &reports, &clubFeed});
-    quen::SessionScreens sessions({quen::ProgramAnnouncer(), usageRecorder, resultsSink, sessionEnd, pcClock,
-                                   quen::ProcessConsole(), {}, &lapFeeds, &liveFeeds, &fileProblems, &clubFeed,
+    quen::SessionScreens sessions({quen::ProgramAnnouncer(),
+                                   usageRecorder,
+                                   resultsSink,
+                                   sessionEnd,
+                                   pcClock,
+                                   quen::ProcessConsole(),
+                                   {},
+                                   &lapFeeds,
+                                   &liveFeeds,
+                                   &fileProblems,
+                                   &clubFeed,
                                    &registerNames},
                                   *overlayWindows);
     std::string startNotice = liveNotice;
@@ -332,14 +338,19 @@ int main(int argc, char** argv)
         startNotice += (startNotice.empty() ? "" : "   ") + club.Notice();
     if (!startNotice.empty())
         screens.mainMenu->SetMessages("[ESC] " + quen::LanguageText("word_close") + "   " + startNotice);
-    quen::PlugSessionEntries(*screens.mainMenu, sessions,
-                             {quen::ConfiguredQualifyingSetup, quen::ConfiguredRaceSetup, quen::ConfiguredPracticeSetup});
+    quen::PlugSessionEntries(
+        *screens.mainMenu, sessions,
+        {quen::ConfiguredQualifyingSetup, quen::ConfiguredRaceSetup, quen::ConfiguredPracticeSetup});
     // The championship screens behind the main menu's F4.
-    quen::GpScreenServices gpServices{quen::ProgramAnnouncer(), quen::ShowListingOnPrinterPage,
+    quen::GpScreenServices gpServices{quen::ProgramAnnouncer(),
+                                      quen::ShowListingOnPrinterPage,
                                       [](const std::filesystem::path& report, const std::string& gpName) {
                                           quen::ShowReportInViewer(report, gpName);
                                       },
-                                      services.consolePing, {}, {}, &registerNames};
+                                      services.consolePing,
+                                      {},
+                                      {},
+                                      &registerNames};
     gpServices.holdQualifyingRun = [&sessions](const std::filesystem::path& gpFile, const std::string& gpName,
                                                const quen::gp::QualifyingRun& run) {
         return quen::HoldQualifyingRun(sessions, gpFile, gpName, run, quen::ConfiguredQualifyingSetup());
@@ -351,10 +362,10 @@ int main(int argc, char** argv)
     sessions.SetResultsWindows(gpScreens.SessionResults());
     quen::PlugGpEntry(*screens.mainMenu, gpScreens);
     // The seasons behind the GP list's F5.
-    quen::SeasonScreens seasonScreens(folder, {quen::ShowListingOnPrinterPage,
-                                               [](const std::filesystem::path& report, const std::string& name) {
-                                                   quen::ShowReportInViewer(report, name);
-                                               }});
+    quen::SeasonScreens seasonScreens(
+        folder, {quen::ShowListingOnPrinterPage, [](const std::filesystem::path& report, const std::string& name) {
+                     quen::ShowReportInViewer(report, name);
+                 }});
     gpScreens.List().SetSeasonsEntry([&seasonScreens] { seasonScreens.Open(); });
     // A signal during a session ends its loop first (its lanes cut).
     onSignal = [&] { sessions.StopThen(services.shutdown); };

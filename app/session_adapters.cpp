@@ -1,15 +1,15 @@
 #include "app/session_adapters.h"
 
+#include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
-#include "foundation/config_lookups.h"
 #include "foundation/message_texts.h"
 #include "foundation/startup.h"
 #include "foundation/text_codec.h"
 #include "rental/usage_file.h"
-#include "sessions/file_problems.h"
 #include "results/computation/results.h"
 #include "results/laps/lap_chart.h"
+#include "sessions/file_problems.h"
 
 namespace quen {
 
@@ -34,8 +34,7 @@ void LogFailure(const std::string& what, const std::string& error)
 
 UsageFileRecorder::UsageFileRecorder(FileProblems* problems, UsageSpool* spool)
     : spool_(spool ? *spool : ProgramUsageSpool()), problems_(problems)
-{
-}
+{}
 
 void UsageFileRecorder::AppendUsageRecord(const std::string& date, int kind, int amount, int lane)
 {
@@ -162,8 +161,7 @@ void GpResultTables::Keep(const SessionRecord& record)
 LapLogFeed::LapLogFeed(FileProblems* problems, std::chrono::milliseconds retry)
     : problems_(problems),
       writer_({[this](const std::string& error) { Refused(error); }, [this] { WrittenAgain(); }}, retry)
-{
-}
+{}
 
 void LapLogFeed::SessionStarted(const LapSession& session)
 {

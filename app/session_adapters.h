@@ -79,7 +79,11 @@ private:
 class SessionRecordFanOut final : public SessionRecordSink {
 public:
     explicit SessionRecordFanOut(std::vector<SessionRecordSink*> sinks) : sinks_(std::move(sinks)) {}
-    void Keep(const SessionRecord& record) override { for (auto* s : sinks_) s->Keep(record); }
+    void Keep(const SessionRecord& record) override
+    {
+        for (auto* s : sinks_)
+            s->Keep(record);
+    }
 
 private:
     std::vector<SessionRecordSink*> sinks_;
@@ -130,9 +134,21 @@ private:
 class LapFeedFanOut final : public LapFeed {
 public:
     explicit LapFeedFanOut(std::vector<LapFeed*> feeds) : feeds_(std::move(feeds)) {}
-    void SessionStarted(const LapSession& s) override { for (auto* f : feeds_) f->SessionStarted(s); }
-    void LapCounted(const CountedLap& l) override { for (auto* f : feeds_) f->LapCounted(l); }
-    void SessionEnded() override { for (auto* f : feeds_) f->SessionEnded(); }
+    void SessionStarted(const LapSession& s) override
+    {
+        for (auto* f : feeds_)
+            f->SessionStarted(s);
+    }
+    void LapCounted(const CountedLap& l) override
+    {
+        for (auto* f : feeds_)
+            f->LapCounted(l);
+    }
+    void SessionEnded() override
+    {
+        for (auto* f : feeds_)
+            f->SessionEnded();
+    }
 
 private:
     std::vector<LapFeed*> feeds_;
@@ -142,7 +158,11 @@ private:
 class LiveFeedFanOut final : public LiveFeed {
 public:
     explicit LiveFeedFanOut(std::vector<LiveFeed*> feeds) : feeds_(std::move(feeds)) {}
-    void Changed(const LiveSnapshot& s) override { for (auto* f : feeds_) f->Changed(s); }
+    void Changed(const LiveSnapshot& s) override
+    {
+        for (auto* f : feeds_)
+            f->Changed(s);
+    }
 
 private:
     std::vector<LiveFeed*> feeds_;

@@ -27,8 +27,9 @@ struct ClubStore::Statements {
           addSession(db, "INSERT INTO sessions (mode, gp_file, gp_name, race, session, started, lap_log, outcome)"
                          " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
           endSession(db, "UPDATE sessions SET ended = ?2, outcome = ?3, duration = ?4 WHERE id = ?1"),
-          addResult(db, "INSERT OR REPLACE INTO results (session_id, position, lane, driver_id, driver, laps, best, mean)"
-                        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
+          addResult(db,
+                    "INSERT OR REPLACE INTO results (session_id, position, lane, driver_id, driver, laps, best, mean)"
+                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
           addLap(db, "INSERT OR IGNORE INTO laps (session_id, lane, lap, driver_id, lap_time, crossing, penalty,"
                      " recordable) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
           record(db, "INSERT INTO records (driver_id, lane, lap_time, holder_id, holder, set_at, session_id, lap)"
@@ -39,8 +40,7 @@ struct ClubStore::Statements {
                      " WHERE excluded.lap_time < records.lap_time"),
           sessionOfLog(db, "SELECT id, lap_log_size FROM sessions WHERE lap_log = ?1 ORDER BY id LIMIT 1"),
           setLogSize(db, "UPDATE sessions SET lap_log_size = ?2 WHERE id = ?1")
-    {
-    }
+    {}
     bool Ok() const
     {
         for (const Statement* s : {&findDriver, &addDriver, &seeDriver, &addSession, &endSession, &addResult, &addLap,
@@ -100,7 +100,8 @@ bool HeaderAgrees(const fs::path& file, std::string* error)
             v = v << 8 | header[at + i];
         return v;
     };
-    if (!in || std::string_view(reinterpret_cast<const char*>(header), 16) != std::string_view("SQLite format 3\0", 16)) {
+    if (!in ||
+        std::string_view(reinterpret_cast<const char*>(header), 16) != std::string_view("SQLite format 3\0", 16)) {
         *error = "not a database header";
         return false;
     }
@@ -251,11 +252,8 @@ OpenOutcome ClubStore::Open(const fs::path& file, const std::string& stamp)
     if (!fresh) {
         std::string why;
         switch (CheckFile(file, closedCleanly, &outcome.fileVersion, &why)) {
-        case FileCheck::Good:
-            break;
-        case FileCheck::Newer:
-            outcome.state = OpenState::NewerSchema;
-            return outcome;
+        case FileCheck::Good: break;
+        case FileCheck::Newer: outcome.state = OpenState::NewerSchema; return outcome;
         case FileCheck::Unusable:
             outcome.state = OpenState::Failed;
             outcome.error = file.filename().string() + ": " + why;
@@ -460,8 +458,8 @@ std::vector<Record> ClubStore::Records()
                      " FROM records r LEFT JOIN drivers d ON d.id = r.driver_id AND r.driver_id <> 0"
                      " ORDER BY r.driver_id, r.lane");
     while (q.Step())
-        records.push_back({Utf8ToCp1252(q.Text(0)), static_cast<int>(q.Number(1)), q.Number(2),
-                           Utf8ToCp1252(q.Text(3)), q.Text(4), q.Number(5), static_cast<int>(q.Number(6))});
+        records.push_back({Utf8ToCp1252(q.Text(0)), static_cast<int>(q.Number(1)), q.Number(2), Utf8ToCp1252(q.Text(3)),
+                           q.Text(4), q.Number(5), static_cast<int>(q.Number(6))});
     return records;
 }
 
@@ -559,8 +557,13 @@ int ClubStore::ImportLapLogs(const fs::path& lapsFolder, const DriverFilter& isD
             // A lap known only from its log stands as a best where the log
             // says it became the lane's best (the session's own rule, a
             // continue and the minimal lap weighed); no other does.
-            Lap lap{l.lane, isDriver && !isDriver(l.lane, l.driver) ? std::string() : l.driver,
-                    l.lap, l.lapTime, l.crossing, l.penalty, l.best && !l.penalty};
+            Lap lap{l.lane,
+                    isDriver && !isDriver(l.lane, l.driver) ? std::string() : l.driver,
+                    l.lap,
+                    l.lapTime,
+                    l.crossing,
+                    l.penalty,
+                    l.best && !l.penalty};
             bool inserted = false;
             ok = AddLap(session, lap, when, error, &inserted);
             fileAdded += inserted ? 1 : 0;

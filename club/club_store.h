@@ -21,17 +21,17 @@ inline constexpr const char* kBackupFolder = "backup";
 inline constexpr int kBackupsKept = 10;
 
 enum class OpenState {
-    Opened,       // an existing file, migrated when older
-    Created,      // a new file
-    NewerSchema,  // written by a newer program: left untouched, not opened
-    Replaced,     // damaged: moved aside, a new file started
-    Failed,       // cannot be opened or made (error says why)
+    Opened,      // an existing file, migrated when older
+    Created,     // a new file
+    NewerSchema, // written by a newer program: left untouched, not opened
+    Replaced,    // damaged: moved aside, a new file started
+    Failed,      // cannot be opened or made (error says why)
 };
 
 struct OpenOutcome {
     OpenState state = OpenState::Failed;
-    int fileVersion = 0;             // NewerSchema: the file's version
-    std::filesystem::path movedTo;   // Replaced: where the damaged file went
+    int fileVersion = 0;           // NewerSchema: the file's version
+    std::filesystem::path movedTo; // Replaced: where the damaged file went
     std::string error;
 };
 

@@ -11,13 +11,13 @@ namespace quen::club {
 
 // The start of one session that counts laps.
 struct SessionStart {
-    std::string mode;    // "race", "qualifying" or "practice"
-    std::string gpFile;  // the GP file's name; empty stand-alone
+    std::string mode;   // "race", "qualifying" or "practice"
+    std::string gpFile; // the GP file's name; empty stand-alone
     std::string gpName;
-    std::string race;    // GP race number text
-    int session = 0;     // GP race session or qualifying run
+    std::string race; // GP race number text
+    int session = 0;  // GP race session or qualifying run
     std::string started;
-    std::string lapLog;  // the lap log file's name under laps/
+    std::string lapLog; // the lap log file's name under laps/
 };
 
 // One counted lap. driver empty: the lane's colour name drove (a practice,
@@ -50,7 +50,7 @@ struct SessionEnd {
 };
 
 struct RegisteredDriver {
-    std::string name;     // the first spelling met
+    std::string name; // the first spelling met
     std::string lastSeen;
     friend bool operator==(const RegisteredDriver&, const RegisteredDriver&) = default;
 };

@@ -61,7 +61,8 @@ void ClubWriter::Sync()
         queue_.FlushOverflow();
         kick_ = true;
         wake_.notify_one();
-        if (settled_.wait_for(lock, std::chrono::milliseconds(5), [&] { return applied_ >= target || failing_ || stop_; }))
+        if (settled_.wait_for(lock, std::chrono::milliseconds(5),
+                              [&] { return applied_ >= target || failing_ || stop_; }))
             return;
     }
 }

@@ -63,7 +63,8 @@ void DriverIndex::Place(std::size_t from)
     std::size_t to = from;
     while (to > 0 && entries_[to - 1].lastSeen <= entries_[from].lastSeen)
         --to;
-    std::rotate(entries_.begin() + static_cast<std::ptrdiff_t>(to), entries_.begin() + static_cast<std::ptrdiff_t>(from),
+    std::rotate(entries_.begin() + static_cast<std::ptrdiff_t>(to),
+                entries_.begin() + static_cast<std::ptrdiff_t>(from),
                 entries_.begin() + static_cast<std::ptrdiff_t>(from) + 1);
 }
 

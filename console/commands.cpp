@@ -17,15 +17,9 @@ void SendRelayCommand(std::uint8_t command, ConsoleTransport& link)
 
 } // namespace
 
-std::uint8_t RelayOnCommand(int relay)
-{
-    return ValidChannel(relay) ? static_cast<std::uint8_t>('A' + relay - 1) : 0;
-}
+std::uint8_t RelayOnCommand(int relay) { return ValidChannel(relay) ? static_cast<std::uint8_t>('A' + relay - 1) : 0; }
 
-std::uint8_t RelayOffCommand(int relay)
-{
-    return ValidChannel(relay) ? static_cast<std::uint8_t>('J' + relay - 1) : 0;
-}
+std::uint8_t RelayOffCommand(int relay) { return ValidChannel(relay) ? static_cast<std::uint8_t>('J' + relay - 1) : 0; }
 
 std::uint8_t RelayStateBit(int relay)
 {

@@ -17,24 +17,24 @@
 namespace quen {
 
 namespace command {
-inline constexpr std::uint8_t kPing = 'U';           // presence and relay states
-inline constexpr std::uint8_t kReadTime = 'T';       // time and live sensor bits
-inline constexpr std::uint8_t kReadPasses = 'Y';     // time and latched passes (cleared)
-inline constexpr std::uint8_t kArmSensors = 'W';     // start latching sensor passes
-inline constexpr std::uint8_t kDisarmSensors = 'X';  // stop latching, forget latched passes
-inline constexpr std::uint8_t kAllRelaysOff = 'V';   // every lane unpowered
-inline constexpr std::uint8_t kClearSensors = 'S';   // forget latched passes
+inline constexpr std::uint8_t kPing = 'U';          // presence and relay states
+inline constexpr std::uint8_t kReadTime = 'T';      // time and live sensor bits
+inline constexpr std::uint8_t kReadPasses = 'Y';    // time and latched passes (cleared)
+inline constexpr std::uint8_t kArmSensors = 'W';    // start latching sensor passes
+inline constexpr std::uint8_t kDisarmSensors = 'X'; // stop latching, forget latched passes
+inline constexpr std::uint8_t kAllRelaysOff = 'V';  // every lane unpowered
+inline constexpr std::uint8_t kClearSensors = 'S';  // forget latched passes
 inline constexpr std::uint8_t kSessionBegin = 'b';
 inline constexpr std::uint8_t kSessionEnd = 'a';
-inline constexpr std::uint8_t kReadTrackButton = '_';  // three bytes: '_', 0, 0
+inline constexpr std::uint8_t kReadTrackButton = '_';   // three bytes: '_', 0, 0
 inline constexpr std::uint8_t kStoreTrackButton = 0x60; // three bytes: 0x60, 0, value
 
 // What a session loop sends on entering: the qualifying and race loops
 // disarm the sensors once more before the start, the practice does not.
 inline constexpr std::array<std::uint8_t, 7> kTimedLoopEntry = {
     kDisarmSensors, kClearSensors, kAllRelaysOff, kAllRelaysOff, kArmSensors, kDisarmSensors, kSessionBegin};
-inline constexpr std::array<std::uint8_t, 6> kPracticeLoopEntry = {
-    kDisarmSensors, kClearSensors, kAllRelaysOff, kAllRelaysOff, kArmSensors, kSessionBegin};
+inline constexpr std::array<std::uint8_t, 6> kPracticeLoopEntry = {kDisarmSensors, kClearSensors, kAllRelaysOff,
+                                                                   kAllRelaysOff,  kArmSensors,   kSessionBegin};
 } // namespace command
 
 inline constexpr int kRelayCount = 8;
@@ -42,17 +42,17 @@ inline constexpr int kSensorCount = 8;
 
 // Tables indexed by relay or sensor number 1..8; 0 and numbers out of range
 // give 0 (no command, no bit).
-std::uint8_t RelayOnCommand(int relay);   // 'A'..'H'
-std::uint8_t RelayOffCommand(int relay);  // 'J'..'Q' (no 'I')
-std::uint8_t RelayStateBit(int relay);    // 0x80 for relay 1 .. 0x01 for relay 8
-int SensorReplyByte(int sensor);          // 0 for sensors 1-4, 1 for 5-8
-std::uint8_t SensorMask(int sensor);      // 0x80, 0x20, 0x08, 0x02 repeating
+std::uint8_t RelayOnCommand(int relay);  // 'A'..'H'
+std::uint8_t RelayOffCommand(int relay); // 'J'..'Q' (no 'I')
+std::uint8_t RelayStateBit(int relay);   // 0x80 for relay 1 .. 0x01 for relay 8
+int SensorReplyByte(int sensor);         // 0 for sensors 1-4, 1 for 5-8
+std::uint8_t SensorMask(int sensor);     // 0x80, 0x20, 0x08, 0x02 repeating
 
 // Reply readers (no traffic).
 std::uint32_t ReplyTimestamp(const ConsoleReply& reply);
 bool RelayState(const ConsoleReply& reply, int relay);
-bool SensorHit(const ConsoleReply& reply, int sensor);        // false for sensor 0
-bool LaneSensorHit(const ConsoleReply& reply, int lane);      // via LaneSensor(lane)
+bool SensorHit(const ConsoleReply& reply, int sensor);   // false for sensor 0
+bool LaneSensorHit(const ConsoleReply& reply, int lane); // via LaneSensor(lane)
 
 // False at once when the link is not open; otherwise 'U' answered with 0x55.
 bool ConsolePing(ConsoleTransport& link = Console());

@@ -38,10 +38,7 @@ OpenedLink& Opened()
     return opened;
 }
 
-int BaudRateSetting()
-{
-    return ParseInt(GetParameter("comm_baudrate")).value_or(0);
-}
+int BaudRateSetting() { return ParseInt(GetParameter("comm_baudrate")).value_or(0); }
 
 LinkSettings SettingsInParameters()
 {
@@ -164,8 +161,8 @@ bool ConsoleReady(std::string* why)
                         : MessageWith("frase_usb_console", UsbIds(program.usbVid, program.usbPid))) +
                 ": " + ReasonText(SystemReason::kNoAnswer, "no answer");
     // What is there to pick instead, for the operator and the log.
-    const std::string found =
-        FoundConsolesText(FindConsoleChoices(program.usbIdsValid, program.usbVid, program.usbPid));
+    const std::string found = FoundConsolesText(
+        FindConsoleChoices(program.usbIdsValid, program.usbVid, program.usbPid));
     LogEvent(found);
     if (why)
         *why = error + "\r" + found;

@@ -31,7 +31,7 @@ public:
 private:
     bool seen_ = false;
     std::uint32_t lastRaw_ = 0;
-    std::int64_t epoch_ = 0;  // multiples of 2^32 added so far
+    std::int64_t epoch_ = 0; // multiples of 2^32 added so far
     std::int64_t last_ = 0;
 };
 

@@ -48,7 +48,7 @@ std::string UsbConsoleLabel(const FoundUsbConsole& console);
 // value or the USB label of each (UTF-8). The USB consoles are looked for
 // only when the ids could be read.
 struct ConsoleChoice {
-    std::string value;  // a serial port's name, or the USB console's label
+    std::string value; // a serial port's name, or the USB console's label
     bool usb = false;
 };
 std::vector<ConsoleChoice> FindConsoleChoices(bool usbIdsValid, std::uint16_t vendorId, std::uint16_t productId,

@@ -124,7 +124,8 @@ bool SerialTransport::Open(std::string_view portName, int baudRate, std::string*
         // Serial ports belong to a group (dialout): the user is told which to join.
         if (error && (reason == EACCES || reason == EPERM))
             if (const std::string group = GroupToJoin(path); !group.empty())
-                *error += ": " + MessageWith("frase_port_join_group", group) + " (sudo usermod -aG " + group + " $USER)";
+                *error += ": " + MessageWith("frase_port_join_group", group) + " (sudo usermod -aG " + group +
+                          " $USER)";
         return false;
     }
     auto fail = [&](std::string_view what) {

@@ -8,8 +8,8 @@ namespace quen {
 namespace {
 
 constexpr int kReadTimeoutMs = 100;
-constexpr std::size_t kOutputReport = 11;  // report number 0, then the 10-byte command buffer
-constexpr std::size_t kInputReport = 10;   // the reply is its first six bytes
+constexpr std::size_t kOutputReport = 11; // report number 0, then the 10-byte command buffer
+constexpr std::size_t kInputReport = 10;  // the reply is its first six bytes
 
 // Four entries as the console family defines them; the console is entry 1.
 std::array<hid_device*, 5>& DeviceTable()

@@ -3,21 +3,18 @@
 #include "foundation/message_texts.h"
 #include "foundation/unique_fd.h"
 
-
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace quen {
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
-                         std::string* error, mode_t mode)
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error, mode_t mode)
 {
     // A short name of its own: the final name may already be as long as the
     // file system allows.
@@ -94,8 +91,7 @@ bool CreateFolders(const std::filesystem::path& folder, std::error_code& ec)
     if (std::filesystem::is_directory(folder, ec))
         return true;
     std::vector<std::filesystem::path> missing;
-    for (std::filesystem::path p = folder; !p.empty() && !std::filesystem::exists(p, ec) && !ec;
-         p = p.parent_path()) {
+    for (std::filesystem::path p = folder; !p.empty() && !std::filesystem::exists(p, ec) && !ec; p = p.parent_path()) {
         missing.push_back(p);
         if (p == p.parent_path())
             break;

@@ -16,8 +16,8 @@ inline constexpr const char* kTemporaryPrefix = ".quen-";
 // Returns false and sets *error (file name and reason) on failure; the old
 // file, if any, is then untouched. The file gets exactly 'mode', whatever the
 // process umask is at that moment.
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
-                         std::string* error, mode_t mode = 0644);
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error,
+                         mode_t mode = 0644);
 
 // Removes temporary files that a killed write left directly in 'folder';
 // returns how many. Only safe while no other program writes there.

@@ -8,11 +8,11 @@
 
 namespace quen {
 
-const char* DefaultPasswordDigest()
-{
-    return QUEN_DEFAULT_PASSWORD_DIGEST;
-}
+const char* DefaultPasswordDigest() { return QUEN_DEFAULT_PASSWORD_DIGEST; }
 
+// The tables keep one row a line, however long, so that a row reads whole
+// and a new one is a one-line change.
+// clang-format off
 const std::vector<ParameterDefault>& BuiltinParameters()
 {
     static const std::vector<ParameterDefault> table = {
@@ -666,5 +666,6 @@ const std::vector<LanguageDefault>& BuiltinLanguageTexts()
     }();
     return table;
 }
+// clang-format on
 
 } // namespace quen

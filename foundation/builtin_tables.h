@@ -11,7 +11,7 @@ namespace quen {
 struct ParameterDefault {
     std::string key;
     std::string value;
-    std::string english;    // description shown on the parameters screen
+    std::string english; // description shown on the parameters screen
     std::string portuguese;
 };
 

@@ -9,8 +9,8 @@
 
 #include <fcntl.h>
 #include <initializer_list>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace quen {
 namespace {
@@ -18,10 +18,7 @@ namespace {
 constexpr std::string_view kParameters = "parameters";
 constexpr mode_t kConfigMode = 0600;
 
-bool HasLangPrefix(std::string_view value)
-{
-    return value.size() >= 6 && LowerCase(value.substr(0, 6)) == "%lang%";
-}
+bool HasLangPrefix(std::string_view value) { return value.size() >= 6 && LowerCase(value.substr(0, 6)) == "%lang%"; }
 
 auto NameIn(const IniStore::Pairs& list)
 {
@@ -135,9 +132,15 @@ void Configuration::WriteAllDefaults()
     WriteDefault("live_timing", "port", "8080");
     WriteDefault("live_timing", "address", "0.0.0.0");
     // The league's section after it, for the same reason (off by default).
-    for (const auto& [key, value] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"enabled", "0"}, {"broker", "mqtt://127.0.0.1:1883"}, {"track", ""}, {"user", ""}, {"password", ""},
-             {"ca_file", ""}, {"topic_prefix", ""}, {"page_broker", ""}})
+    for (const auto& [key, value] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"enabled", "0"},
+                                                                    {"broker", "mqtt://127.0.0.1:1883"},
+                                                                    {"track", ""},
+                                                                    {"user", ""},
+                                                                    {"password", ""},
+                                                                    {"ca_file", ""},
+                                                                    {"topic_prefix", ""},
+                                                                    {"page_broker", ""}})
         WriteDefault("league", key, value);
 }
 

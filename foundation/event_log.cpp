@@ -46,8 +46,8 @@ bool EventLog::Write(std::string_view text)
         return false;
     std::tm tm = LocalNow();
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %02d:%02d:%02d : ", tm.tm_mday, tm.tm_mon + 1,
-                  tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::snprintf(stamp, sizeof stamp, "%02d/%02d/%04d %02d:%02d:%02d : ", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
     std::string line = stamp;
     line += text;
     line += "\r\n";
@@ -62,15 +62,9 @@ EventLog& Log()
     return instance;
 }
 
-bool OpenLog(const std::filesystem::path& file, std::string* error)
-{
-    return Log().Open(file, error);
-}
+bool OpenLog(const std::filesystem::path& file, std::string* error) { return Log().Open(file, error); }
 
-void LogEvent(std::string_view text)
-{
-    Log().Write(text);
-}
+void LogEvent(std::string_view text) { Log().Write(text); }
 
 std::string LogDayName()
 {

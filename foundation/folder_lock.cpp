@@ -65,7 +65,8 @@ FolderLock::State FolderLock::Acquire(const std::filesystem::path& folder, std::
     ::fchmod(fd.Get(), 0644);
     const std::string pid = std::to_string(::getpid()) + "\n";
     [[maybe_unused]] const bool written = ::ftruncate(fd.Get(), 0) == 0 &&
-        ::pwrite(fd.Get(), pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+                                          ::pwrite(fd.Get(), pid.data(), pid.size(), 0) ==
+                                              static_cast<ssize_t>(pid.size());
     fd_ = std::move(fd);
     return State::Held;
 }

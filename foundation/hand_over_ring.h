@@ -18,12 +18,12 @@
 
 namespace quen {
 
-template <class Event, class Slots>
+template<class Event, class Slots>
 class HandOverRing {
 public:
     // Room for capacity events; prepare runs once on each slot (to reserve
     // the room of its fields).
-    template <class Prepare>
+    template<class Prepare>
     HandOverRing(std::size_t capacity, Prepare prepare) : slots_(capacity + 1)
     {
         for (Event& slot : slots_)
@@ -73,10 +73,10 @@ private:
         return true;
     }
 
-    std::vector<Event> slots_;           // one more than the capacity: a full ring keeps one free
-    std::atomic<std::size_t> head_{0};   // next to pop
-    std::atomic<std::size_t> tail_{0};   // next to fill
-    std::deque<Event> overflow_;         // the producer's alone
+    std::vector<Event> slots_;         // one more than the capacity: a full ring keeps one free
+    std::atomic<std::size_t> head_{0}; // next to pop
+    std::atomic<std::size_t> tail_{0}; // next to fill
+    std::deque<Event> overflow_;       // the producer's alone
 };
 
 } // namespace quen

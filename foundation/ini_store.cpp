@@ -135,8 +135,8 @@ bool IniStore::Save(const std::filesystem::path& file, std::string* error) const
 
 IniStore::Section* IniStore::Find(std::string_view section)
 {
-    const std::size_t at =
-        named_.Find(section, [this](std::size_t i) -> std::string_view { return sections_[i].name; });
+    const std::size_t at = named_.Find(section,
+                                       [this](std::size_t i) -> std::string_view { return sections_[i].name; });
     return at == NameIndex::kNone ? nullptr : &sections_[at];
 }
 
@@ -145,8 +145,7 @@ const IniStore::Section* IniStore::Find(std::string_view section) const
     return const_cast<IniStore*>(this)->Find(section);
 }
 
-std::string IniStore::Read(std::string_view section, std::string_view key,
-                           std::string_view fallback) const
+std::string IniStore::Read(std::string_view section, std::string_view key, std::string_view fallback) const
 {
     if (const Section* s = Find(section)) {
         const std::size_t at = s->LineOf(key);
@@ -162,10 +161,7 @@ bool IniStore::HasKey(std::string_view section, std::string_view key) const
     return s && s->LineOf(key) != NameIndex::kNone;
 }
 
-bool IniStore::HasSection(std::string_view section) const
-{
-    return Find(section) != nullptr;
-}
+bool IniStore::HasSection(std::string_view section) const { return Find(section) != nullptr; }
 
 namespace {
 

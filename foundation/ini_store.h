@@ -27,8 +27,7 @@ public:
     bool Save(const std::filesystem::path& file, std::string* error) const;
     std::string Serialize() const;
 
-    std::string Read(std::string_view section, std::string_view key,
-                     std::string_view fallback = {}) const;
+    std::string Read(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
     bool HasKey(std::string_view section, std::string_view key) const;
     bool HasSection(std::string_view section) const;
     // Sets the first key of that name, or appends the key (and the section).
@@ -46,7 +45,7 @@ public:
     Pairs SectionPairs(std::string_view section) const;
     // Calls visit(key, value) for each pair of the section in file order,
     // without copying them.
-    template <typename Visit>
+    template<typename Visit>
     void ForEachPair(std::string_view section, Visit visit) const
     {
         if (const Section* s = Find(section))

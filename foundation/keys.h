@@ -12,8 +12,8 @@ inline constexpr std::uint16_t Back = 0x08, Tab = 0x09, Enter = 0x0D, Escape = 0
 inline constexpr std::uint16_t PageUp = 0x21, PageDown = 0x22, End = 0x23, Home = 0x24;
 inline constexpr std::uint16_t Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
 inline constexpr std::uint16_t Insert = 0x2D, Delete = 0x2E;
-inline constexpr std::uint16_t F1 = 0x70, F2 = 0x71, F3 = 0x72, F4 = 0x73, F5 = 0x74, F6 = 0x75,
-                               F7 = 0x76, F8 = 0x77, F9 = 0x78, F10 = 0x79, F11 = 0x7A, F12 = 0x7B;
+inline constexpr std::uint16_t F1 = 0x70, F2 = 0x71, F3 = 0x72, F4 = 0x73, F5 = 0x74, F6 = 0x75, F7 = 0x76, F8 = 0x77,
+                               F9 = 0x78, F10 = 0x79, F11 = 0x7A, F12 = 0x7B;
 inline constexpr std::uint16_t NumPlus = 107, NumMinus = 109, Plus = 187, Minus = 189;
 } // namespace key
 

@@ -4,7 +4,6 @@
 #include "foundation/formats.h"
 #include "foundation/text_codec.h"
 
-
 namespace quen {
 namespace {
 
@@ -55,10 +54,7 @@ void LaneTable::LoadLanes(const Configuration& config)
 }
 
 // An index outside the table (only a hand-edited file holds one) reads as "no colour".
-std::int32_t LaneTable::ColorValue(int index) const
-{
-    return index >= 0 && index < kColors ? colorValues_[index] : -1;
-}
+std::int32_t LaneTable::ColorValue(int index) const { return index >= 0 && index < kColors ? colorValues_[index] : -1; }
 
 std::string LaneTable::ColorName(int index) const
 {

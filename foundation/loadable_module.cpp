@@ -38,8 +38,7 @@ std::vector<std::filesystem::path> ModuleFolders()
 
 LoadableModule::LoadableModule(std::string name, std::string factory)
     : name_(std::move(name)), factoryName_(std::move(factory))
-{
-}
+{}
 
 void* LoadableModule::Factory()
 {

@@ -71,7 +71,7 @@ const void* CheckedTable(LoadableModule& module, void* factory, std::size_t size
 //     struct PrintFunctions { std::size_t size; int (*print)(const char*); };
 //     static ModuleTable<PrintFunctions> printing("quen_print", "quen_print_functions");
 //     if (const PrintFunctions* f = printing.Get()) f->print(name); else show(printing.Reason());
-template <typename Table>
+template<typename Table>
 class ModuleTable {
 public:
     ModuleTable(std::string name, std::string factory) : module_(std::move(name), std::move(factory)) {}

@@ -18,7 +18,7 @@ public:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     // nameAt(position) gives the name of an entry of the list.
-    template <typename NameAt>
+    template<typename NameAt>
     std::size_t Find(std::string_view name, NameAt nameAt) const
     {
         if (slots_.empty())
@@ -34,7 +34,7 @@ public:
     }
 
     // Adds the entry at 'position' unless its name is indexed already.
-    template <typename NameAt>
+    template<typename NameAt>
     void Add(std::size_t position, NameAt nameAt)
     {
         if ((count_ + 1) * 2 > slots_.size())

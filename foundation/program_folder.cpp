@@ -7,15 +7,11 @@
 namespace quen {
 namespace {
 
-bool Absolute(const char* path)
-{
-    return path && path[0] == '/';
-}
+bool Absolute(const char* path) { return path && path[0] == '/'; }
 
 } // namespace
 
-ProgramFolderChoice ChooseProgramFolder(const ExecutableFolder& executable, const char* xdgDataHome,
-                                        const char* home)
+ProgramFolderChoice ChooseProgramFolder(const ExecutableFolder& executable, const char* xdgDataHome, const char* home)
 {
     ProgramFolderChoice choice;
     if (executable.writable && !executable.installed) {
@@ -60,8 +56,8 @@ bool PreparePerUserFolder(const std::filesystem::path& folder, const std::filesy
 {
     std::error_code ec;
     if (!CreateFolders(folder, ec)) {
-        *problem = folder.string() + ": program folder cannot be made: " +
-                   (ec ? ec.message() : std::string("not a folder"));
+        *problem = folder.string() +
+                   ": program folder cannot be made: " + (ec ? ec.message() : std::string("not a folder"));
         return false;
     }
     if (std::filesystem::exists(folder / "config.ini", ec))

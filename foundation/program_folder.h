@@ -26,8 +26,7 @@ struct ProgramFolderChoice {
 // XDG_DATA_HOME and HOME as the environment gives them (null when unset). An
 // empty or relative XDG_DATA_HOME is ignored, as the XDG base directory rules
 // say, for HOME/.local/share.
-ProgramFolderChoice ChooseProgramFolder(const ExecutableFolder& executable, const char* xdgDataHome,
-                                        const char* home);
+ProgramFolderChoice ChooseProgramFolder(const ExecutableFolder& executable, const char* xdgDataHome, const char* home);
 
 // The facts of this machine about the executable's folder.
 ExecutableFolder ExamineExecutableFolder(const std::filesystem::path& folder);

@@ -111,8 +111,8 @@ char TimeSeparatorOfPattern(std::string_view raw)
         if (pattern[i] != '%')
             continue;
         char c = Conversion(pattern, i);
-        if ((c == 'H' || c == 'I' || c == 'k' || c == 'l') && i + 2 < pattern.size() &&
-            pattern[i + 2] == '%' && !std::isdigit(static_cast<unsigned char>(pattern[i + 1])) &&
+        if ((c == 'H' || c == 'I' || c == 'k' || c == 'l') && i + 2 < pattern.size() && pattern[i + 2] == '%' &&
+            !std::isdigit(static_cast<unsigned char>(pattern[i + 1])) &&
             static_cast<unsigned char>(pattern[i + 1]) < 0x80)
             return pattern[i + 1];
     }
@@ -241,8 +241,8 @@ std::int64_t SecondNumber(const CivilDateTime& moment)
 
 bool ValidDate(const CivilDate& date)
 {
-    return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 &&
-           date.day >= 1 && date.day <= DaysInMonth(date.year, date.month);
+    return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 && date.day >= 1 &&
+           date.day <= DaysInMonth(date.year, date.month);
 }
 
 ShortDateFormat ShortDateFormatOfPatterns(std::string_view datePattern, std::string_view timePattern)
@@ -260,8 +260,7 @@ ShortDateFormat ShortDateFormatOfLocale(std::string_view name)
     locale_t locale = ::newlocale(LC_TIME_MASK, std::string(name).c_str(), static_cast<locale_t>(nullptr));
     if (locale == static_cast<locale_t>(nullptr))
         return fallback;
-    ShortDateFormat format = ShortDateFormatOfPatterns(::nl_langinfo_l(D_FMT, locale),
-                                                       ::nl_langinfo_l(T_FMT, locale));
+    ShortDateFormat format = ShortDateFormatOfPatterns(::nl_langinfo_l(D_FMT, locale), ::nl_langinfo_l(T_FMT, locale));
     ::freelocale(locale);
     return format;
 }
@@ -307,10 +306,7 @@ std::optional<CivilDate> ReadShortDate(std::string_view text, const ShortDateFor
     return date;
 }
 
-std::optional<CivilDate> ReadShortDate(std::string_view text)
-{
-    return ReadShortDate(text, SystemShortDateFormat());
-}
+std::optional<CivilDate> ReadShortDate(std::string_view text) { return ReadShortDate(text, SystemShortDateFormat()); }
 
 std::optional<CivilDateTime> ReadShortDateTime(std::string_view text, const ShortDateFormat& format)
 {
@@ -351,9 +347,9 @@ std::optional<CivilDateTime> ReadShortDateTime(std::string_view text)
 
 std::string StampText(const CivilDateTime& moment, const ShortDateFormat& format)
 {
-    return TwoDigits(moment.date.day) + format.separator + TwoDigits(moment.date.month) +
-           format.separator + FourDigits(moment.date.year) + " " + TwoDigits(moment.hour) +
-           format.timeSeparator + TwoDigits(moment.minute);
+    return TwoDigits(moment.date.day) + format.separator + TwoDigits(moment.date.month) + format.separator +
+           FourDigits(moment.date.year) + " " + TwoDigits(moment.hour) + format.timeSeparator +
+           TwoDigits(moment.minute);
 }
 
 std::string StampText(const CivilDateTime& moment) { return StampText(moment, SystemShortDateFormat()); }

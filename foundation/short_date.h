@@ -43,8 +43,7 @@ struct ShortDateFormat {
 // Reads a strftime date pattern (D_FMT) and time pattern (T_FMT). A pattern
 // that is not three numeric fields joined by one single-byte separator gives
 // the day/month/year default, so the text always fits the 10 bytes of a record.
-ShortDateFormat ShortDateFormatOfPatterns(std::string_view datePattern,
-                                          std::string_view timePattern);
+ShortDateFormat ShortDateFormatOfPatterns(std::string_view datePattern, std::string_view timePattern);
 
 // The format of a named LC_TIME locale; the C and POSIX locales, and a
 // locale that is not installed, give DD/MM/YYYY with ":" between time fields.

@@ -74,8 +74,8 @@ ProgramValues& Program()
     return values;
 }
 
-bool RunStartup(const std::filesystem::path& programFolder, MachineActions& machine,
-                const StartupModules& modules, std::string* error)
+bool RunStartup(const std::filesystem::path& programFolder, MachineActions& machine, const StartupModules& modules,
+                std::string* error)
 {
     ProgramValues& p = Program();
     p.folder = programFolder;
@@ -85,7 +85,8 @@ bool RunStartup(const std::filesystem::path& programFolder, MachineActions& mach
         std::filesystem::path folder = programFolder / name;
         if (!CreateFolders(folder, ec)) {
             if (error)
-                *error = folder.string() + ": " + MessageText("frase_file_cannot_be_created") + ": " + ErrnoText(ec.value());
+                *error = folder.string() + ": " + MessageText("frase_file_cannot_be_created") + ": " +
+                         ErrnoText(ec.value());
             return false;
         }
     }

@@ -15,13 +15,13 @@ namespace quen {
 struct ProgramValues {
     std::filesystem::path folder; // the program folder; every file is opened under it
     std::string versionText;
-    std::string fontFile;         // relative: resolved against the working folder
+    std::string fontFile; // relative: resolved against the working folder
     int savedWidth = 0;
     int savedHeight = 0;
-    std::string consoleType;      // "RS232" exactly selects the serial port
+    std::string consoleType; // "RS232" exactly selects the serial port
     std::uint16_t usbVid = 0;
     std::uint16_t usbPid = 0;
-    bool usbIdsValid = true;      // false when usb_vid or usb_pid is no hex text
+    bool usbIdsValid = true; // false when usb_vid or usb_pid is no hex text
     bool usbOpenedAtStart = false;
 };
 
@@ -37,8 +37,8 @@ struct StartupModules {
 
 // Steps 1 to 14. On a step that cannot be done, returns false with the file
 // and the reason in *error.
-bool RunStartup(const std::filesystem::path& programFolder, MachineActions& machine,
-                const StartupModules& modules, std::string* error);
+bool RunStartup(const std::filesystem::path& programFolder, MachineActions& machine, const StartupModules& modules,
+                std::string* error);
 
 // Undoes the machine changes and writes the last log line.
 void RunShutdown(MachineActions& machine);

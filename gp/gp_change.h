@@ -11,7 +11,7 @@
 
 namespace quen::gp {
 
-template <typename Change>
+template<typename Change>
 Outcome ChangeGp(const std::filesystem::path& file, Change change)
 {
     IniStore store;

@@ -34,10 +34,7 @@ std::tm LocalTime(TimePoint when)
     return local;
 }
 
-std::string DateText(TimePoint when)
-{
-    return DateText(when, SystemShortDateFormat().separator);
-}
+std::string DateText(TimePoint when) { return DateText(when, SystemShortDateFormat().separator); }
 
 std::string DateText(TimePoint when, char separator)
 {
@@ -55,7 +52,8 @@ std::vector<std::string> DrawOrder(const std::vector<std::string>& items, Random
     std::vector<std::pair<std::string, std::string>> drawn;
     for (const auto& item : items)
         drawn.emplace_back(std::to_string(random.Below1000()) + "=" + item, item);
-    std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return TextLess(a.first, b.first); });
+    std::stable_sort(drawn.begin(), drawn.end(),
+                     [](const auto& a, const auto& b) { return TextLess(a.first, b.first); });
     std::vector<std::string> order;
     for (auto& [text, item] : drawn)
         order.push_back(std::move(item));

@@ -37,20 +37,14 @@ Outcome EraseValue(const std::filesystem::path& file, const std::string& section
 
 } // namespace
 
-Outcome AddDriver(const std::filesystem::path& file, std::string_view name)
-{
-    return AddNumbered(file, kPilots, name);
-}
+Outcome AddDriver(const std::filesystem::path& file, std::string_view name) { return AddNumbered(file, kPilots, name); }
 
 Outcome RenameDriver(const std::filesystem::path& file, std::string_view number, std::string_view name)
 {
     return WriteValue(file, std::string(kPilots), number, name);
 }
 
-bool DriversFrozen(const IniStore& gp)
-{
-    return !gp.Keys(kQualifyingOrder).empty() || !gp.Keys(kRaces).empty();
-}
+bool DriversFrozen(const IniStore& gp) { return !gp.Keys(kQualifyingOrder).empty() || !gp.Keys(kRaces).empty(); }
 
 Outcome DeleteDriver(const std::filesystem::path& file, std::string_view number)
 {

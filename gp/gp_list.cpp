@@ -204,9 +204,6 @@ std::string ImportMissingMessage()
     return "\r" + UpperCase(LanguageText("frase_file_not_found") + " \"" + kImportName + "\" [ENTER]");
 }
 
-std::string ImportDoneMessage()
-{
-    return "\r" + UpperCase(LanguageText("frase_process_done") + " [ENTER]");
-}
+std::string ImportDoneMessage() { return "\r" + UpperCase(LanguageText("frase_process_done") + " [ENTER]"); }
 
 } // namespace quen::gp

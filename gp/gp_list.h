@@ -54,8 +54,8 @@ bool DeleteGp(const std::filesystem::path& folder, const std::string& file, std:
 // Byte-for-byte copies: "export/gp.dat" from a GP file; "import/gp.dat" into a new GP file.
 bool ExportGp(const std::filesystem::path& folder, const std::string& file, std::string* error = nullptr);
 struct ImportResult {
-    bool found = false;    // import/gp.dat was there
-    std::string file;      // the new GP file's name, empty when nothing was made
+    bool found = false; // import/gp.dat was there
+    std::string file;   // the new GP file's name, empty when nothing was made
     std::string error;
 };
 ImportResult ImportGp(const std::filesystem::path& folder, TimePoint now);

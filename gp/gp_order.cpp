@@ -40,7 +40,7 @@ void WriteEntries(IniStore& gp, const Sections& s, const std::vector<Entry>& ent
     }
 }
 
-template <typename Change>
+template<typename Change>
 Outcome ChangeOrder(const std::filesystem::path& file, const OrderId& id, std::string refusal, Change change)
 {
     return ChangeGp(file, [&](IniStore& gp) {
@@ -52,13 +52,10 @@ Outcome ChangeOrder(const std::filesystem::path& file, const OrderId& id, std::s
     });
 }
 
-std::vector<std::string> DriverNumbers(const IniStore& gp)
-{
-    return gp.Keys(kPilots);
-}
+std::vector<std::string> DriverNumbers(const IniStore& gp) { return gp.Keys(kPilots); }
 
 // The m slot keys of a race rewritten as 1..m by the given rule.
-template <typename SlotOf>
+template<typename SlotOf>
 Outcome RewriteRaceSlots(const std::filesystem::path& file, std::string_view race, SlotOf slotOf)
 {
     return ChangeOrder(file, OrderId::Race(race), "frase_modify_deny", [&](IniStore& gp, const Sections& s) {
@@ -132,9 +129,8 @@ Outcome DeleteOrderEntry(const std::filesystem::path& file, const OrderId& order
 
 Outcome SetOrderSlot(const std::filesystem::path& file, const OrderId& order, int row, std::string_view slot)
 {
-    return ChangeOrder(file, order, "frase_edit_deny", [&](IniStore& gp, const Sections& s) {
-        gp.Write(s.slots, std::to_string(row + 1), slot);
-    });
+    return ChangeOrder(file, order, "frase_edit_deny",
+                       [&](IniStore& gp, const Sections& s) { gp.Write(s.slots, std::to_string(row + 1), slot); });
 }
 
 Outcome SequenceQualifyingOrder(const std::filesystem::path& file)

@@ -21,15 +21,9 @@ void RecomputeQualifying(const std::filesystem::path& file)
     results::SaveQualifyingResults(file);
 }
 
-int RunCount(const IniStore& gp)
-{
-    return static_cast<int>(WholeNumber(gp.Read(kConfig, kQualifyingCount, "0")));
-}
+int RunCount(const IniStore& gp) { return static_cast<int>(WholeNumber(gp.Read(kConfig, kQualifyingCount, "0"))); }
 
-bool ToHold(const IniStore& gp, int n)
-{
-    return gp.Read(QualifyingSection(n), kRun, "0") == "0";
-}
+bool ToHold(const IniStore& gp, int n) { return gp.Read(QualifyingSection(n), kRun, "0") == "0"; }
 
 bool ByeOwed(const IniStore& gp, int n)
 {

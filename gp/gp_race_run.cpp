@@ -59,8 +59,7 @@ void WriteTimetable(IniStore& gp, std::string_view race, const std::vector<Timet
     }
 }
 
-bool PrepareRace(const std::filesystem::path& file, std::string_view race, const TrackLanes& lanes,
-                 std::string* error)
+bool PrepareRace(const std::filesystem::path& file, std::string_view race, const TrackLanes& lanes, std::string* error)
 {
     IniStore gp;
     if (!OpenGp(file, gp, error))

@@ -32,8 +32,7 @@ using HoldRaceSession = std::function<bool()>;
 enum class RaceRunResult { AlreadyFinished, Completed, Left };
 // Runs the sessions still due; the race results are computed and saved after
 // each, whatever its outcome.
-RaceRunResult RunRaceSessions(const std::filesystem::path& file, std::string_view race,
-                              const HoldRaceSession& hold);
+RaceRunResult RunRaceSessions(const std::filesystem::path& file, std::string_view race, const HoldRaceSession& hold);
 
 // Removes the race with its counters, order, sessions, zones, carried data,
 // results, and the GP standings.

@@ -9,10 +9,7 @@
 
 namespace quen::gp {
 
-Outcome AddRace(const std::filesystem::path& file, std::string_view name)
-{
-    return AddNumbered(file, kRaces, name);
-}
+Outcome AddRace(const std::filesystem::path& file, std::string_view name) { return AddNumbered(file, kRaces, name); }
 
 Outcome RenameRace(const std::filesystem::path& file, std::string_view race, std::string_view name)
 {
@@ -46,8 +43,8 @@ std::string AssistantRaceName(int index)
     return UpperCase(LanguageText("word_race")) + " " + static_cast<char>('A' + index);
 }
 
-AssistantResult RunRaceAssistant(const std::filesystem::path& file, std::string_view raceCount,
-                                 AssistantSource source, RandomSource& random, std::string* error)
+AssistantResult RunRaceAssistant(const std::filesystem::path& file, std::string_view raceCount, AssistantSource source,
+                                 RandomSource& random, std::string* error)
 {
     IniStore gp;
     if (!OpenGp(file, gp, error))
@@ -64,17 +61,10 @@ AssistantResult RunRaceAssistant(const std::filesystem::path& file, std::string_
 
     std::vector<std::string> drivers;
     switch (source) {
-    case AssistantSource::Sequence:
-        drivers = gp.Keys(kPilots);
-        break;
-    case AssistantSource::Random:
-        drivers = DrawOrder(gp.Keys(kPilots), random);
-        break;
-    case AssistantSource::Qualifying:
-        drivers = gp.Keys(QualifyingResultSection(kResultPilots));
-        break;
-    case AssistantSource::NoDrivers:
-        break;
+    case AssistantSource::Sequence: drivers = gp.Keys(kPilots); break;
+    case AssistantSource::Random: drivers = DrawOrder(gp.Keys(kPilots), random); break;
+    case AssistantSource::Qualifying: drivers = gp.Keys(QualifyingResultSection(kResultPilots)); break;
+    case AssistantSource::NoDrivers: break;
     }
 
     for (int r = 1; r <= races; ++r)

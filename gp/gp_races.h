@@ -28,8 +28,7 @@ enum class AssistantSource { Sequence, Random, Qualifying, NoDrivers };
 // TooMany: more races than kMostRaces (gp_check.h), which no file may hold.
 enum class AssistantResult { Written, RacesExist, NotANumber, BelowOne, TooMany, Failed };
 // Writes races 1..R and their orders (slots 1, 2, 3 ... within each race).
-AssistantResult RunRaceAssistant(const std::filesystem::path& file, std::string_view raceCount,
-                                 AssistantSource source, RandomSource& random = Draws(),
-                                 std::string* error = nullptr);
+AssistantResult RunRaceAssistant(const std::filesystem::path& file, std::string_view raceCount, AssistantSource source,
+                                 RandomSource& random = Draws(), std::string* error = nullptr);
 
 } // namespace quen::gp

@@ -18,7 +18,7 @@ namespace quen::gp {
 
 // A setup read from the GP file; the error says why the file could not be
 // read (the setup is then the one given).
-template <class Setup>
+template<class Setup>
 struct Loaded {
     Setup setup;
     std::string error;

@@ -80,8 +80,7 @@ bool IsLoopbackOrPrivate(std::string_view host)
     in_addr v4{};
     if (inet_pton(AF_INET, text.c_str(), &v4) == 1) {
         const std::uint32_t a = ntohl(v4.s_addr);
-        return (a >> 24) == 127 || (a >> 24) == 10 || (a >> 20) == 0xAC1 || (a >> 16) == 0xC0A8 ||
-               (a >> 16) == 0xA9FE;
+        return (a >> 24) == 127 || (a >> 24) == 10 || (a >> 20) == 0xAC1 || (a >> 16) == 0xC0A8 || (a >> 16) == 0xA9FE;
     }
     in6_addr v6{};
     if (inet_pton(AF_INET6, text.c_str(), &v6) == 1) {

@@ -48,7 +48,7 @@ public:
 
 private:
     HandOverRing<LeagueEvent, LeagueEventSlots> ring_;
-    LeagueEvent lapEvent_;     // the loop's: a lap is built here, then copied
+    LeagueEvent lapEvent_; // the loop's: a lap is built here, then copied
     std::mutex mutex_;
     LiveSnapshot snapshot_;    // under mutex_
     bool snapshotNew_ = false; // under mutex_

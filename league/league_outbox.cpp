@@ -36,10 +36,7 @@ std::vector<std::string_view> Fields(std::string_view line, std::size_t n)
 
 LeagueOutbox::~LeagueOutbox() { Close(); }
 
-void LeagueOutbox::Close()
-{
-    fd_.Reset();
-}
+void LeagueOutbox::Close() { fd_.Reset(); }
 
 bool LeagueOutbox::Open(const std::filesystem::path& file, std::string* error)
 {

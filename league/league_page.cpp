@@ -58,26 +58,29 @@ std::string LeagueTopicRoot(const std::string& topicPrefix)
 LeaguePageTexts LeaguePageTextsFromLanguage()
 {
     auto w = [](const char* key) { return UpperCase(LanguageText(key)); };
-    return {w("word_league"), w("word_track"), w("word_position"), w("word_pilot"),
-            w("word_laps"),   w("word_gap"),   w("word_last"),     w("word_best"),
-            w("word_slot"),   w("frase_league_best_laps"), w("frase_league_offline")};
+    return {w("word_league"),         w("word_track"),
+            w("word_position"),       w("word_pilot"),
+            w("word_laps"),           w("word_gap"),
+            w("word_last"),           w("word_best"),
+            w("word_slot"),           w("frase_league_best_laps"),
+            w("frase_league_offline")};
 }
 
 std::string LeaguePage(const LeaguePageTexts& t, const std::string& broker, const std::string& root)
 {
     const nlohmann::json config = {{"broker", broker}, {"root", root}, {"offline", Cp1252ToUtf8(t.offline)}};
-    const std::string head = "<tr><th>" + Html(t.position) + "</th><th>" + Html(t.driver) + "</th><th>" +
-                             Html(t.laps) + "</th><th>" + Html(t.gap) + "</th><th>" + Html(t.last) + "</th><th>" +
-                             Html(t.best) + "</th></tr>";
+    const std::string head = "<tr><th>" + Html(t.position) + "</th><th>" + Html(t.driver) + "</th><th>" + Html(t.laps) +
+                             "</th><th>" + Html(t.gap) + "</th><th>" + Html(t.last) + "</th><th>" + Html(t.best) +
+                             "</th></tr>";
     const std::string bestHead = "<tr><th>" + Html(t.position) + "</th><th>" + Html(t.driver) + "</th><th>" +
-                                 Html(t.best) + "</th><th>" + Html(t.track) + "</th><th>" + Html(t.lane) +
-                                 "</th></tr>";
+                                 Html(t.best) + "</th><th>" + Html(t.track) + "</th><th>" + Html(t.lane) + "</th></tr>";
     // Every row is made with textContent: nothing a track publishes is markup.
     return R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <link rel="icon" href="data:,">
-<title>)" + Html(t.league) + R"(</title>
+<title>)" + Html(t.league) +
+           R"(</title>
 <style>
 body{margin:0;background:#101010;color:#f0f0f0;font-family:sans-serif}
 h1{font-size:1.4em;margin:0;padding:.4em .6em;background:#202840}
@@ -101,16 +104,22 @@ td.laps,td.gap{text-align:right}
 @media (max-width:600px){table{font-size:1em}.track .clock{font-size:1.3em}}
 </style></head>
 <body>
-<h1>)" + Html(t.league) + R"(</h1>
+<h1>)" + Html(t.league) +
+           R"(</h1>
 <div id="link">&#x26A0;</div>
 <div id="tracks"></div>
-<h2>)" + Html(t.bestLaps) + R"(</h2>
-<div id="best"><table><thead>)" + bestHead + R"(</thead><tbody id="bestRows"></tbody></table></div>
-<script>)" + kMqttLibrary + R"(</script>
+<h2>)" + Html(t.bestLaps) +
+           R"(</h2>
+<div id="best"><table><thead>)" +
+           bestHead + R"(</thead><tbody id="bestRows"></tbody></table></div>
+<script>)" +
+           kMqttLibrary + R"(</script>
 <script>
 "use strict";
-const config = )" + ScriptValue(config) + R"(;
-const head = )" + ScriptValue(Cp1252ToUtf8(head)) + R"(;
+const config = )" +
+           ScriptValue(config) + R"(;
+const head = )" +
+           ScriptValue(Cp1252ToUtf8(head)) + R"(;
 const query = new URLSearchParams(location.search);
 const broker = query.get("broker") || config.broker;
 const root = query.has("root") ? query.get("root") : config.root;

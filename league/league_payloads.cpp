@@ -18,8 +18,8 @@ std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_hand
 
 json SessionFields(const std::string& track, const LeagueSession& s)
 {
-    return {{"track", track},       {"session", s.id},    {"mode", LeagueModeName(s.mode)},
-            {"gp", Utf8(s.gp)},     {"race", Utf8(s.race)}, {"heat", s.heat}};
+    return {{"track", track},   {"session", s.id},      {"mode", LeagueModeName(s.mode)},
+            {"gp", Utf8(s.gp)}, {"race", Utf8(s.race)}, {"heat", s.heat}};
 }
 
 SessionMode ModeOfName(const std::string& name)

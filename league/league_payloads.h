@@ -3,8 +3,8 @@
 // every field). Times are console units (1/10000 s) with their text beside.
 #pragma once
 
-#include "sessions/session_view.h"
 #include "sessions/session_time.h"
+#include "sessions/session_view.h"
 
 #include <string>
 #include <vector>

@@ -217,8 +217,8 @@ void LeaguePublisher::Run()
 
         auto timeout = kIdlePoll;
         if (connected_.load() && snapshotDirty_)
-            timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            lastSnapshot_ + kSnapshotInterval - now));
+            timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(lastSnapshot_ +
+                                                                                              kSnapshotInterval - now));
         if (!mosq_)
             timeout = std::min(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(nextAttempt_ - now));
         timeout = std::max(timeout, std::chrono::milliseconds(0));
@@ -247,8 +247,8 @@ void LeaguePublisher::Run()
     if (mosq_ && connected_.load()) {
         const std::string offline = StatusPayload(settings_.track, false);
         int mid = 0;
-        if (Mqtt().publish(mosq_, &mid, Topic("status").c_str(), static_cast<int>(offline.size()), offline.data(),
-                              1, true) == MOSQ_ERR_SUCCESS)
+        if (Mqtt().publish(mosq_, &mid, Topic("status").c_str(), static_cast<int>(offline.size()), offline.data(), 1,
+                           true) == MOSQ_ERR_SUCCESS)
             inFlight_[mid] = std::string();
         const Clock::time_point until = Clock::now() + kGoodbyeDeadline;
         while (!inFlight_.empty() && Clock::now() < until && mosq_) {
@@ -288,9 +288,9 @@ void LeaguePublisher::BeginConnect()
     if (settings_.broker.tls) {
         // The broker's certificate is checked against the club's CA (or the
         // system's) and its name against the broker's host.
-        rc = settings_.caFile.empty() ? Mqtt().tlsSet(mosq_, nullptr, "/etc/ssl/certs", nullptr, nullptr, nullptr)
-                                      : Mqtt().tlsSet(mosq_, settings_.caFile.c_str(), nullptr, nullptr, nullptr,
-                                                          nullptr);
+        rc = settings_.caFile.empty()
+                 ? Mqtt().tlsSet(mosq_, nullptr, "/etc/ssl/certs", nullptr, nullptr, nullptr)
+                 : Mqtt().tlsSet(mosq_, settings_.caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
         if (rc == MOSQ_ERR_SUCCESS)
             rc = Mqtt().tlsOptsSet(mosq_, 1, nullptr, nullptr);
         if (rc == MOSQ_ERR_SUCCESS)
@@ -352,8 +352,7 @@ void LeaguePublisher::OnConnected()
     }
     everConnected_ = true;
     const std::string online = StatusPayload(settings_.track, true);
-    Mqtt().publish(mosq_, nullptr, Topic("status").c_str(), static_cast<int>(online.size()), online.data(), 1,
-                      true);
+    Mqtt().publish(mosq_, nullptr, Topic("status").c_str(), static_cast<int>(online.size()), online.data(), 1, true);
     // What the broker has not acknowledged goes again, oldest first.
     for (const OutboxEntry& entry : outbox_.Pending())
         Send(entry, 1);
@@ -422,8 +421,8 @@ void LeaguePublisher::Keep(OutboxEntry entry)
 void LeaguePublisher::Send(const OutboxEntry& entry, int qos)
 {
     int mid = 0;
-    if (Mqtt().publish(mosq_, &mid, entry.topic.c_str(), static_cast<int>(entry.payload.size()),
-                          entry.payload.data(), qos, entry.retain) == MOSQ_ERR_SUCCESS &&
+    if (Mqtt().publish(mosq_, &mid, entry.topic.c_str(), static_cast<int>(entry.payload.size()), entry.payload.data(),
+                       qos, entry.retain) == MOSQ_ERR_SUCCESS &&
         qos > 0)
         inFlight_[mid] = entry.id;
 }

@@ -140,8 +140,8 @@ private:
     bool bestDirty_ = false;
     Clock::time_point connectStarted_{}, nextAttempt_{};
     std::chrono::milliseconds backoff_{};
-    std::string failure_;   // set by a callback, acted on after it
-    std::string tlsError_;  // the TLS library's last complaint
+    std::string failure_;  // set by a callback, acted on after it
+    std::string tlsError_; // the TLS library's last complaint
     bool everConnected_ = false;
     bool downTold_ = false;
 

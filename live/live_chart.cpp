@@ -33,8 +33,8 @@ const char* const kReload = R"(<script>
 void LiveLapChart::SessionStarted(const LapSession& session)
 {
     LapChartLooks looks = LapChartLooksFromSettings();
-    LiveChartWords words{GetParameter("text_owner"), LanguageText("word_session"), LanguageText("word_qualifying"),
-                         LanguageText("word_race"), LanguageText("word_practice"), LanguageText("word_graphic")};
+    LiveChartWords words{GetParameter("text_owner"), LanguageText("word_session"),  LanguageText("word_qualifying"),
+                         LanguageText("word_race"),  LanguageText("word_practice"), LanguageText("word_graphic")};
     std::lock_guard lock(mutex_);
     mode_ = session.mode;
     looks_ = std::move(looks);

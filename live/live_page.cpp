@@ -14,13 +14,24 @@ std::string Html(const std::string& cp1252) { return Cp1252ToUtf8(EscapeHtml(cp1
 std::string TextsObject(const LivePageTexts& t)
 {
     const std::pair<const char*, const std::string*> texts[] = {
-        {"position", &t.position},         {"driver", &t.driver},       {"laps", &t.laps},
-        {"gap", &t.gap},                   {"last", &t.last},           {"best", &t.best},
-        {"lane", &t.lane},                 {"penalty", &t.penalty},     {"timeLeft", &t.timeLeft},
-        {"raceTotal", &t.raceTotal},       {"nexts", &t.nexts},         {"classification", &t.classification},
-        {"onTrack", &t.onTrack},           {"trackRecord", &t.trackRecord}, {"personalBest", &t.personalBest},
+        {"position", &t.position},
+        {"driver", &t.driver},
+        {"laps", &t.laps},
+        {"gap", &t.gap},
+        {"last", &t.last},
+        {"best", &t.best},
+        {"lane", &t.lane},
+        {"penalty", &t.penalty},
+        {"timeLeft", &t.timeLeft},
+        {"raceTotal", &t.raceTotal},
+        {"nexts", &t.nexts},
+        {"classification", &t.classification},
+        {"onTrack", &t.onTrack},
+        {"trackRecord", &t.trackRecord},
+        {"personalBest", &t.personalBest},
         {"record", &t.record},
-        {"reconnecting", &t.reconnecting}, {"chart", &t.chart},
+        {"reconnecting", &t.reconnecting},
+        {"chart", &t.chart},
     };
     std::string object = "{";
     for (const auto& [name, text] : texts)
@@ -240,7 +251,8 @@ std::string LivePage(const LivePageTexts& t, LivePageKind kind)
 <html><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <link rel="icon" href="data:,">
-<title>)" + Html(t.owner) + R"(</title>
+<title>)" + Html(t.owner) +
+                       R"(</title>
 <style>)" + kStyle + (board ? kBoardStyle : "") +
                        R"(</style></head>
 <body)" + (board ? R"( class="board")" : "") +
@@ -257,9 +269,11 @@ std::string LivePage(const LivePageTexts& t, LivePageKind kind)
     page += R"(<div id="rows"></div></div>
 <div id="panels"><section id="ranking" hidden></section><section id="total" hidden></section><section id="next" hidden></section></div>
 </main>
-<footer><a href="/chart">)" + Html(t.chart) + R"(</a></footer>
+<footer><a href="/chart">)" +
+            Html(t.chart) + R"(</a></footer>
 <script>
-const T = )" + TextsObject(t) + ";\n" + kScript + R"(</script>
+const T = )" +
+            TextsObject(t) + ";\n" + kScript + R"(</script>
 </body></html>
 )";
     return page;

@@ -51,8 +51,7 @@ public:
 
     LimitedTcpServer(int limit, int perAddress, int deadlineMs, QObject* parent)
         : QTcpServer(parent), limit_(limit), perAddress_(perAddress), deadlineMs_(deadlineMs)
-    {
-    }
+    {}
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -122,8 +121,7 @@ public:
     Worker(LiveTimingServer& owner, QByteArray page, QByteArray board)
         : owner_(owner), page_(std::move(page)), board_(std::move(board)),
           league_(QByteArray::fromStdString(owner.league_))
-    {
-    }
+    {}
     ~Worker() override
     {
         for (QWebSocket* client : clients_)
@@ -296,7 +294,8 @@ void LiveTimingServer::Stop()
         QObject anchor;
         anchor.moveToThread(thread_.get());
         Worker* worker = worker_;
-        QMetaObject::invokeMethod(&anchor, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &anchor, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
         worker_ = nullptr;
     }
     thread_->quit();
@@ -316,7 +315,8 @@ void LiveTimingServer::Changed(const LiveSnapshot& snapshot)
     // One wake-up at a time: the worker reads the latest snapshot anyway.
     if (!wakeQueued_.exchange(true)) {
         Worker* worker = worker_;
-        QMetaObject::invokeMethod(worker, [worker] { worker->Wake(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            worker, [worker] { worker->Wake(); }, Qt::QueuedConnection);
     }
 }
 

@@ -15,10 +15,7 @@ constexpr double kLongestBar = 1'000'000.0;
 
 } // namespace
 
-const BarChartFrame& FrameOf(BarChart chart)
-{
-    return chart == BarChart::Vertical ? kVertical : kHorizontal;
-}
+const BarChartFrame& FrameOf(BarChart chart) { return chart == BarChart::Vertical ? kVertical : kHorizontal; }
 
 int NearestEven(double value)
 {

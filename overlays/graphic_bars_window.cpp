@@ -54,15 +54,9 @@ void GraphicBarsWindow::Prepare()
     Draw();
 }
 
-void GraphicBarsWindow::Reset()
-{
-    values_ = BarValues{};
-}
+void GraphicBarsWindow::Reset() { values_ = BarValues{}; }
 
-void GraphicBarsWindow::SetValues(const BarValues& values)
-{
-    values_ = values;
-}
+void GraphicBarsWindow::SetValues(const BarValues& values) { values_ = values; }
 
 void GraphicBarsWindow::Layout()
 {

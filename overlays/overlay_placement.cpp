@@ -19,15 +19,12 @@ const char* ModeWord(OverlayMode mode)
 
 } // namespace
 
-bool IsVideo(OverlayPane overlay)
-{
-    return overlay == OverlayPane::TopVideo || overlay == OverlayPane::BottomVideo;
-}
+bool IsVideo(OverlayPane overlay) { return overlay == OverlayPane::TopVideo || overlay == OverlayPane::BottomVideo; }
 
 OverlayPosition PositionOf(OverlayPane overlay)
 {
     return overlay == OverlayPane::TopImage || overlay == OverlayPane::TopVideo ? OverlayPosition::Top
-                                                                        : OverlayPosition::Bottom;
+                                                                                : OverlayPosition::Bottom;
 }
 
 OverlayPlacement PlacementOf(OverlayPosition position, OverlayMode mode)
@@ -35,14 +32,11 @@ OverlayPlacement PlacementOf(OverlayPosition position, OverlayMode mode)
     bool top = position == OverlayPosition::Top;
     switch (mode) {
     case OverlayMode::Qualifying:
-        return top ? OverlayPlacement{617, 81, 399, 320, 40, 40}
-                   : OverlayPlacement{617, 408, 399, 313, 40, 36};
+        return top ? OverlayPlacement{617, 81, 399, 320, 40, 40} : OverlayPlacement{617, 408, 399, 313, 40, 36};
     case OverlayMode::Race:
-        return top ? OverlayPlacement{655, 81, 361, 320, 20, 40}
-                   : OverlayPlacement{655, 408, 361, 313, 20, 36};
+        return top ? OverlayPlacement{655, 81, 361, 320, 20, 40} : OverlayPlacement{655, 408, 361, 313, 20, 36};
     case OverlayMode::Practice:
-        return top ? OverlayPlacement{617, 120, 399, 298, 40, 28}
-                   : OverlayPlacement{617, 424, 399, 298, 40, 28};
+        return top ? OverlayPlacement{617, 120, 399, 298, 40, 28} : OverlayPlacement{617, 424, 399, 298, 40, 28};
     }
     return PlacementOf(position, OverlayMode::Race);
 }

@@ -22,8 +22,8 @@ inline constexpr int kOverlayContentWidth = 320;
 inline constexpr int kOverlayContentHeight = 240;
 
 struct OverlayPlacement {
-    int left, top, width, height;   // the window, in screen coordinates
-    int contentLeft, contentTop;    // the 320 x 240 content, inside the window
+    int left, top, width, height; // the window, in screen coordinates
+    int contentLeft, contentTop;  // the 320 x 240 content, inside the window
 };
 
 bool IsVideo(OverlayPane overlay);

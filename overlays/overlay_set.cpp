@@ -10,15 +10,14 @@ namespace quen {
 namespace {
 
 constexpr OverlayPane kAllMedia[] = {OverlayPane::TopImage, OverlayPane::BottomImage, OverlayPane::TopVideo,
-                                 OverlayPane::BottomVideo};
+                                     OverlayPane::BottomVideo};
 constexpr BarChart kAllCharts[] = {BarChart::Vertical, BarChart::Horizontal};
 
 } // namespace
 
 OverlaySet::OverlaySet(OverlayWindows& windows, OverlayMode mode, QWidget* sessionScreen)
     : windows_(windows), mode_(mode), screen_(sessionScreen)
-{
-}
+{}
 
 bool OverlaySet::Toggle(OverlayPane which)
 {
@@ -34,15 +33,9 @@ bool OverlaySet::Toggle(OverlayPane which)
     return true;
 }
 
-bool OverlaySet::IsVisible(OverlayPane which) const
-{
-    return windows_.Media(which).isVisible();
-}
+bool OverlaySet::IsVisible(OverlayPane which) const { return windows_.Media(which).isVisible(); }
 
-bool OverlaySet::IsVisible(BarChart chart) const
-{
-    return windows_.Bars(chart).isVisible();
-}
+bool OverlaySet::IsVisible(BarChart chart) const { return windows_.Bars(chart).isVisible(); }
 
 void OverlaySet::ShowBars(BarChart chart, const std::optional<BarValues>& values)
 {
@@ -57,10 +50,7 @@ void OverlaySet::ShowBars(BarChart chart, const std::optional<BarValues>& values
     GiveFocusBack();
 }
 
-void OverlaySet::HideBars(BarChart chart)
-{
-    windows_.Bars(chart).hide();
-}
+void OverlaySet::HideBars(BarChart chart) { windows_.Bars(chart).hide(); }
 
 void OverlaySet::RefreshBars(const BarValues& values)
 {

@@ -13,8 +13,7 @@ OverlayWindows::OverlayWindows()
       bottomVideo_(std::make_unique<VideoOverlay>(OverlayPane::BottomVideo)),
       verticalBars_(std::make_unique<GraphicBarsWindow>(BarChart::Vertical)),
       horizontalBars_(std::make_unique<GraphicBarsWindow>(BarChart::Horizontal))
-{
-}
+{}
 
 OverlayWindows::~OverlayWindows() = default;
 

@@ -87,16 +87,13 @@ void UsageFile::Close()
 
 std::size_t UsageFile::RecordCount() const
 {
-    struct stat info{};
+    struct stat info {};
     if (!fd_.Valid() || ::fstat(fd_.Get(), &info) != 0)
         return 0;
     return static_cast<std::size_t>(info.st_size) / kUsageRecordSize;
 }
 
-bool UsageFile::Append(const UsageRecord& record, std::string* error)
-{
-    return AppendAll({record}, error);
-}
+bool UsageFile::Append(const UsageRecord& record, std::string* error) { return AppendAll({record}, error); }
 
 bool UsageFile::AppendAll(const std::vector<UsageRecord>& records, std::string* error)
 {

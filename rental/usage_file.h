@@ -74,8 +74,8 @@ std::filesystem::path UsageFilePath();
 bool OpenUsageFile(std::string* error = nullptr);
 void CloseUsageFile();
 // Failures are written to the event log as well.
-bool AppendUsageRecord(std::string_view dateText, std::int32_t kind, std::int32_t amount,
-                       std::int32_t lane, std::string* error = nullptr);
+bool AppendUsageRecord(std::string_view dateText, std::int32_t kind, std::int32_t amount, std::int32_t lane,
+                       std::string* error = nullptr);
 void RewindUsageFile();
 bool ReadUsageRecord(UsageRecord& record);
 bool UsageFileAtEnd();

@@ -23,9 +23,9 @@ inline constexpr const char* kUsageJournalName = "rental.jnl";
 
 struct RunningStint {
     int lane = 0;
-    int kind = 0;              // the usage kind its end writes: 1, 2, or 3..6 for practice
-    std::int64_t start = 0;    // console time of its start, in 1/10000 s
-    std::int32_t seconds = 0;  // powered so far
+    int kind = 0;             // the usage kind its end writes: 1, 2, or 3..6 for practice
+    std::int64_t start = 0;   // console time of its start, in 1/10000 s
+    std::int32_t seconds = 0; // powered so far
     friend bool operator==(const RunningStint&, const RunningStint&) = default;
 };
 

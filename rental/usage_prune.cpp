@@ -4,8 +4,8 @@
 #include "foundation/config_lookups.h"
 #include "foundation/event_log.h"
 #include "foundation/formats.h"
-#include "foundation/text_codec.h"
 #include "foundation/startup.h"
+#include "foundation/text_codec.h"
 #include "foundation/unique_fd.h"
 #include "rental/usage_file.h"
 #include "rental/usage_spool.h"
@@ -149,8 +149,8 @@ void PrepareUsageFileAtStartup()
         LogEvent("usage journal : " + std::to_string(recovered.written) + " records of an interrupted session written");
     if (recovered.kept > 0) {
         // The journal points at record numbers the prune would change.
-        LogEvent("usage journal : " + std::to_string(recovered.kept) + " records kept to be written later, no prune: " +
-                 recovered.error);
+        LogEvent("usage journal : " + std::to_string(recovered.kept) +
+                 " records kept to be written later, no prune: " + recovered.error);
         return;
     }
     PruneUsageFile();

@@ -16,8 +16,8 @@ namespace quen {
 // preserveDays days: N keeps today and the N - 1 days before, 0 keeps none.
 // A record whose date cannot be read is kept, so no usage is lost to a changed
 // date format. False (with *error) leaves rental.dat as it was.
-bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays,
-                    const CivilDateTime& now, std::string* error);
+bool PruneUsageFile(const std::filesystem::path& usageFile, int preserveDays, const CivilDateTime& now,
+                    std::string* error);
 
 // The whole number of days of usage_preserve_days; none for other text.
 std::optional<int> PreserveDays(std::string_view setting);

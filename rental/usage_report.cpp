@@ -11,9 +11,9 @@
 
 namespace quen {
 
-const std::array<const char*, 14> kUsageKindNames = {
-    "qualifying", "race", "practice +", "practice A", "practice B", "practice C", "on +",
-    "on A",       "on B", "on C",       "off +",      "off A",      "off B",      "off C"};
+const std::array<const char*, 14> kUsageKindNames = {"qualifying", "race",  "practice +", "practice A", "practice B",
+                                                     "practice C", "on +",  "on A",       "on B",       "on C",
+                                                     "off +",      "off A", "off B",      "off C"};
 
 namespace {
 
@@ -167,10 +167,7 @@ PracticeSaleLengths ReadPracticeSaleLengths()
     return lengths;
 }
 
-std::int64_t Coins(std::int64_t seconds, std::int64_t saleLength)
-{
-    return saleLength > 0 ? seconds / saleLength : 0;
-}
+std::int64_t Coins(std::int64_t seconds, std::int64_t saleLength) { return saleLength > 0 ? seconds / saleLength : 0; }
 
 std::string UsageTimeText(std::int64_t seconds)
 {

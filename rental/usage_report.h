@@ -80,8 +80,8 @@ bool WriteUsageListing(const UsageTotals& totals, const UsageRange& range, const
 
 struct UsageReportResult {
     UsageDateField fieldToFix = UsageDateField::kNone; // kNone: the dates were good
-    bool listed = false;  // printer.txt holds the report
-    std::string problems; // files not read or written, in plain words; empty when none
+    bool listed = false;                               // printer.txt holds the report
+    std::string problems;                              // files not read or written, in plain words; empty when none
 };
 
 // ENTER in the end field: checks the dates; when they are good, totals the

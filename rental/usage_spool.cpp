@@ -28,8 +28,7 @@ std::size_t RecordsFoundAt(const UsageFile& usage, std::size_t at, const std::ve
 
 UsageSpool::UsageSpool(std::filesystem::path journalFile, UsageFile& usage)
     : journalFile_(std::move(journalFile)), usage_(usage)
-{
-}
+{}
 
 UsageRecovery UsageSpool::Recover()
 {

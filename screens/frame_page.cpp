@@ -157,10 +157,7 @@ void FramePage::StartClock()
     Tick();
 }
 
-void FramePage::Tick()
-{
-    SetClockText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString());
-}
+void FramePage::Tick() { SetClockText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString()); }
 
 void FramePage::ShowPage()
 {

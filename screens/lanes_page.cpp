@@ -19,10 +19,10 @@ namespace quen {
 namespace {
 
 // The caption of each field, in field order.
-constexpr const char* kFieldWords[kLaneFieldCount] = {"word_slot",  "word_active", "word_color",
-                                                      "word_next",  "word_sensor", "word_relay"};
+constexpr const char* kFieldWords[kLaneFieldCount] = {"word_slot", "word_active", "word_color",
+                                                      "word_next", "word_sensor", "word_relay"};
 // The dialog's two columns of three: lane, active, colour; next, sensor, relay.
-constexpr LaneField kDialogOrder[kLaneFieldCount] = {kLaneNumber, kLaneNext, kLaneActive,
+constexpr LaneField kDialogOrder[kLaneFieldCount] = {kLaneNumber, kLaneNext,  kLaneActive,
                                                      kLaneSensor, kLaneColor, kLaneRelay};
 
 QString Caption(const char* word) { return ToQt(UpperCase(LanguageText(word))); }
@@ -60,7 +60,7 @@ void FocusAll(QLineEdit* edit)
 
 LaneTexts RowOfLane(int lane)
 {
-    return {std::to_string(lane),           LaneActive(lane) ? "1" : "0",   LaneColorName(lane),
+    return {std::to_string(lane),           LaneActive(lane) ? "1" : "0",     LaneColorName(lane),
             std::to_string(LaneNext(lane)), std::to_string(LaneSensor(lane)), std::to_string(LaneRelay(lane))};
 }
 
@@ -72,8 +72,7 @@ LaneEditWindow::LaneEditWindow(QWidget* parent) : SmallWindow(634, 179, parent)
         const LaneField field = kDialogOrder[i];
         const int left = i % 2 == 0 ? 31 : 319;
         const int top = 32 + 39 * (i / 2);
-        MakeStaticText(this, {left, top, 138, 33}, colors::kSteelBlue, colors::kWhite, 24,
-                       Caption(kFieldWords[field]));
+        MakeStaticText(this, {left, top, 138, 33}, colors::kSteelBlue, colors::kWhite, 24, Caption(kFieldWords[field]));
         const LetterCase letters = field == kLaneActive  ? LetterCase::Upper
                                    : field == kLaneColor ? LetterCase::Lower
                                                          : LetterCase::AsTyped;

@@ -14,7 +14,6 @@
 
 #include <QLabel>
 
-
 namespace quen {
 namespace {
 
@@ -70,7 +69,8 @@ bool MenuPage::RunEntry(std::uint16_t key)
         auto consoleAnswers = [&] {
             if (services_.consolePing && services_.consolePing())
                 return true;
-            RefuseInactiveConsole(entry.consoleName, services_.consoleTrouble ? services_.consoleTrouble() : std::string());
+            RefuseInactiveConsole(entry.consoleName,
+                                  services_.consoleTrouble ? services_.consoleTrouble() : std::string());
             return false;
         };
         if (entry.console == ConsoleCheck::BeforePassword && !consoleAnswers())
@@ -94,8 +94,8 @@ MainMenuPage::MainMenuPage(const MenuServices& services, QWidget* parent) : Menu
 {
     setWindowTitle(QStringLiteral("Quenvarith"));
     SetFrameTexts(*this, Word("word_version") + " " + Program().versionText);
-    BuildOptions(288, {Word("word_qualifying"), Word("word_race"), Word("word_practice"), Word("word_gp"),
-                       Word("word_system")});
+    BuildOptions(
+        288, {Word("word_qualifying"), Word("word_race"), Word("word_practice"), Word("word_gp"), Word("word_system")});
     AddEntry({key::F1, "enable_ask_password_qualifying", ConsoleCheck::BeforePassword, "qualifying", {}});
     AddEntry({key::F2, "enable_ask_password_race", ConsoleCheck::BeforePassword, "race", {}});
     AddEntry({key::F3, "enable_ask_password_practice", ConsoleCheck::BeforePassword, "practice", {}});

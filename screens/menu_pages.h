@@ -19,18 +19,18 @@ enum class ConsoleCheck { None, BeforePassword, AfterPassword };
 
 struct MenuEntry {
     std::uint16_t key = 0;
-    std::string passwordKey;  // empty: no password gate
+    std::string passwordKey; // empty: no password gate
     ConsoleCheck console = ConsoleCheck::None;
-    std::string consoleName;  // the entry's name in the refusal log line
+    std::string consoleName;    // the entry's name in the refusal log line
     std::function<void()> open; // empty: the entry does nothing yet
 };
 
 // What the menus need from the rest of the program.
 struct MenuServices {
-    std::function<bool()> consolePing; // the console answers
+    std::function<bool()> consolePing;           // the console answers
     std::function<std::string()> consoleTrouble; // why it did not (port and reason)
-    std::function<void()> shutdown;    // the shutdown sequence, then quit
-    std::function<void()> showListing; // the listing just written, on the printer page
+    std::function<void()> shutdown;              // the shutdown sequence, then quit
+    std::function<void()> showListing;           // the listing just written, on the printer page
 };
 
 // The option box of a menu page: the steel-blue head upper(word_options) at

@@ -145,7 +145,10 @@ int ShowMessageBox(const std::string& text, MessageTone tone) { return TheMessag
 
 void ShowFailure(const std::string& text) { ShowMessageBox("\r" + UpperCase(text) + " ! [ENTER]"); }
 
-void ShowSuccess(const std::string& text) { ShowMessageBox("\r" + UpperCase(text) + " [ENTER]", MessageTone::kSuccess); }
+void ShowSuccess(const std::string& text)
+{
+    ShowMessageBox("\r" + UpperCase(text) + " [ENTER]", MessageTone::kSuccess);
+}
 
 void TellConfigurationSaveFailures()
 {

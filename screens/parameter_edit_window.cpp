@@ -45,8 +45,7 @@ void ParameterEditWindow::OfferChoices(const std::string& note, std::vector<std:
     CentreOnScreen(this);
 }
 
-bool ParameterEditWindow::Ask(const std::string& name, const std::string& initial, std::string* value,
-                              Acceptor accept)
+bool ParameterEditWindow::Ask(const std::string& name, const std::string& initial, std::string* value, Acceptor accept)
 {
     name_->setText(ToQt(name));
     value_->setText(ToQt(initial));

@@ -95,13 +95,15 @@ void ParametersPage::EditRow(int row)
 std::vector<ConsoleChoice> ParametersPage::OfferConsoles(const std::string& port)
 {
     const ProgramValues& program = Program();
-    std::vector<ConsoleChoice> consoles = FindConsoleChoices(program.usbIdsValid, program.usbVid, program.usbPid, deviceRoots_);
+    std::vector<ConsoleChoice> consoles = FindConsoleChoices(program.usbIdsValid, program.usbVid, program.usbPid,
+                                                             deviceRoots_);
     std::vector<std::string> lines;
     for (const ConsoleChoice& console : consoles)
         lines.push_back(Utf8ToCp1252(console.value));
     // The port set now, when it is not there, is said first.
-    std::string note = SerialPortPresent(Cp1252ToUtf8(port), deviceRoots_) ? std::string()
-                                                              : port + " " + LanguageText("frase_port_not_present") + ". ";
+    std::string note = SerialPortPresent(Cp1252ToUtf8(port), deviceRoots_)
+                           ? std::string()
+                           : port + " " + LanguageText("frase_port_not_present") + ". ";
     note += consoles.empty() ? LanguageText("frase_no_port_found")
                              : LanguageText("frase_ports_found") + "  " + LanguageText("frase_port_pick_keys");
     TheParameterEdit().OfferChoices(note, std::move(lines));

@@ -132,7 +132,8 @@ void PasswordChangeWindow::Store()
         new_->clear();
         confirm_->clear();
         FocusEmpty(new_);
-        ShowMessageBox("\r" + UpperCase(MessageText("frase_password_not_stored")) + "\r" + UpperCase(error) + " [ENTER]");
+        ShowMessageBox("\r" + UpperCase(MessageText("frase_password_not_stored")) + "\r" + UpperCase(error) +
+                       " [ENTER]");
         return;
     }
     close();

@@ -9,8 +9,8 @@ namespace quen {
 
 Cell::Cell(QWidget* parent, const QRect& box, int pixelSize, const QColor& background, const QColor& text,
            Qt::Alignment alignment)
-    : label_(MakeStaticText(parent, box, background, text, pixelSize, QString())), background_(background),
-      text_(text), pixelSize_(pixelSize), alignment_(alignment)
+    : label_(MakeStaticText(parent, box, background, text, pixelSize, QString())), background_(background), text_(text),
+      pixelSize_(pixelSize), alignment_(alignment)
 {
     label_->setAlignment(alignment);
     label_->setWordWrap(false);

@@ -113,8 +113,8 @@ void FitStaticText(QLabel* label, int pixelSize, Qt::Alignment alignment)
         label->setAlignment(shown);
 }
 
-QLabel* MakeStaticText(QWidget* parent, const QRect& box, const QColor& background, const QColor& text,
-                       int pixelSize, const QString& caption)
+QLabel* MakeStaticText(QWidget* parent, const QRect& box, const QColor& background, const QColor& text, int pixelSize,
+                       const QString& caption)
 {
     auto* label = new QLabel(caption, parent);
     label->setGeometry(box);

@@ -40,8 +40,8 @@ QString ScreenFontFamily();
 QFont ScreenFont(int pixelSize);
 
 // A centred static text (horizontally centred, from the top, wrapped).
-QLabel* MakeStaticText(QWidget* parent, const QRect& box, const QColor& background, const QColor& text,
-                       int pixelSize, const QString& caption);
+QLabel* MakeStaticText(QWidget* parent, const QRect& box, const QColor& background, const QColor& text, int pixelSize,
+                       const QString& caption);
 void PaintStaticText(QLabel* label, const QColor& background, const QColor& text);
 
 // How a one-line text wider than its box is shown: in a smaller size of the

@@ -17,8 +17,7 @@ QPointer<QWidget>& GivenBack()
 
 } // namespace
 
-SmallWindow::SmallWindow(int width, int height, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+SmallWindow::SmallWindow(int width, int height, QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setFixedSize(width, height);
     setCursor(Qt::BlankCursor);

@@ -45,10 +45,10 @@ TestsPage::TestsPage(Announcer& announcer, QWidget* parent)
     Caption(this, 328, "word_relays");
     for (int i = 0; i < 8; ++i) {
         const QString number = QString::number(i + 1);
-        sensors_[static_cast<std::size_t>(i)] =
-            MakeStaticText(this, {kLefts[i], 289, 42, 33}, colors::kWhite, colors::kBlack, 24, number);
-        relays_[static_cast<std::size_t>(i)] =
-            MakeStaticText(this, {kLefts[i], 328, 42, 33}, colors::kWhite, colors::kBlack, 24, number);
+        sensors_[static_cast<std::size_t>(i)] = MakeStaticText(this, {kLefts[i], 289, 42, 33}, colors::kWhite,
+                                                               colors::kBlack, 24, number);
+        relays_[static_cast<std::size_t>(i)] = MakeStaticText(this, {kLefts[i], 328, 42, 33}, colors::kWhite,
+                                                              colors::kBlack, 24, number);
     }
     Caption(this, 367, "word_sound");
     KeyLabel(this, 414, 367, "F4");

@@ -105,11 +105,8 @@ bool TypeAhead::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::FocusOut:
-    case QEvent::Hide:
-        Drop();
-        break;
-    default:
-        break;
+    case QEvent::Hide: Drop(); break;
+    default: break;
     }
     return false;
 }

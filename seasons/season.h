@@ -18,9 +18,9 @@ inline constexpr std::size_t kMostPlaces = 200;
 
 struct SeasonRules {
     std::vector<std::int64_t> points{25, 18, 15, 12, 10, 8, 6, 4, 2, 1}; // place 1, 2, 3, ...
-    std::int64_t qualifyingBonus = 0; // to the best qualifier of each GP
-    std::int64_t fastestLapBonus = 0; // to the fastest lap of each GP
-    std::int64_t resultsCounted = 0;  // best N results of each driver; 0 = all
+    std::int64_t qualifyingBonus = 0;                                    // to the best qualifier of each GP
+    std::int64_t fastestLapBonus = 0;                                    // to the fastest lap of each GP
+    std::int64_t resultsCounted = 0;                                     // best N results of each driver; 0 = all
     friend bool operator==(const SeasonRules&, const SeasonRules&) = default;
 };
 

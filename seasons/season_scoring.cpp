@@ -24,7 +24,10 @@ bool BareFileName(const std::string& name)
 }
 
 // A run or session counter read as a number; text that is none counts as 0.
-std::int64_t Counter(const IniStore& gp, std::string_view key) { return gp::WholeNumber(gp.Read(gp::kConfig, key, "0")); }
+std::int64_t Counter(const IniStore& gp, std::string_view key)
+{
+    return gp::WholeNumber(gp.Read(gp::kConfig, key, "0"));
+}
 
 // The driver a GP's standings row stands for across the season.
 std::string SeasonKey(const std::string& name, std::size_t gp, const std::string& pilot)

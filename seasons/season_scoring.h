@@ -59,24 +59,24 @@ struct SeasonGpColumn {
 
 // One driver's result in one GP.
 struct GpScore {
-    std::size_t gp = 0;        // index in the season's GPs
-    int place = 0;             // in that GP's standings; 0: there only by a bonus
-    std::int64_t points = 0;   // the place's points and the bonuses
+    std::size_t gp = 0;      // index in the season's GPs
+    int place = 0;           // in that GP's standings; 0: there only by a bonus
+    std::int64_t points = 0; // the place's points and the bonuses
     bool bestQualifying = false;
     bool fastestLap = false;
-    bool counted = true;       // false: dropped (beyond the best N)
+    bool counted = true; // false: dropped (beyond the best N)
 };
 
 struct SeasonRow {
-    std::string key;  // the register's match key
-    std::string name; // the first spelling met, in season order
+    std::string key;                // the register's match key
+    std::string name;               // the first spelling met, in season order
     std::int64_t points = 0;        // of the results counted
     std::int64_t droppedPoints = 0; // of the results dropped
     int resultsCounted = 0;
     int resultsDropped = 0;
     int wins = 0;
-    std::vector<int> places;  // places[p - 1]: times he ended p-th
-    std::int64_t best = 0;    // best lap of the season, time units; 0 = none
+    std::vector<int> places;     // places[p - 1]: times he ended p-th
+    std::int64_t best = 0;       // best lap of the season, time units; 0 = none
     std::vector<GpScore> scores; // in GP order
 
     // The score in GP gp, or null when he has none there.

@@ -2,7 +2,6 @@
 
 #include "foundation/text_codec.h"
 
-
 namespace quen {
 
 void FileProblems::Add(std::string text, Clock::time_point now)

@@ -14,9 +14,7 @@ void LaneLapTimer::Reset(SessionTime start, SessionTime carried)
     passFlag_ = false;
     firstPending_ = currentIsFirst_ = true;
     switch (kind_) {
-    case TimerKind::Race:
-        best_ = 0;
-        break;
+    case TimerKind::Race: best_ = 0; break;
     case TimerKind::Qualifying:
         referenceSet_ = false;
         lapTexts_.clear();

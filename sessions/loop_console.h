@@ -42,8 +42,8 @@ public:
     static bool LaneSensorHit(const ConsoleReply& reply, int lane);
 
     // Sequences of the loops.
-    void SendTimedEntry();    // X S V V W X b
-    void SendPracticeEntry(); // X S V V W b
+    void SendTimedEntry();                       // X S V V W X b
+    void SendPracticeEntry();                    // X S V V W b
     void PowerLanes(std::span<const int> lanes); // W, then the relays on
     void CutLanes(std::span<const int> lanes);   // relays off
 

@@ -20,12 +20,18 @@ char OperationOf(const KeyPress& key)
     if (key.shift & shift::Alt)
         return 0;
     switch (key.key) {
-    case key::Plus: case key::NumPlus: return '+';
-    case key::Minus: case key::NumMinus: return '-';
-    case 'A': case 'B': case 'C': case 'Z': case 'F': case 'M': case 'T':
-        return static_cast<char>(key.key);
-    default:
-        return 0;
+    case key::Plus:
+    case key::NumPlus: return '+';
+    case key::Minus:
+    case key::NumMinus: return '-';
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'Z':
+    case 'F':
+    case 'M':
+    case 'T': return static_cast<char>(key.key);
+    default: return 0;
     }
 }
 
@@ -34,9 +40,9 @@ char OperationOf(const KeyPress& key)
 std::span<const SessionCore::PassStep> PracticeOrder()
 {
     using enum SessionState;
-    static const std::vector<SessionCore::PassStep> order =
-        SessionCore::OrderWithout(SessionCore::StandardOrder(),
-                                  StateSet::Range(WarmupReady, WarmupEnded) | StateSet{WaitingForStart, AfterSession});
+    static const std::vector<SessionCore::PassStep> order = SessionCore::OrderWithout(
+        SessionCore::StandardOrder(),
+        StateSet::Range(WarmupReady, WarmupEnded) | StateSet{WaitingForStart, AfterSession});
     return order;
 }
 
@@ -174,7 +180,8 @@ void PracticeEngine::FeedLanes(const ConsoleReply& reply)
         if (r.penalty) {
             Sound(names_.soundLapMinimal, &Announcer::AlertBeep);
             if (switches_.Flag(names_.voiceLapMinimal))
-                ports_.announcer.SpeakNormal(switches_.Text("voice_text_lap_minimal") + track_.ColorName(l) + ".", false);
+                ports_.announcer.SpeakNormal(switches_.Text("voice_text_lap_minimal") + track_.ColorName(l) + ".",
+                                             false);
         }
         if (r.lapCounted) {
             Sound(names_.soundSensorPass, &Announcer::LapBeep);
@@ -356,8 +363,7 @@ void PracticeEngine::HandleKey(const KeyPress& key)
             EnterState(Continuing);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -462,7 +468,8 @@ void PracticeEngine::ApplyProgrammedEnd(const std::string& answer)
     if (text.size() != 5)
         return;
     auto digits = [&](std::size_t at) {
-        return std::isdigit(static_cast<unsigned char>(text[at])) && std::isdigit(static_cast<unsigned char>(text[at + 1]));
+        return std::isdigit(static_cast<unsigned char>(text[at])) &&
+               std::isdigit(static_cast<unsigned char>(text[at + 1]));
     };
     if (!digits(0) || !digits(3))
         return;

@@ -57,8 +57,8 @@ void QualifyingEngine::ResetDisplay()
     view_.ShowRun({lane_, UpperCase(name_), LapText(0), "0", LapText(0), false});
     if (isGp_) {
         view_.SetTitleA(setup_.gpName);
-        view_.SetTitleB(Word("word_qualifying") + " - " + Word("word_session") + " - " +
-                        std::to_string(setup_.run) + "/" + std::to_string(setup_.runCount));
+        view_.SetTitleB(Word("word_qualifying") + " - " + Word("word_session") + " - " + std::to_string(setup_.run) +
+                        "/" + std::to_string(setup_.runCount));
         std::vector<NextPanelRow> nexts = NextRows();
         view_.ShowNexts(nexts);
         ports_.results.ComputeQualifyingResults(setup_.gpFile);
@@ -149,8 +149,8 @@ void QualifyingEngine::FeedLanes(const ConsoleReply& reply)
     if (r.penalty) {
         Sound(names_.soundLapMinimal, &Announcer::AlertBeep);
         if (switches_.Flag(names_.voiceLapMinimal))
-            ports_.announcer.SpeakNormal(switches_.Text("voice_text_lap_minimal") + ". " + track_.ColorName(lane_) + ".",
-                                         false);
+            ports_.announcer.SpeakNormal(
+                switches_.Text("voice_text_lap_minimal") + ". " + track_.ColorName(lane_) + ".", false);
     }
     if (r.lapCounted)
         Sound(names_.soundSensorPass, &Announcer::LapBeep);
@@ -217,8 +217,8 @@ void QualifyingEngine::CallDrivers()
     } else if (!name_.empty() && call) {
         ports_.announcer.SpeakNormal(switches_.Text("voice_text_call_pilots") + ".", false);
         if (UpperCase(name_) != UpperCase(color))
-            ports_.announcer.SpeakNormal(
-                switches_.Text("voice_text_call_pilots") + ". " + name_ + ". " + color + ".", false);
+            ports_.announcer.SpeakNormal(switches_.Text("voice_text_call_pilots") + ". " + name_ + ". " + color + ".",
+                                         false);
     }
 }
 
@@ -298,16 +298,13 @@ std::string QualifyingEngine::MessageLine(SessionState state) const
         return "[ESC] " + w("word_close") + "  [F2] " + w("word_start") + "  [F11] " + w("word_warmup") +
                (isGp_ ? " [F5] " + w("word_results") : std::string()) + " [F10] " + w("word_call") + " [F1] " +
                w("word_help");
-    case WarmupRunning: case WarmupPauseDelay: case WarmupStopDelay:
-        return running + w("word_pause") + tail + " [F1] " + w("word_help");
-    case WarmupPaused:
-        return running + w("word_continue") + tail + " [F1] " + w("word_help");
-    case Paused:
-        return running + w("word_continue") + tail + bye + " [F1] " + w("word_help");
-    case AfterSession:
-        return "[ESC] " + w("word_close") + (isGp_ ? std::string() : " [R] " + w("word_restart"));
-    default:
-        return running + w("word_pause") + tail + bye + " [F1] " + w("word_help");
+    case WarmupRunning:
+    case WarmupPauseDelay:
+    case WarmupStopDelay: return running + w("word_pause") + tail + " [F1] " + w("word_help");
+    case WarmupPaused: return running + w("word_continue") + tail + " [F1] " + w("word_help");
+    case Paused: return running + w("word_continue") + tail + bye + " [F1] " + w("word_help");
+    case AfterSession: return "[ESC] " + w("word_close") + (isGp_ ? std::string() : " [R] " + w("word_restart"));
+    default: return running + w("word_pause") + tail + bye + " [F1] " + w("word_help");
     }
 }
 

@@ -127,8 +127,8 @@ void RaceEngine::ResetDisplay()
     view_.ShowNexts({});
     if (isGp_) {
         view_.SetTitleA(setup_.gpName);
-        view_.SetTitleB(setup_.raceTitle + " - " + Word("word_session") + " - " + std::to_string(session_) +
-                        "/" + std::to_string(sessionCount_));
+        view_.SetTitleB(setup_.raceTitle + " - " + Word("word_session") + " - " + std::to_string(session_) + "/" +
+                        std::to_string(sessionCount_));
         std::vector<NextPanelRow> nexts = NextRows();
         view_.ShowNexts(nexts);
         ports_.results.ComputeRaceResults(setup_.gpFile, setup_.race);
@@ -158,7 +158,8 @@ int RaceEngine::BarScale() const
     if (settings_.minimalLap <= 0)
         return 0;
     // Nearest whole number with halves to the even one, as the bars round.
-    return static_cast<int>(std::nearbyint(static_cast<double>(settings_.duration) / static_cast<double>(settings_.minimalLap)));
+    return static_cast<int>(
+        std::nearbyint(static_cast<double>(settings_.duration) / static_cast<double>(settings_.minimalLap)));
 }
 
 void RaceEngine::Redraw()
@@ -274,8 +275,8 @@ void RaceEngine::FeedLanes(const ConsoleReply& reply)
         if (r.penalty) {
             Sound(names_.soundLapMinimal, &Announcer::AlertBeep);
             if (switches_.Flag(names_.voiceLapMinimal))
-                ports_.announcer.SpeakNormal(switches_.Text("voice_text_lap_minimal") + ". " + track_.ColorName(l) + ".",
-                                             false);
+                ports_.announcer.SpeakNormal(
+                    switches_.Text("voice_text_lap_minimal") + ". " + track_.ColorName(l) + ".", false);
         }
         if (r.lapCounted) {
             Sound(names_.soundSensorPass, &Announcer::LapBeep);
@@ -397,9 +398,8 @@ void RaceEngine::CallDrivers()
         const std::string color = track_.ColorName(l);
         if (isGp_) {
             if (l == 1 && !lane.loadedZone.empty() && lane.loadedZone != "0")
-                ports_.announcer.SpeakNormal(lane.name + ". " + color + ". " + Word("word_zone") + ". " +
-                                                 lane.loadedZone + ".",
-                                             false);
+                ports_.announcer.SpeakNormal(
+                    lane.name + ". " + color + ". " + Word("word_zone") + ". " + lane.loadedZone + ".", false);
             else
                 ports_.announcer.SpeakNormal(lane.name + ". " + color + ".", false);
         } else if (UpperCase(lane.name) != UpperCase(color)) {
@@ -538,11 +538,11 @@ std::string RaceEngine::MessageLine(SessionState state) const
         return "[ESC] " + w("word_close") + "  [F2] " + w("word_start") + "  [F11] " + w("word_warmup") +
                (isGp_ ? " [F5] " + w("word_partial") + " [F8] " + w("word_general") : std::string()) + " [F10] " +
                w("word_call") + "  [F1] " + w("word_help");
-    case WarmupPaused: case Paused:
+    case WarmupPaused:
+    case Paused:
         return "[ESC] " + w("word_abandon") + "  [SPACE] " + w("word_continue") + "  [F9] " + w("word_finalize") +
                "  [F1] " + w("word_help");
-    case AfterSession:
-        return "[ESC] " + w("word_close") + (isGp_ ? std::string() : " [R] " + w("word_restart"));
+    case AfterSession: return "[ESC] " + w("word_close") + (isGp_ ? std::string() : " [R] " + w("word_restart"));
     default:
         return "[ESC] " + w("word_abandon") + "  [SPACE] " + w("word_pause") + "  [F9] " + w("word_finalize") +
                "  [F1] " + w("word_help");
@@ -553,8 +553,7 @@ std::string RaceEngine::TitleB(SessionState state) const
 {
     const std::string part = Word(state == SessionState::WarmupReady ? "word_warmup" : "word_session");
     if (isGp_)
-        return setup_.raceTitle + " - " + part + " - " + std::to_string(session_) + "/" +
-               std::to_string(sessionCount_);
+        return setup_.raceTitle + " - " + part + " - " + std::to_string(session_) + "/" + std::to_string(sessionCount_);
     return Word("word_race") + " - " + part;
 }
 

@@ -55,9 +55,9 @@ private:
         std::string name;   // empty: no driver
         int next = 0;
         SessionTime carried = 0;
-        bool passFlag = false; // crossed during the last session's stop delay
-        int zone = 0;           // typed in the zone window at the end
-        bool zoneTyped = false; // the zone window was confirmed
+        bool passFlag = false;        // crossed during the last session's stop delay
+        int zone = 0;                 // typed in the zone window at the end
+        bool zoneTyped = false;       // the zone window was confirmed
         std::string loadedZone = "0"; // his zone in the race at load
     };
 

@@ -30,8 +30,7 @@ std::string ConfirmationText(const SessionTexts& texts, std::string_view phraseK
 
 SessionCore::SessionCore(SessionMode mode, FrameView& frame, SessionPorts ports)
     : mode_(mode), frame_(frame), ports_(std::move(ports)), console_(ports_.console, ports_.clock)
-{
-}
+{}
 
 void SessionCore::LoadSetup(const SessionSetup& setup)
 {
@@ -131,13 +130,17 @@ ClockColor SessionCore::ColorOfState() const
 {
     using enum SessionState;
     switch (state_) {
-    case WarmupRunning: case WarmupContinuing: case Running: case Continuing:
-        return ClockColor::Green;
-    case WarmupPauseRequested: case WarmupPauseDelay: case WarmupPaused:
-    case PauseRequested: case PauseDelay: case Paused:
-        return ClockColor::Yellow;
-    default:
-        return ClockColor::Red;
+    case WarmupRunning:
+    case WarmupContinuing:
+    case Running:
+    case Continuing: return ClockColor::Green;
+    case WarmupPauseRequested:
+    case WarmupPauseDelay:
+    case WarmupPaused:
+    case PauseRequested:
+    case PauseDelay:
+    case Paused: return ClockColor::Yellow;
+    default: return ClockColor::Red;
     }
 }
 
@@ -164,19 +167,27 @@ void SessionCore::StopStep()
 {
     using enum SessionState;
     switch (state_) {
-    case WarmupRunning: case WarmupPauseRequested: case WarmupPauseDelay: case WarmupPaused: case WarmupContinuing:
+    case WarmupRunning:
+    case WarmupPauseRequested:
+    case WarmupPauseDelay:
+    case WarmupPaused:
+    case WarmupContinuing:
         result_ = false;
         EnterState(WarmupStopRequested);
         break;
-    case Running: case PauseRequested: case PauseDelay: case Paused: case Continuing:
+    case Running:
+    case PauseRequested:
+    case PauseDelay:
+    case Paused:
+    case Continuing:
         result_ = false;
         EnterState(StopRequested);
         break;
-    case WarmupReady: case Preparation: case WaitingForStart: case AfterSession:
-        EndLoop();
-        break;
-    default:
-        break; // starting or already stopping
+    case WarmupReady:
+    case Preparation:
+    case WaitingForStart:
+    case AfterSession: EndLoop(); break;
+    default: break; // starting or already stopping
     }
 }
 
@@ -220,12 +231,13 @@ void SessionCore::DropBox()
 
 void SessionCore::AskAbandon(StateSet applies, SessionState stopState)
 {
-    Ask(BoxRequest::Confirm(ConfirmationText(texts_, "frase_abandon")), applies, [this, stopState](const BoxAnswer& answer) {
-        if (!answer.accepted)
-            return;
-        result_ = false;
-        EnterState(stopState);
-    });
+    Ask(BoxRequest::Confirm(ConfirmationText(texts_, "frase_abandon")), applies,
+        [this, stopState](const BoxAnswer& answer) {
+            if (!answer.accepted)
+                return;
+            result_ = false;
+            EnterState(stopState);
+        });
 }
 
 bool SessionCore::CommonKey(const KeyPress& key)
@@ -270,9 +282,7 @@ bool SessionCore::CommonKey(const KeyPress& key)
             EnterState(s == WarmupPaused ? WarmupContinuing : Continuing);
         }
         return true;
-    case key::F1:
-        ports_.prompts.ShowHelp(mode_);
-        return true;
+    case key::F1: ports_.prompts.ShowHelp(mode_); return true;
     case key::F2:
         if (s == WarmupReady || s == WaitingForStart) {
             ports_.announcer.StopSpeech();
@@ -302,8 +312,7 @@ bool SessionCore::CommonKey(const KeyPress& key)
             EnterState(Preparation);
         }
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -375,7 +384,8 @@ void SessionCore::PreparationBlock(SessionState)
 {
     ReadTime();
     const SessionTime now = Now();
-    clock_.countdownTarget = now + static_cast<SessionTime>(std::trunc(static_cast<double>(settings_.interval) * settings_.fraction1));
+    clock_.countdownTarget = now + static_cast<SessionTime>(
+                                       std::trunc(static_cast<double>(settings_.interval) * settings_.fraction1));
     for (int k = 0; k < 3; ++k) {
         clock_.alertTime[k] = clock_.countdownTarget - settings_.alertStart[k];
         // An alert whose moment is already past is never given.
@@ -412,7 +422,8 @@ void SessionCore::CountdownBlock(SessionState)
     ReadTime();
     if (clock_.countdownActive)
         StartAlerts();
-    std::string text = clock_.countdownActive ? ClockText(clock_.countdownTarget - Now()) : ClockText(settings_.duration);
+    std::string text = clock_.countdownActive ? ClockText(clock_.countdownTarget - Now())
+                                              : ClockText(settings_.duration);
     if (ports_.prompts.ResultsVisible())
         ports_.prompts.SetResultsClock(ResultsClockText(text));
     else
@@ -473,8 +484,8 @@ void SessionCore::StopAlert(const std::string& soundSwitch, const std::string& v
         return;
     Sound(soundSwitch, &Announcer::AlertBeep);
     SessionTime lead = IsWarmup(state_) ? settings_.alertStopWarmup : settings_.alertStop;
-    Voice(voiceSwitch,
-          switches_.Text("voice_text_alert_stop") + " " + Seconds(lead) + " " + Word("word_seconds"), false);
+    Voice(voiceSwitch, switches_.Text("voice_text_alert_stop") + " " + Seconds(lead) + " " + Word("word_seconds"),
+          false);
     clock_.stopAlertPending = false;
 }
 
@@ -670,8 +681,8 @@ void SessionCore::EndBlock(SessionState)
     if (!endWorkStarted_) {
         endWorkStarted_ = true;
         ReadTime();
-        clock_.postSessionEnd =
-            Now() + static_cast<SessionTime>(std::trunc(static_cast<double>(settings_.interval) * settings_.fraction2));
+        clock_.postSessionEnd = Now() + static_cast<SessionTime>(
+                                            std::trunc(static_cast<double>(settings_.interval) * settings_.fraction2));
         WriteUsageRecords();
         Sound(names_.soundStop, &Announcer::StopSignal);
         Voice(names_.voiceStop, switches_.Text(names_.textStop), false);

@@ -20,11 +20,11 @@
 #pragma once
 
 #include "sessions/announcement_switches.h"
-#include "sessions/lane_list.h"
 #include "sessions/lane_lap_timer.h"
+#include "sessions/lane_list.h"
 #include "sessions/loop_console.h"
-#include "sessions/session_ports.h"
 #include "sessions/session_facts.h"
+#include "sessions/session_ports.h"
 #include "sessions/session_record.h"
 #include "sessions/session_settings.h"
 #include "sessions/session_setup.h"
@@ -46,7 +46,7 @@ struct StateText {
     int variant = 0;
     std::string text;
 
-    template <typename Build>
+    template<typename Build>
     const std::string& For(SessionState s, int v, Build build)
     {
         if (s != state || v != variant) {
@@ -273,10 +273,10 @@ private:
     std::uint32_t sensorDeadlineTick_ = 0; // the sensor delay on the PC's clock (ms)
     std::array<SessionTime, 8> usageStart_{};
     StateText message_, liveTitle_, liveStatus_;
-    LiveSnapshot liveNext_; // built in place every pass
-    bool usageOpen_ = false;                  // a warm-up or session whose records are due
-    std::vector<UsageStint> journaled_;       // as last journaled, seconds left out
-    std::vector<UsageStint> runningStints_;   // this pass's, compared with journaled_
+    LiveSnapshot liveNext_;                 // built in place every pass
+    bool usageOpen_ = false;                // a warm-up or session whose records are due
+    std::vector<UsageStint> journaled_;     // as last journaled, seconds left out
+    std::vector<UsageStint> runningStints_; // this pass's, compared with journaled_
     SessionTime journalTime_ = 0;
     std::array<bool, 8> penaltyInLap_{};
     LiveSnapshot live_;

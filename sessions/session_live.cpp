@@ -63,8 +63,8 @@ void SessionCore::SetLivePanels(std::vector<StandingPanelRow> standings, std::ve
 
 void SessionCore::SetLiveStandings(std::vector<StandingPanelRow> standings)
 {
-    liveStandings_ =
-        standings.empty() ? nullptr : std::make_shared<const std::vector<StandingPanelRow>>(std::move(standings));
+    liveStandings_ = standings.empty() ? nullptr
+                                       : std::make_shared<const std::vector<StandingPanelRow>>(std::move(standings));
 }
 
 void SessionCore::FeedSessionStart(const LapSession& session)
@@ -101,10 +101,13 @@ SessionTime SessionCore::LiveClock() const
     case WarmupReady: return settings_.warmup;
     case WaitingForStart: return clock_.countdownActive ? clock_.countdownTarget - Now() : Facts().runDuration;
     case Starting: return Facts().runDuration;
-    case WarmupPaused: case WarmupContinuing: case Paused: case Continuing:
-        return clock_.sessionEnd - clock_.pauseStart;
+    case WarmupPaused:
+    case WarmupContinuing:
+    case Paused:
+    case Continuing: return clock_.sessionEnd - clock_.pauseStart;
     case AfterSession: return clock_.postSessionEnd - Now();
-    case Preparation: case Ended: return 0;
+    case Preparation:
+    case Ended: return 0;
     default: return clock_.sessionEnd - Now();
     }
 }

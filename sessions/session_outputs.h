@@ -75,14 +75,14 @@ struct LapSession {
 struct CountedLap {
     int lane = 0;
     std::string driver;
-    int lap = 0;              // 1, 2, ...
+    int lap = 0; // 1, 2, ...
     SessionTime lapTime = 0;
     SessionTime crossing = 0; // console time of the pass that ended the lap
     bool penalty = false;     // a pass under the minimal lap was seen during it
     // The lap became the lane's best lap, by the timer's rule (the first lap
     // after a start or a continue is no best in a race or a practice).
     bool best = false;
-    bool first = false;       // the first counted lap after a start or a continue
+    bool first = false; // the first counted lap after a start or a continue
 };
 
 // What the laps of a pass meant beyond the session (a track record, a
@@ -118,18 +118,18 @@ struct LiveLane {
     std::string driver;
     int laps = 0;
     SessionTime lastLap = 0, best = 0;
-    int penalties = 0;     // passes under the minimal lap
-    bool ranked = true;    // a practice lane without rented time has no place
-    std::string remaining; // practice: the rented time left (hh:mm:ss); empty: none rented
+    int penalties = 0;      // passes under the minimal lap
+    bool ranked = true;     // a practice lane without rented time has no place
+    std::string remaining;  // practice: the rented time left (hh:mm:ss); empty: none rented
     std::uint8_t marks = 0; // live_mark bits
     friend bool operator==(const LiveLane&, const LiveLane&) = default;
 };
 
 // What the session is of, set when it is loaded.
 struct LiveSubject {
-    std::string club;              // the parameter text_owner
-    std::string gp, race;          // the GP's name and the race's title; empty: stand-alone
-    int session = 0, sessions = 0; // race session or qualifying run n of m; 0: stand-alone
+    std::string club;                         // the parameter text_owner
+    std::string gp, race;                     // the GP's name and the race's title; empty: stand-alone
+    int session = 0, sessions = 0;            // race session or qualifying run n of m; 0: stand-alone
     std::array<std::int32_t, 8> laneColors{}; // every lane's colour value, for the panels
     friend bool operator==(const LiveSubject&, const LiveSubject&) = default;
 };

@@ -17,20 +17,20 @@ namespace quen {
 class FileProblems;
 
 struct SessionPorts {
-    KeyMailbox& keys;          // the session screen's key mailbox
-    Announcer& announcer;      // voice and sound effects
-    SessionPrompts& prompts;   // boxes and extra windows
-    UsageRecorder& usage;      // lane-usage file
+    KeyMailbox& keys;            // the session screen's key mailbox
+    Announcer& announcer;        // voice and sound effects
+    SessionPrompts& prompts;     // boxes and extra windows
+    UsageRecorder& usage;        // lane-usage file
     SessionResultsSink& results; // GP result tables
     SessionRecordSink& records;  // the GP file, reports, club: whoever keeps sessions
-    const PcClock& clock;      // dates and time of day
-    ConsoleTransport& console; // the lap-counting console
+    const PcClock& clock;        // dates and time of day
+    ConsoleTransport& console;   // the lap-counting console
     // Called at the top of every pass; empty: the console link monitor.
     std::function<void()> linkTick;
-    LapFeed* laps = nullptr;   // lap log and club database; none: no lap handed over
-    LiveFeed* live = nullptr;  // live timing; none: no live state built
+    LapFeed* laps = nullptr;              // lap log and club database; none: no lap handed over
+    LiveFeed* live = nullptr;             // live timing; none: no live state built
     FileProblems* fileProblems = nullptr; // files not written, told on the message line
-    LapNotices* notices = nullptr; // records and personal bests; none: nothing told
+    LapNotices* notices = nullptr;        // records and personal bests; none: nothing told
 };
 
 } // namespace quen

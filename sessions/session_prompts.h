@@ -22,7 +22,7 @@ enum class GraphicBars { Vertical, Horizontal };
 struct ResultsWindowRequest {
     enum class Kind { Race, Gp, Qualifying } kind = Kind::Race;
     std::string gpFile;
-    std::string race;      // race number text (Race)
+    std::string race; // race number text (Race)
     std::string gpTitle;
     std::string raceTitle; // (Race)
 };

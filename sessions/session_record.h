@@ -27,16 +27,16 @@ struct LaneRecord {
     SessionTime sinceCrossing = 0; // from his last crossing to the end
     int penalties = 0;
     int zone = 0;
-    bool zoneTyped = false; // the zone window was confirmed for him
-    bool passFlag = false;  // crossed during the stop delay
-    std::string colorName;  // the lane's colour name
+    bool zoneTyped = false;                // the zone window was confirmed for him
+    bool passFlag = false;                 // crossed during the stop delay
+    std::string colorName;                 // the lane's colour name
     std::array<SessionTime, 4> lastFour{}; // the last four laps, most recent first
     std::vector<std::string> lapTexts;     // a qualifying run's lap time texts, in lap order
 };
 
 struct SessionRecord {
-    LapSession identity;    // the session (its GP file empty stand-alone)
-    bool completed = false; // ran to its end (time, lap limit or F9), not abandoned
+    LapSession identity;      // the session (its GP file empty stand-alone)
+    bool completed = false;   // ran to its end (time, lap limit or F9), not abandoned
     SessionTime duration = 0; // the length of the run at its start
     std::string title;        // a GP race session: the race's title; empty otherwise
     std::vector<LaneRecord> lanes;

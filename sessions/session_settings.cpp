@@ -5,18 +5,14 @@
 #include <algorithm>
 #include <limits>
 
-
 namespace quen {
 
-long long WholeSetting(const std::string& text)
-{
-    return ParseWholeNumber(text).value_or(0);
-}
+long long WholeSetting(const std::string& text) { return ParseWholeNumber(text).value_or(0); }
 
 int IntSetting(const std::string& text)
 {
-    return static_cast<int>(Clamped(WholeSetting(text), std::numeric_limits<int>::min(),
-                                    std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        Clamped(WholeSetting(text), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 SessionTime TimeSetting(const std::string& text, SessionTime unit)

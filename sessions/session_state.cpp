@@ -7,11 +7,28 @@ namespace quen {
 std::ostream& operator<<(std::ostream& out, SessionState s)
 {
     static constexpr const char* kNames[kSessionStateCount] = {
-        "WarmupReady",     "WarmupStarting", "WarmupRunning",  "WarmupPauseRequested", "WarmupPauseDelay",
-        "WarmupPaused",    "WarmupContinuing", "WarmupStopRequested", "WarmupStopDelay", "WarmupEnded",
-        "Preparation",     "WaitingForStart", "Starting",      "Running",              "PauseRequested",
-        "PauseDelay",      "Paused",          "Continuing",    "StopRequested",        "StopDelay",
-        "Ended",           "AfterSession",
+        "WarmupReady",
+        "WarmupStarting",
+        "WarmupRunning",
+        "WarmupPauseRequested",
+        "WarmupPauseDelay",
+        "WarmupPaused",
+        "WarmupContinuing",
+        "WarmupStopRequested",
+        "WarmupStopDelay",
+        "WarmupEnded",
+        "Preparation",
+        "WaitingForStart",
+        "Starting",
+        "Running",
+        "PauseRequested",
+        "PauseDelay",
+        "Paused",
+        "Continuing",
+        "StopRequested",
+        "StopDelay",
+        "Ended",
+        "AfterSession",
     };
     const int n = StateNumber(s);
     return out << n << ' ' << (n < kSessionStateCount ? kNames[n] : "?");

@@ -13,29 +13,29 @@ namespace quen {
 
 enum class SessionState : std::uint8_t {
     // Warm-up (race and qualifying); no laps are counted.
-    WarmupReady = 0,           // warm-up length shown; F2 -> 1, F11 -> 10, ESC ends the loop
-    WarmupStarting = 1,        // start text and signal, lanes powered -> 2
-    WarmupRunning = 2,         // time up or F9 -> 7, SPACE -> 3, ESC asks, yes -> 7
-    WarmupPauseRequested = 3,  // lanes cut -> 4
-    WarmupPauseDelay = 4,      // sensor delay -> 5
-    WarmupPaused = 5,          // SPACE -> 6, F9 or ESC (no question) -> 7
-    WarmupContinuing = 6,      // continue text, lanes powered -> 2
-    WarmupStopRequested = 7,   // lanes cut -> 8
-    WarmupStopDelay = 8,       // sensor delay, then 'X' -> 9
-    WarmupEnded = 9,           // stop signal, usage records -> 0
+    WarmupReady = 0,          // warm-up length shown; F2 -> 1, F11 -> 10, ESC ends the loop
+    WarmupStarting = 1,       // start text and signal, lanes powered -> 2
+    WarmupRunning = 2,        // time up or F9 -> 7, SPACE -> 3, ESC asks, yes -> 7
+    WarmupPauseRequested = 3, // lanes cut -> 4
+    WarmupPauseDelay = 4,     // sensor delay -> 5
+    WarmupPaused = 5,         // SPACE -> 6, F9 or ESC (no question) -> 7
+    WarmupContinuing = 6,     // continue text, lanes powered -> 2
+    WarmupStopRequested = 7,  // lanes cut -> 8
+    WarmupStopDelay = 8,      // sensor delay, then 'X' -> 9
+    WarmupEnded = 9,          // stop signal, usage records -> 0
     // The session.
-    Preparation = 10,          // countdown and alerts set -> 11 (practice: -> 12)
-    WaitingForStart = 11,      // countdown end or F2 -> 12, F11 -> 0, ESC ends the loop
-    Starting = 12,             // start text and signal, lap timers reset, lanes powered -> 13
-    Running = 13,              // laps counted; time up, lap limit, F9 -> 18; SPACE, auto-pause -> 14; ESC asks
-    PauseRequested = 14,       // lanes cut -> 15
-    PauseDelay = 15,           // laps still counted; sensor delay, then 'X' -> 16
-    Paused = 16,               // SPACE or auto-restart -> 17, F9 -> 18, ESC asks, yes -> 18
-    Continuing = 17,           // continue text, pause taken out of the times, lanes powered -> 13
-    StopRequested = 18,        // lanes cut -> 19
-    StopDelay = 19,            // laps still counted; sensor delay, then 'X' -> 20
-    Ended = 20,                // usage records, the engine's end work (saving, report) -> 21
-    AfterSession = 21,         // post-session countdown; its end or ESC ends the loop, R (stand-alone) -> 10
+    Preparation = 10,     // countdown and alerts set -> 11 (practice: -> 12)
+    WaitingForStart = 11, // countdown end or F2 -> 12, F11 -> 0, ESC ends the loop
+    Starting = 12,        // start text and signal, lap timers reset, lanes powered -> 13
+    Running = 13,         // laps counted; time up, lap limit, F9 -> 18; SPACE, auto-pause -> 14; ESC asks
+    PauseRequested = 14,  // lanes cut -> 15
+    PauseDelay = 15,      // laps still counted; sensor delay, then 'X' -> 16
+    Paused = 16,          // SPACE or auto-restart -> 17, F9 -> 18, ESC asks, yes -> 18
+    Continuing = 17,      // continue text, pause taken out of the times, lanes powered -> 13
+    StopRequested = 18,   // lanes cut -> 19
+    StopDelay = 19,       // laps still counted; sensor delay, then 'X' -> 20
+    Ended = 20,           // usage records, the engine's end work (saving, report) -> 21
+    AfterSession = 21,    // post-session countdown; its end or ESC ends the loop, R (stand-alone) -> 10
 };
 
 constexpr int kSessionStateCount = 22;

@@ -18,8 +18,7 @@ class AudioChannel::Core {
 public:
     Core(std::string name, std::unique_ptr<AudioOutput> output, std::function<void(const std::string&)> log)
         : name_(std::move(name)), output_(std::move(output)), log_(std::move(log))
-    {
-    }
+    {}
     Ticket Queue(Producer producer);
     Ticket Replace(Producer producer);
     void DropAll();
@@ -165,10 +164,7 @@ void AudioChannel::Core::DropQueued()
     done_.notify_all();
 }
 
-bool AudioChannel::Core::CutRequested(Ticket ticket) const
-{
-    return ticket < cutBelow_ || quit_;
-}
+bool AudioChannel::Core::CutRequested(Ticket ticket) const { return ticket < cutBelow_ || quit_; }
 
 void AudioChannel::Core::Finish(Ticket ticket)
 {
@@ -230,7 +226,8 @@ void AudioChannel::Core::PlayOn(const PcmSound& sound, Ticket ticket)
         openFormat_ = sound.format;
     }
     const std::size_t frame = static_cast<std::size_t>(sound.format.BytesPerFrame());
-    const std::size_t chunk = std::max<std::size_t>(frame, static_cast<std::size_t>(sound.format.rate) * kChunkMs / 1000 * frame);
+    const std::size_t chunk = std::max<std::size_t>(frame, static_cast<std::size_t>(sound.format.rate) * kChunkMs /
+                                                               1000 * frame);
     auto cut = [&] {
         std::lock_guard lock(mutex_);
         return CutRequested(ticket);

@@ -24,8 +24,7 @@ public:
 
     // The output is opened on the worker in the default format at once; a
     // failure leaves the channel silent (see WaitSettled for its report).
-    AudioChannel(std::string name, std::unique_ptr<AudioOutput> output,
-                 std::function<void(const std::string&)> log);
+    AudioChannel(std::string name, std::unique_ptr<AudioOutput> output, std::function<void(const std::string&)> log);
     ~AudioChannel();
     AudioChannel(const AudioChannel&) = delete;
     AudioChannel& operator=(const AudioChannel&) = delete;

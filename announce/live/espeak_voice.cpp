@@ -14,8 +14,8 @@ std::mutex& EngineMutex()
     static std::mutex mutex;
     return mutex;
 }
-int engineRate = 0;                       // 0: not loaded yet; guarded by EngineMutex
-const EspeakVoice* voiceOwner = nullptr;  // whose voice the engine has current
+int engineRate = 0;                      // 0: not loaded yet; guarded by EngineMutex
+const EspeakVoice* voiceOwner = nullptr; // whose voice the engine has current
 
 struct SynthTarget {
     std::vector<std::uint8_t>* bytes;
@@ -44,10 +44,7 @@ int RateToWordsPerMinute(int rate)
     return espeakRATE_NORMAL + rate * (espeakRATE_MAXIMUM - espeakRATE_NORMAL) / 10;
 }
 
-int VolumeToAmplitude(int volume)
-{
-    return std::clamp(volume, 0, 200);
-}
+int VolumeToAmplitude(int volume) { return std::clamp(volume, 0, 200); }
 
 EspeakVoice::~EspeakVoice()
 {
@@ -112,8 +109,8 @@ std::optional<PcmSound> EspeakVoice::Synthesize(const std::string& utf8, int wor
     SynthTarget target{&sound.bytes, &dropped};
     espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
     espeak_SetParameter(espeakVOLUME, amplitude, 0);
-    const espeak_ERROR result = espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
-                                             espeakCHARS_UTF8, nullptr, &target);
+    const espeak_ERROR result = espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+                                             nullptr, &target);
     if (result != EE_OK)
         return std::nullopt;
     return sound;

@@ -16,10 +16,7 @@ namespace {
 
 constexpr const char* kSoundFiles[] = {kSoundLongLow, kSoundShortHigh, kSoundShortLow, kSoundLap};
 
-int ParameterNumber(const char* key, int fallback)
-{
-    return ParseInt(GetParameter(key)).value_or(fallback);
-}
+int ParameterNumber(const char* key, int fallback) { return ParseInt(GetParameter(key)).value_or(fallback); }
 
 std::string Normalised(const std::string& description) { return Trim(UpperCase(description)); }
 
@@ -51,15 +48,11 @@ static std::function<void(const std::string&)> LogOnce()
     };
 }
 
-LiveAnnouncer::LiveAnnouncer(const AudioOutputFactory& outputs)
-    : LiveAnnouncer(outputs, LogOnce())
-{
-}
+LiveAnnouncer::LiveAnnouncer(const AudioOutputFactory& outputs) : LiveAnnouncer(outputs, LogOnce()) {}
 
 LiveAnnouncer::LiveAnnouncer(const AudioOutputFactory& outputs, const std::function<void(const std::string&)>& log)
     : logOnce_(log), effects_("effects", outputs("effects"), log), voice_("voice", outputs("voice"), log)
-{
-}
+{}
 
 LiveAnnouncer::~LiveAnnouncer() = default;
 
@@ -70,8 +63,10 @@ void LiveAnnouncer::ReportSoundServer()
     std::string failure;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     for (AudioChannel* channel : {&effects_, &voice_}) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (channel->WaitSettled(std::max(left, std::chrono::milliseconds(0)), &failure) == AudioChannel::State::Failed) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
+        if (channel->WaitSettled(std::max(left, std::chrono::milliseconds(0)), &failure) ==
+            AudioChannel::State::Failed) {
             logOnce_("sound : no sound server, silent (" + failure + ")");
             return;
         }
@@ -192,8 +187,7 @@ void LiveAnnouncer::LapBeep() { Play(Lap, false); }
 LiveAnnouncer& ProgramAnnouncer()
 {
     // Never destroyed: at exit a channel may still be waiting on a hung server.
-    static LiveAnnouncer* announcer =
-        new LiveAnnouncer([](const std::string& name) { return MakePulseOutput(name); });
+    static LiveAnnouncer* announcer = new LiveAnnouncer([](const std::string& name) { return MakePulseOutput(name); });
     return *announcer;
 }
 

@@ -43,8 +43,8 @@ public:
         attr.fragsize = static_cast<std::uint32_t>(-1);
         int code = 0;
         spec_ = spec;
-        stream_ = pa_simple_new(nullptr, "quenvarith", PA_STREAM_PLAYBACK, nullptr, name_.c_str(), &spec,
-                                nullptr, &attr, &code);
+        stream_ = pa_simple_new(nullptr, "quenvarith", PA_STREAM_PLAYBACK, nullptr, name_.c_str(), &spec, nullptr,
+                                &attr, &code);
         if (!stream_ && error)
             *error = pa_strerror(code);
         return stream_ != nullptr;

@@ -74,7 +74,7 @@ void Report(benchmark::State& state, std::int64_t loopAllocations, std::int64_t 
     state.counters["all_allocs_per_pass"] = static_cast<double>(allAllocations) / passes;
 }
 
-template <typename Race>
+template<typename Race>
 void NoLap(benchmark::State& state, Race& race, RaceEngine& engine)
 {
     const std::int64_t loop = bench::ThreadAllocations(), all = bench::ProcessAllocations();
@@ -86,7 +86,7 @@ void NoLap(benchmark::State& state, Race& race, RaceEngine& engine)
 }
 
 // Every pass a lap, the lanes in turn 0.6 s apart (each lap 4.8 s).
-template <typename Race>
+template<typename Race>
 void Lap(benchmark::State& state, Race& race, RaceEngine& engine)
 {
     for (int l = 1; l <= 8; ++l) {

@@ -18,12 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // Windows-1252 like the program's names, some with accents.
-const char* const kFirst[] = {"Ana", "Bruno", "Carla", "Diego", "Elisa", "F\xE1" "bio", "Gustavo", "Helena", "Igor",
-                              "Jo\xE3o", "Karina", "Luiz", "Marta", "Nuno", "Ot\xE1vio", "Paula", "Rafael", "S\xF4nia",
-                              "Tiago", "Vera", "Wagner", "Yara", "Andr\xE9", "Beatriz", "C\xE9sar"};
-const char* const kLast[] = {"Souza", "Silva", "Costa", "Pereira", "Lima", "Ara\xFAjo", "Gomes", "Ribeiro",
-                             "Martins", "Carvalho", "Rocha", "Almeida", "Nunes", "Mendes", "Barros", "Freitas",
-                             "Cardoso", "Teixeira", "Moreira", "Ramos"};
+const char* const kFirst[] = {"Ana",       "Bruno",    "Carla",   "Diego",    "Elisa", "F\341bio", "Gustavo",
+                              "Helena",    "Igor",     "Jo\xE3o", "Karina",   "Luiz",  "Marta",    "Nuno",
+                              "Ot\xE1vio", "Paula",    "Rafael",  "S\xF4nia", "Tiago", "Vera",     "Wagner",
+                              "Yara",      "Andr\xE9", "Beatriz", "C\xE9sar"};
+const char* const kLast[] = {"Souza",   "Silva",   "Costa",    "Pereira",  "Lima",    "Ara\xFAjo", "Gomes",
+                             "Ribeiro", "Martins", "Carvalho", "Rocha",    "Almeida", "Nunes",     "Mendes",
+                             "Barros",  "Freitas", "Cardoso",  "Teixeira", "Moreira", "Ramos"};
 
 std::string Stamp(std::int64_t seconds)
 {
@@ -56,8 +57,16 @@ struct Insert {
     sqlite3_stmt* st = nullptr;
     Insert(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
     ~Insert() { sqlite3_finalize(st); }
-    Insert& Int(int i, std::int64_t v) { sqlite3_bind_int64(st, i, v); return *this; }
-    Insert& Text(int i, const std::string& v) { sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT); return *this; }
+    Insert& Int(int i, std::int64_t v)
+    {
+        sqlite3_bind_int64(st, i, v);
+        return *this;
+    }
+    Insert& Text(int i, const std::string& v)
+    {
+        sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
     bool Run()
     {
         const bool ok = sqlite3_step(st) == SQLITE_DONE;
@@ -102,15 +111,18 @@ bool MakeClubYears(const fs::path& file, const ClubYears& shape, std::string* er
     };
     std::vector<Driver> drivers;
     {
-        Insert add(db.db, "INSERT INTO drivers (id, name, match_key, first_seen, last_seen) VALUES (?1, ?2, ?3, '', '')");
+        Insert add(db.db,
+                   "INSERT INTO drivers (id, name, match_key, first_seen, last_seen) VALUES (?1, ?2, ?3, '', '')");
         const int firsts = static_cast<int>(std::size(kFirst)), lasts = static_cast<int>(std::size(kLast));
         for (int d = 0; d < shape.drivers; ++d) {
             std::string name = std::string(kFirst[d % firsts]) + " " + kLast[(d / firsts) % lasts];
             if (d >= firsts * lasts)
                 name += " " + std::to_string(d / (firsts * lasts) + 1);
             const std::int64_t from = static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(span));
-            const std::int64_t length = 86400 * 30 + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(span / 3));
-            drivers.push_back({name, from, std::min(span, from + length), 42000 + static_cast<int>(random() % 18000), "", ""});
+            const std::int64_t length = 86400 * 30 +
+                                        static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(span / 3));
+            drivers.push_back(
+                {name, from, std::min(span, from + length), 42000 + static_cast<int>(random() % 18000), "", ""});
             if (!add.Int(1, d + 1).Text(2, Cp1252ToUtf8(name)).Text(3, Cp1252ToUtf8(club::DriverKey(name))).Run()) {
                 *error = sqlite3_errmsg(db.db);
                 return false;
@@ -162,14 +174,27 @@ bool MakeClubYears(const fs::path& file, const ClubYears& shape, std::string* er
                 crossing += time;
                 if (recordable && (best == 0 || time < best))
                     best = time;
-                if (!lapRow.Int(1, s).Int(2, lane).Int(3, n).Int(4, lanes[static_cast<std::size_t>(k)] + 1).Int(5, time)
-                         .Int(6, crossing).Int(7, penalty).Int(8, recordable).Run()) {
+                if (!lapRow.Int(1, s)
+                         .Int(2, lane)
+                         .Int(3, n)
+                         .Int(4, lanes[static_cast<std::size_t>(k)] + 1)
+                         .Int(5, time)
+                         .Int(6, crossing)
+                         .Int(7, penalty)
+                         .Int(8, recordable)
+                         .Run()) {
                     *error = sqlite3_errmsg(db.db);
                     return false;
                 }
             }
-            if (!result.Int(1, s).Int(2, lane).Int(3, lane).Int(4, lanes[static_cast<std::size_t>(k)] + 1)
-                     .Text(5, Cp1252ToUtf8(d.name)).Int(6, laps).Int(7, best).Int(8, crossing / laps)
+            if (!result.Int(1, s)
+                     .Int(2, lane)
+                     .Int(3, lane)
+                     .Int(4, lanes[static_cast<std::size_t>(k)] + 1)
+                     .Text(5, Cp1252ToUtf8(d.name))
+                     .Int(6, laps)
+                     .Int(7, best)
+                     .Int(8, crossing / laps)
                      .Run()) {
                 *error = sqlite3_errmsg(db.db);
                 return false;
@@ -214,9 +239,9 @@ fs::path ClubYearsDatabase(const ClubYears& shape)
 {
     if (const char* named = std::getenv("QUEN_CLUB_YEARS"))
         return named;
-    const fs::path folder = fs::temp_directory_path() / ("quen-club-years-" + std::to_string(shape.years) + "-" +
-                                                         std::to_string(shape.drivers) + "-" +
-                                                         std::to_string(shape.sessions) + "-" + std::to_string(shape.laps));
+    const fs::path folder = fs::temp_directory_path() /
+                            ("quen-club-years-" + std::to_string(shape.years) + "-" + std::to_string(shape.drivers) +
+                             "-" + std::to_string(shape.sessions) + "-" + std::to_string(shape.laps));
     const fs::path file = folder / "club.db";
     const fs::path done = folder / "made";
     std::error_code ec;

@@ -90,7 +90,10 @@ BENCHMARK(StartUpEmpty)->Unit(benchmark::kMillisecond);
 void StartUpTenYears(benchmark::State& state)
 {
     // The first start of a database the generator made has no stamp yet.
-    { club::ClubStore warm; warm.Open(BigDatabase(), "bench"); }
+    {
+        club::ClubStore warm;
+        warm.Open(BigDatabase(), "bench");
+    }
     StartUp(state, BigDatabase());
 }
 BENCHMARK(StartUpTenYears)->Unit(benchmark::kMillisecond);
@@ -133,7 +136,8 @@ void DriverPage(benchmark::State& state)
     club::Connection db;
     db.Open(BigDatabase(), true, nullptr);
     std::int64_t busiest = 1;
-    db.QueryNumber("SELECT driver_id FROM results GROUP BY driver_id ORDER BY count(*) DESC LIMIT 1", &busiest, nullptr);
+    db.QueryNumber("SELECT driver_id FROM results GROUP BY driver_id ORDER BY count(*) DESC LIMIT 1", &busiest,
+                   nullptr);
     club::RecordPages pages = Pages();
     std::string error;
     for (auto _ : state)

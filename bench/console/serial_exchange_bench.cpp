@@ -36,7 +36,7 @@ void SerialExchange(benchmark::State& state)
     } else {
         std::size_t answered = 0;
         for (auto _ : state)
-            answered += port.Exchange('T')[2] != 0xEE;  // touch the reply
+            answered += port.Exchange('T')[2] != 0xEE; // touch the reply
         benchmark::DoNotOptimize(answered);
         state.SetItemsProcessed(state.iterations());
     }

@@ -30,7 +30,8 @@ fs::path ProgramFolder()
 {
     static const fs::path folder = [] {
         const char* kept = std::getenv("QUEN_BENCH_FOLDER");
-        fs::path f = kept ? fs::path(kept) : fs::temp_directory_path() / ("quen_bench_gp_" + std::to_string(::getpid()));
+        fs::path f = kept ? fs::path(kept)
+                          : fs::temp_directory_path() / ("quen_bench_gp_" + std::to_string(::getpid()));
         fs::create_directories(f);
         Program().folder = f;
         Config().OpenInMemory("[parameters]\nlanguage=language_us\n");
@@ -52,8 +53,8 @@ bench::ChampionshipSize SizeOf(const benchmark::State& state, bool lastRaceUnpre
 
 fs::path FileFor(const bench::ChampionshipSize& size, const char* what)
 {
-    return ProgramFolder() / ("GP_" + std::string(what) + "_" + std::to_string(size.races) + "x" +
-                              std::to_string(size.drivers) + ".INI");
+    return ProgramFolder() /
+           ("GP_" + std::string(what) + "_" + std::to_string(size.races) + "x" + std::to_string(size.drivers) + ".INI");
 }
 
 // Writes the championship; with results, its result sections are saved as the
@@ -71,9 +72,8 @@ bench::Championship WriteChampionship(const fs::path& file, const bench::Champio
 void PerRecord(benchmark::State& state, std::int64_t records)
 {
     state.counters["lane_records"] = static_cast<double>(records);
-    state.counters["per_record"] = benchmark::Counter(static_cast<double>(records),
-                                                         benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["per_record"] = benchmark::Counter(
+        static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The page alone, from a file whose results are saved (the report viewer's page).

@@ -15,10 +15,10 @@
 #include "foundation/lanes.h"
 #include "league/league_publisher.h"
 #include "screens/key_router.h"
+#include "session_fakes.h"
 #include "sessions/screens/race_screen.h"
 #include "sessions/screens/session_overlays.h"
 #include "sessions/screens/session_screens.h"
-#include "session_fakes.h"
 #include "test_broker.h"
 
 #include <benchmark/benchmark.h>
@@ -136,8 +136,8 @@ void BM_LeagueRaceOnPty(benchmark::State& state)
     Spectators spectators;
     if (spectatorCount >= 0) {
         broker = std::make_unique<test::TestBroker>();
-        if (!league.Start(CheckLeagueSettings({"1", "mqtt://127.0.0.1:" + std::to_string(broker->PlainPort()),
-                                               "bench", "", "", "", "", ""}),
+        if (!league.Start(CheckLeagueSettings({"1", "mqtt://127.0.0.1:" + std::to_string(broker->PlainPort()), "bench",
+                                               "", "", "", "", ""}),
                           folder, &error)) {
             state.SkipWithError(("league: " + error).c_str());
             return;
@@ -148,10 +148,16 @@ void BM_LeagueRaceOnPty(benchmark::State& state)
         }
     }
     OverlayWindowsPtr overlays = MakeOverlayWindows();
-    SessionScreens sessions(
-        SessionServices{announcer, usage, results, records, pcClock, ProcessConsole(), {},
-                        spectatorCount >= 0 ? &league : nullptr, spectatorCount >= 0 ? &league : nullptr},
-        *overlays);
+    SessionScreens sessions(SessionServices{announcer,
+                                            usage,
+                                            results,
+                                            records,
+                                            pcClock,
+                                            ProcessConsole(),
+                                            {},
+                                            spectatorCount >= 0 ? &league : nullptr,
+                                            spectatorCount >= 0 ? &league : nullptr},
+                            *overlays);
     RaceScreen& page = sessions.RacePage();
     RaceEngine& race = sessions.Race();
 
@@ -200,7 +206,8 @@ void BM_LeagueRaceOnPty(benchmark::State& state)
                 state.counters["passes_per_s"] = static_cast<double>(passes) / wall;
                 state.counters["cpu_share_pct"] = 100.0 * (CpuSeconds() - cpuStart) / wall;
                 if (broker)
-                    state.counters["broker_cpu_pct"] = 100.0 * (ProcessCpuSeconds(broker->Pid()) - brokerCpuStart) / wall;
+                    state.counters["broker_cpu_pct"] = 100.0 * (ProcessCpuSeconds(broker->Pid()) - brokerCpuStart) /
+                                                       wall;
                 state.counters["clock_paints"] = page.ClockPaints() - paintsBefore;
                 page.Mailbox().PostKey(key::F9, 0); // finalise: the race stops and ends
             }

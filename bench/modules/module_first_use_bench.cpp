@@ -18,7 +18,7 @@
 
 namespace {
 
-template <quen::ModuleCheck (*Load)()>
+template<quen::ModuleCheck (*Load)()>
 void FirstUse(benchmark::State& state)
 {
     double slowest = 0;

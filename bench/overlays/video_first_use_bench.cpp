@@ -27,7 +27,7 @@
 namespace {
 
 struct Showing {
-    double toggleMs = -1; // the session loop held by the toggle
+    double toggleMs = -1;  // the session loop held by the toggle
     double pictureMs = -1; // the key to the first picture
 };
 

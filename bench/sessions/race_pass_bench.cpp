@@ -73,7 +73,9 @@ void RunningRacePass(benchmark::State& state)
     SessionHarness::Set("time_session_race", "1000000");
     SessionHarness::Set("enable_voice_common", "0");
     for (int l = 1; l <= 8; ++l)
-        h.console.AddCar({.relay = l, .sensor = l, .meanLapUnits = static_cast<std::uint32_t>(40000 + 1000 * l),
+        h.console.AddCar({.relay = l,
+                          .sensor = l,
+                          .meanLapUnits = static_cast<std::uint32_t>(40000 + 1000 * l),
                           .spreadUnits = 2000});
     FakeRaceView view;
     RaceEngine engine(view, h.Ports());

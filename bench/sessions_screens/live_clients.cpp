@@ -104,8 +104,7 @@ private:
 // One connection of the flood: half a request, held; opened again once closed.
 class Holder {
 public:
-    Holder(const QHostAddress& from, quint16 port, std::function<void()> onFirstConnected)
-        : from_(from), port_(port)
+    Holder(const QHostAddress& from, quint16 port, std::function<void()> onFirstConnected) : from_(from), port_(port)
     {
         QObject::connect(&socket_, &QTcpSocket::connected, [this, onFirstConnected] {
             socket_.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
@@ -114,8 +113,7 @@ public:
                 onFirstConnected();
             }
         });
-        QObject::connect(&socket_, &QTcpSocket::disconnected,
-                         [this] { QTimer::singleShot(100, [this] { Open(); }); });
+        QObject::connect(&socket_, &QTcpSocket::disconnected, [this] { QTimer::singleShot(100, [this] { Open(); }); });
         QObject::connect(&socket_, &QTcpSocket::errorOccurred, [this](QAbstractSocket::SocketError) {
             if (socket_.state() == QAbstractSocket::UnconnectedState)
                 QTimer::singleShot(100, [this] { Open(); });
@@ -171,10 +169,13 @@ int main(int argc, char** argv)
         for (int i = 0; i < count; ++i) {
             // 127.0.1.1 onwards: one address each, as many phones.
             const QHostAddress from((127u << 24) | (1u << 8) | static_cast<quint32>(i + 1));
-            spectators.push_back(std::make_unique<Spectator>(from, port, [&] {
-                if (++connected == count)
-                    Say("connected %lld\n", connected);
-            }, messages));
+            spectators.push_back(std::make_unique<Spectator>(
+                from, port,
+                [&] {
+                    if (++connected == count)
+                        Say("connected %lld\n", connected);
+                },
+                messages));
         }
         if (count == 0)
             Say("connected %lld\n", 0);

@@ -16,10 +16,10 @@
 #include "live/live_page.h"
 #include "live/live_server.h"
 #include "screens/key_router.h"
+#include "session_fakes.h"
 #include "sessions/screens/race_screen.h"
 #include "sessions/screens/session_overlays.h"
 #include "sessions/screens/session_screens.h"
-#include "session_fakes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -132,10 +132,16 @@ void BM_RunningRaceOnPty(benchmark::State& state)
         }
     }
     OverlayWindowsPtr overlays = MakeOverlayWindows();
-    SessionScreens sessions(
-        SessionServices{announcer, usage, results, records, pcClock, ProcessConsole(), {}, nullptr,
-                        spectatorCount >= 0 ? &live : nullptr},
-        *overlays);
+    SessionScreens sessions(SessionServices{announcer,
+                                            usage,
+                                            results,
+                                            records,
+                                            pcClock,
+                                            ProcessConsole(),
+                                            {},
+                                            nullptr,
+                                            spectatorCount >= 0 ? &live : nullptr},
+                            *overlays);
     RaceScreen& page = sessions.RacePage();
     RaceEngine& race = sessions.Race();
 

@@ -25,9 +25,7 @@ inline void UseRaceSettings()
     OpenDefaultConfiguration();
     LoadColors();
     LoadLanes();
-    auto set = [](const char* key, const char* value) {
-        StoreParameter(key, value);
-    };
+    auto set = [](const char* key, const char* value) { StoreParameter(key, value); };
     set("time_session_interval", "1");
     set("time_session_race", "3600");
     set("enable_sound_common", "0");
@@ -86,8 +84,9 @@ struct Simulator {
     bool Start(const std::string& link)
     {
         FILE* reply = nullptr;
-        if (!StartChild({QUEN_CONSOLE_SIM, "--link", link, "--auto-laps", "3,3.1,3.2,3.3,3.4,3.5,3.6,0", "--speed", "1"},
-                        pid, control, reply))
+        if (!StartChild(
+                {QUEN_CONSOLE_SIM, "--link", link, "--auto-laps", "3,3.1,3.2,3.3,3.4,3.5,3.6,0", "--speed", "1"}, pid,
+                control, reply))
             return false;
         char line[512] = {};
         if (!fgets(line, sizeof line, reply))

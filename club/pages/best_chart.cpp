@@ -13,7 +13,10 @@ constexpr int kLeft = 70, kRight = 20, kTop = 20, kBottom = 40;
 
 std::string Number(double v) { return std::to_string(static_cast<long long>(v + 0.5)); }
 
-std::string TimeText(std::int64_t t) { return FormatLapTime(static_cast<std::int32_t>(std::min<std::int64_t>(t, INT32_MAX))); }
+std::string TimeText(std::int64_t t)
+{
+    return FormatLapTime(static_cast<std::int32_t>(std::min<std::int64_t>(t, INT32_MAX)));
+}
 
 } // namespace
 
@@ -52,14 +55,15 @@ std::string BestChartSvg(const std::vector<BestPoint>& points)
     svg += "<line x1=\"" + std::to_string(kLeft) + "\" y1=\"" + std::to_string(kTop) + "\" x2=\"" +
            std::to_string(kLeft) + "\" y2=\"" + std::to_string(kHeight - kBottom) + "\" stroke=\"#808080\"/>\n";
     svg += "<line x1=\"" + std::to_string(kLeft) + "\" y1=\"" + std::to_string(kHeight - kBottom) + "\" x2=\"" +
-           std::to_string(kWidth - kRight) + "\" y2=\"" + std::to_string(kHeight - kBottom) + "\" stroke=\"#808080\"/>\n";
+           std::to_string(kWidth - kRight) + "\" y2=\"" + std::to_string(kHeight - kBottom) +
+           "\" stroke=\"#808080\"/>\n";
     svg += "<text x=\"" + std::to_string(kLeft - 6) + "\" y=\"" + Number(y(fastest) + 4) +
            "\" text-anchor=\"end\" font-size=\"12\">" + TimeText(fastest) + "</text>\n";
     if (slowest != fastest)
         svg += "<text x=\"" + std::to_string(kLeft - 6) + "\" y=\"" + Number(y(slowest) + 4) +
                "\" text-anchor=\"end\" font-size=\"12\">" + TimeText(slowest) + "</text>\n";
-    svg += "<text x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(kHeight - 14) +
-           "\" font-size=\"12\">" + HtmlText(points.front().when.substr(0, 10)) + "</text>\n";
+    svg += "<text x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(kHeight - 14) + "\" font-size=\"12\">" +
+           HtmlText(points.front().when.substr(0, 10)) + "</text>\n";
     if (points.size() > 1)
         svg += "<text x=\"" + std::to_string(kWidth - kRight) + "\" y=\"" + std::to_string(kHeight - 14) +
                "\" text-anchor=\"end\" font-size=\"12\">" + HtmlText(points.back().when.substr(0, 10)) + "</text>\n";
@@ -69,8 +73,8 @@ std::string BestChartSvg(const std::vector<BestPoint>& points)
     svg += "\"/>\n";
     for (std::size_t k = 0; k < points.size(); ++k)
         svg += "<circle cx=\"" + Number(x(k)) + "\" cy=\"" + Number(y(points[k].lapTime)) +
-               "\" r=\"4\" fill=\"#1f5fbf\"><title>" + HtmlText(points[k].when) + " " +
-               TimeText(points[k].lapTime) + "</title></circle>\n";
+               "\" r=\"4\" fill=\"#1f5fbf\"><title>" + HtmlText(points[k].when) + " " + TimeText(points[k].lapTime) +
+               "</title></circle>\n";
     return svg + "</svg>\n";
 }
 

@@ -17,7 +17,10 @@ namespace fs = std::filesystem;
 constexpr int kLanes = 8;
 constexpr int kTopLaps = 10;
 
-std::string Time(std::int64_t t) { return FormatLapTime(static_cast<std::int32_t>(std::clamp<std::int64_t>(t, 0, INT32_MAX))); }
+std::string Time(std::int64_t t)
+{
+    return FormatLapTime(static_cast<std::int32_t>(std::clamp<std::int64_t>(t, 0, INT32_MAX)));
+}
 
 // The page's frame: its own styles, no script, UTF-8.
 class Page {
@@ -70,17 +73,14 @@ RecordPages::RecordPages(fs::path database, fs::path htmlFolder, fs::path export
       texts_(std::move(texts))
 {
     // The texts come from the language table; the pages are UTF-8.
-    for (std::string* t : {&texts_.trackRecords, &texts_.topTen, &texts_.drivers, &texts_.sessions, &texts_.bests,
-                           &texts_.progression, &texts_.lane, &texts_.all, &texts_.time, &texts_.driver, &texts_.date,
-                           &texts_.session, &texts_.position, &texts_.laps, &texts_.best, &texts_.race,
-                           &texts_.qualifying, &texts_.practice, &texts_.none})
+    for (std::string* t :
+         {&texts_.trackRecords, &texts_.topTen, &texts_.drivers, &texts_.sessions, &texts_.bests, &texts_.progression,
+          &texts_.lane, &texts_.all, &texts_.time, &texts_.driver, &texts_.date, &texts_.session, &texts_.position,
+          &texts_.laps, &texts_.best, &texts_.race, &texts_.qualifying, &texts_.practice, &texts_.none})
         *t = Cp1252ToUtf8(*t);
 }
 
-bool RecordPages::Connect(std::string* error)
-{
-    return db_.IsOpen() || db_.Open(database_, true, error);
-}
+bool RecordPages::Connect(std::string* error) { return db_.IsOpen() || db_.Open(database_, true, error); }
 
 bool RecordPages::Write(const fs::path& file, const std::string& bytes, std::string* error)
 {
@@ -97,7 +97,8 @@ std::string RecordPages::SessionText(const std::string& mode, const std::string&
 {
     std::string text = mode == "qualifying" ? texts_.qualifying : mode == "practice" ? texts_.practice : texts_.race;
     if (!gpName.empty())
-        text = gpName + " - " + text + (race.empty() ? "" : " " + race) + (session > 0 ? "." + std::to_string(session) : "");
+        text = gpName + " - " + text + (race.empty() ? "" : " " + race) +
+               (session > 0 ? "." + std::to_string(session) : "");
     return text;
 }
 

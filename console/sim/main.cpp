@@ -193,15 +193,9 @@ void PrintStatus(SimulatedConsole& console)
 void PrintSensorEvent(const SensorEvent& e)
 {
     switch (e.kind) {
-    case SensorEvent::Kind::Armed:
-        std::cerr << "sensors armed at " << e.timestamp << std::endl;
-        break;
-    case SensorEvent::Kind::Pass:
-        std::cerr << "pass " << e.sensor << " at " << e.timestamp << std::endl;
-        break;
-    case SensorEvent::Kind::Disarmed:
-        std::cerr << "sensors disarmed at " << e.timestamp << std::endl;
-        break;
+    case SensorEvent::Kind::Armed: std::cerr << "sensors armed at " << e.timestamp << std::endl; break;
+    case SensorEvent::Kind::Pass: std::cerr << "pass " << e.sensor << " at " << e.timestamp << std::endl; break;
+    case SensorEvent::Kind::Disarmed: std::cerr << "sensors disarmed at " << e.timestamp << std::endl; break;
     }
 }
 
@@ -256,7 +250,9 @@ int main(int argc, char** argv)
         SimCar car;
         car.relay = car.sensor = static_cast<int>(i) + 1;
         car.meanLapUnits = static_cast<std::uint32_t>(options.laps[i] * 10000);
-        double spread = options.spreads.size() == 1 ? options.spreads[0] : i < options.spreads.size() ? options.spreads[i] : 0.0;
+        double spread = options.spreads.size() == 1  ? options.spreads[0]
+                        : i < options.spreads.size() ? options.spreads[i]
+                                                     : 0.0;
         car.spreadUnits = static_cast<std::uint32_t>(std::min(spread, options.laps[i] * 0.9) * 10000);
         car.bounceChance = options.bounce;
         car.shortLapChance = options.shortLaps;
@@ -295,7 +291,7 @@ int main(int argc, char** argv)
             char buffer[256];
             ssize_t n = ::read(control, buffer, sizeof buffer);
             if (n <= 0) {
-                control = -1;  // stdin closed: keep serving without commands
+                control = -1; // stdin closed: keep serving without commands
                 continue;
             }
             pending.append(buffer, static_cast<std::size_t>(n));

@@ -8,17 +8,23 @@
 namespace quen::sim {
 namespace {
 
-constexpr std::uint64_t kLiveUnits = 200;           // a pass shows on 'T' for 20 ms
-constexpr std::uint64_t kBounceMin = 500;           // 0.05 s
-constexpr std::uint64_t kBounceRange = 2000;        // up to 0.25 s
+constexpr std::uint64_t kLiveUnits = 200;    // a pass shows on 'T' for 20 ms
+constexpr std::uint64_t kBounceMin = 500;    // 0.05 s
+constexpr std::uint64_t kBounceRange = 2000; // up to 0.25 s
 
 bool KnownOneByte(std::uint8_t c)
 {
     switch (c) {
-    case 'U': case 'T': case 'Y': case 'W': case 'X': case 'S': case 'V': case 'a': case 'b':
-        return true;
-    default:
-        return (c >= 'A' && c <= 'H') || (c >= 'J' && c <= 'Q');
+    case 'U':
+    case 'T':
+    case 'Y':
+    case 'W':
+    case 'X':
+    case 'S':
+    case 'V':
+    case 'a':
+    case 'b': return true;
+    default: return (c >= 'A' && c <= 'H') || (c >= 'J' && c <= 'Q');
     }
 }
 
@@ -28,8 +34,7 @@ bool ThreeByte(std::uint8_t c) { return c == command::kReadTrackButton || c == c
 
 SimulatedConsole::SimulatedConsole(const SimClock& clock, SimOptions options)
     : clock_(clock), options_(options), random_(options.seed), updatedAt_(clock.NowUnits())
-{
-}
+{}
 
 std::vector<std::uint8_t> SimulatedConsole::Receive(std::span<const std::uint8_t> bytes)
 {
@@ -81,8 +86,7 @@ std::vector<std::uint8_t> SimulatedConsole::Execute(std::uint8_t command, std::u
     commandLog_.push_back(command);
 
     switch (command) {
-    case 'U':
-        return Reply(0x55, relays_, now);
+    case 'U': return Reply(0x55, relays_, now);
     case 'T': {
         std::uint8_t live[2] = {0, 0};
         for (int s = 1; s <= kSensorCount; ++s)
@@ -95,31 +99,20 @@ std::vector<std::uint8_t> SimulatedConsole::Execute(std::uint8_t command, std::u
         latched_[0] = latched_[1] = 0;
         return reply;
     }
-    case 'W':
-        SetArmed(true, now);
-        break;
+    case 'W': SetArmed(true, now); break;
     case 'X':
         SetArmed(false, now);
         latched_[0] = latched_[1] = 0;
         break;
-    case 'S':
-        latched_[0] = latched_[1] = 0;
-        break;
-    case 'V':
-        relays_ = 0;
-        break;
-    case 'b':
-        ++sessionsBegun_;
-        break;
+    case 'S': latched_[0] = latched_[1] = 0; break;
+    case 'V': relays_ = 0; break;
+    case 'b': ++sessionsBegun_; break;
     case 'a':
         relays_ = 0;
         SetArmed(false, now);
         break;
-    case command::kReadTrackButton:
-        return Reply(command, trackButton_, now);
-    case command::kStoreTrackButton:
-        trackButton_ = arg2;
-        return Reply(command, trackButton_, now);
+    case command::kReadTrackButton: return Reply(command, trackButton_, now);
+    case command::kStoreTrackButton: trackButton_ = arg2; return Reply(command, trackButton_, now);
     default:
         if (command >= 'A' && command <= 'H')
             relays_ |= RelayStateBit(command - 'A' + 1);
@@ -329,8 +322,7 @@ std::vector<SensorEvent> SimulatedConsole::TakeSensorJournal()
 SimulatedConsoleLink::SimulatedConsoleLink(SimulatedConsole& console, ManualClock* clock,
                                            std::uint64_t unitsPerExchange)
     : console_(console), clock_(clock), unitsPerExchange_(unitsPerExchange)
-{
-}
+{}
 
 ConsoleReply SimulatedConsoleLink::Exchange(std::uint8_t command) { return ExchangeCounted(command).bytes; }
 

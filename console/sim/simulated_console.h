@@ -39,25 +39,25 @@ namespace quen::sim {
 
 // A car lapping on the lane of a relay while that relay is on.
 struct SimCar {
-    int relay = 1;                     // powers the car
-    int sensor = 1;                    // crossed once a lap
+    int relay = 1;  // powers the car
+    int sensor = 1; // crossed once a lap
     std::uint32_t meanLapUnits = 50000;
-    std::uint32_t spreadUnits = 0;     // each lap is mean +/- spread, uniformly
-    double bounceChance = 0.0;         // a second pass 0.05-0.25 s after a crossing
-    double shortLapChance = 0.0;       // a lap of 30-60 % of the mean (a cut corner)
+    std::uint32_t spreadUnits = 0; // each lap is mean +/- spread, uniformly
+    double bounceChance = 0.0;     // a second pass 0.05-0.25 s after a crossing
+    double shortLapChance = 0.0;   // a lap of 30-60 % of the mean (a cut corner)
 };
 
 // One entry of the sensor journal.
 struct SensorEvent {
     enum class Kind { Armed, Pass, Disarmed };
     Kind kind = Kind::Pass;
-    int sensor = 0;                    // 1..8 for a pass, 0 otherwise
+    int sensor = 0; // 1..8 for a pass, 0 otherwise
     std::uint32_t timestamp = 0;
 };
 
 struct SimOptions {
-    std::uint32_t startTimestamp = 0;  // the console's timestamp when the clock reads 0
-    std::uint64_t seed = 1;            // for the cars' laps
+    std::uint32_t startTimestamp = 0; // the console's timestamp when the clock reads 0
+    std::uint64_t seed = 1;           // for the cars' laps
 };
 
 class SimulatedConsole {
@@ -103,8 +103,8 @@ private:
     struct CarState {
         SimCar car;
         bool started = false;
-        std::uint64_t remaining = 0;             // running units to the next crossing
-        std::vector<std::uint64_t> bounces;      // clock times of pending bounces
+        std::uint64_t remaining = 0;        // running units to the next crossing
+        std::vector<std::uint64_t> bounces; // clock times of pending bounces
     };
 
     void AdvanceTo(std::uint64_t now);
@@ -132,7 +132,7 @@ private:
     std::uint64_t silentUntil_ = 0;
     int cutBytes_ = 6;
     int cutCount_ = 0;
-    std::vector<std::uint8_t> pending_;          // a three-byte command in pieces
+    std::vector<std::uint8_t> pending_; // a three-byte command in pieces
     std::vector<std::uint8_t> commandLog_;
     bool keepJournal_ = false;
     std::vector<SensorEvent> journal_;

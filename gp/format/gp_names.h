@@ -126,9 +126,9 @@ inline constexpr std::string_view kResultBestSlots = "best_slots";
 // The result sections, in the order they are written.
 inline constexpr std::string_view kQualifyingResultSuffixes[] = {kResultPilots, kResultTime, kResultGap,
                                                                  kResultLaps,   kResultZone, kResultPenaltys};
-inline constexpr std::string_view kStandingResultSuffixes[] = {
-    kResultPilots, kResultLaps,  kResultPenaltys, kResultZone,     kResultGap,
-    kResultSessions, kResultMeans, kResultBestTimes, kResultBestSlots};
+inline constexpr std::string_view kStandingResultSuffixes[] = {kResultPilots, kResultLaps,      kResultPenaltys,
+                                                               kResultZone,   kResultGap,       kResultSessions,
+                                                               kResultMeans,  kResultBestTimes, kResultBestSlots};
 
 inline std::string QualifyingResultSection(std::string_view what) { return "qualifying_result_" + std::string(what); }
 inline std::string RaceResultSection(std::string_view r, std::string_view what)

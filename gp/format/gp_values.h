@@ -15,10 +15,7 @@ namespace quen::gp {
 // A whole number with an optional sign and blanks around it. Any other text
 // (empty, "12A", "1.5") counts as 0, so a hand-edited value never stops a
 // computation.
-inline std::int64_t WholeNumber(std::string_view text)
-{
-    return ParseWholeNumber(text).value_or(0);
-}
+inline std::int64_t WholeNumber(std::string_view text) { return ParseWholeNumber(text).value_or(0); }
 
 // True when the text is a whole number (what the numeric editor fields accept).
 inline bool IsWholeNumber(std::string_view text)
@@ -34,10 +31,7 @@ inline bool IsWholeNumber(std::string_view text)
 }
 
 // Stored text compared with "0" exactly: an empty value counts as started.
-inline bool QualifyingStarted(const IniStore& store)
-{
-    return store.Read(kConfig, kQualifyingCount, "0") != "0";
-}
+inline bool QualifyingStarted(const IniStore& store) { return store.Read(kConfig, kQualifyingCount, "0") != "0"; }
 inline bool RaceStarted(const IniStore& store, std::string_view r)
 {
     return store.Read(kConfig, RaceCountKey(r), "0") != "0";

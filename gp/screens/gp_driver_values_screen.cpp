@@ -16,15 +16,14 @@ const char* ValueWord(Kind kind) { return kind == Kind::Corrections ? "word_laps
 
 ListScreenLayout Layout(Kind kind)
 {
-    return {{{UpperText("word_number"), 144, 150}, {UpperText("word_name"), 300, 397}, {UpperText(ValueWord(kind)), 703, 174}},
+    return {{{UpperText("word_number"), 144, 150},
+             {UpperText("word_name"), 300, 397},
+             {UpperText(ValueWord(kind)), 703, 174}},
             {144, 238, 733, 374},
             {150, 400, 150}};
 }
 
-EditorLayout DialogLayout(Kind kind)
-{
-    return {kind == Kind::Corrections ? 378 : 377, 138, 32, 153, 191, 153};
-}
+EditorLayout DialogLayout(Kind kind) { return {kind == Kind::Corrections ? 378 : 377, 138, 32, 153, 191, 153}; }
 
 std::vector<EditorField> DialogFields(Kind kind)
 {
@@ -129,8 +128,8 @@ void GpDriverValuesScreen::Delete()
         return;
     const int row = Grid().Selected();
     const std::string pilot = Grid().Text(row, 0);
-    const gp::Outcome outcome =
-        kind_ == Kind::Corrections ? gp::DeleteCorrection(file_, pilot) : gp::DeleteZone(file_, race_, pilot);
+    const gp::Outcome outcome = kind_ == Kind::Corrections ? gp::DeleteCorrection(file_, pilot)
+                                                           : gp::DeleteZone(file_, race_, pilot);
     if (!outcome.Done()) {
         ReportFileFailure(outcome.error);
         return;

@@ -5,8 +5,8 @@
 #include "foundation/text_codec.h"
 #include "gp/format/gp_names.h"
 #include "gp/gp_drivers.h"
-#include "results/listings/gp_listings.h"
 #include "gp/screens/register_picker.h"
+#include "results/listings/gp_listings.h"
 #include "screens/message_box.h"
 #include "screens/name_register.h"
 #include "screens/type_ahead.h"
@@ -29,15 +29,13 @@ GpDriversScreen::GpDriversScreen(Announcer& announcer, std::function<void()> sho
     SetListMessages("[ESC] " + Word("word_close") + fromRegister + "  [F1] " + Word("word_help"),
                     "[ESC] " + Word("word_close") + "  [INS] " + Word("word_insert") + fromRegister + "  [F1] " +
                         Word("word_help"));
-    std::vector<ListKey> keys = {{key::Insert, Needs::Nothing, [this] { Add(); }},
-                                 {key::Delete, Needs::Row, [this] { Delete(); }},
-                                 {key::Enter, Needs::Row, [this] { Rename(); }},
-                                 {key::F6, Needs::Row, [this] { Print(); }},
-                                 {key::F10, Needs::Row, [this] { Pronounce(); }},
-                                 {key::F5, Needs::Nothing, [this] { Locate(); }}};
-    std::vector<HelpLine> help = {{"INS", UpperText("word_insert")},  {"DEL", UpperText("word_delete")},
-                                  {"ENTER", UpperText("word_edit")},  {"F5", UpperText("word_locate")},
-                                  {"F6", UpperText("word_print")},    {"F10", UpperText("word_pronouce")}};
+    std::vector<ListKey> keys = {
+        {key::Insert, Needs::Nothing, [this] { Add(); }}, {key::Delete, Needs::Row, [this] { Delete(); }},
+        {key::Enter, Needs::Row, [this] { Rename(); }},   {key::F6, Needs::Row, [this] { Print(); }},
+        {key::F10, Needs::Row, [this] { Pronounce(); }},  {key::F5, Needs::Nothing, [this] { Locate(); }}};
+    std::vector<HelpLine> help = {{"INS", UpperText("word_insert")}, {"DEL", UpperText("word_delete")},
+                                  {"ENTER", UpperText("word_edit")}, {"F5", UpperText("word_locate")},
+                                  {"F6", UpperText("word_print")},   {"F10", UpperText("word_pronouce")}};
     if (names_) {
         keys.push_back({key::F7, Needs::Nothing, [this] { AddFromRegister(); }});
         help.push_back({"F7", UpperText("word_register")});

@@ -52,8 +52,10 @@ void GpListScreen::SetSeasonsEntry(std::function<void()> open)
     const std::string seasons = openSeasons_ ? "  [F5] " + Word("word_seasons") : "";
     SetListMessages(NormalMessages(), "[ESC] " + Word("word_close") + "  [INS] " + Word("word_insert") + seasons +
                                           "  [F1] " + Word("word_help"));
-    std::vector<HelpLine> help{{"INS", UpperText("word_insert")}, {"DEL", UpperText("word_delete")},
-                               {"ENTER", UpperText("word_edit")}, {"F2", UpperText("word_export")},
+    std::vector<HelpLine> help{{"INS", UpperText("word_insert")},
+                               {"DEL", UpperText("word_delete")},
+                               {"ENTER", UpperText("word_edit")},
+                               {"F2", UpperText("word_export")},
                                {"F3", UpperText("word_import")}};
     if (openSeasons_)
         help.push_back({"F5", UpperText("word_seasons")});
@@ -89,7 +91,7 @@ std::filesystem::path GpListScreen::FileOfSelected() const
 {
     const int row = Grid().Selected();
     return row >= 0 && row < static_cast<int>(files_.size()) ? folder_ / files_[static_cast<std::size_t>(row)]
-                                                              : std::filesystem::path();
+                                                             : std::filesystem::path();
 }
 
 void GpListScreen::Create()

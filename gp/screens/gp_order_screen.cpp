@@ -37,9 +37,8 @@ constexpr int kLaneColumn = 3;
 
 GpOrderScreen::GpOrderScreen(gp::OrderId order, std::function<void()> showListing, QWidget* parent)
     : ListScreen(Layout(!order.race.empty()), parent), order_(std::move(order)), showListing_(std::move(showListing)),
-      editor_({409, 138, 16, 160, 190, 186, 0, 0},
-              {{32, UpperText("word_pilot"), FieldKind::WholeNumber, "", 0},
-               {71, UpperText("word_slot"), FieldKind::WholeNumberOrEmpty, "", 0}})
+      editor_({409, 138, 16, 160, 190, 186, 0, 0}, {{32, UpperText("word_pilot"), FieldKind::WholeNumber, "", 0},
+                                                    {71, UpperText("word_slot"), FieldKind::WholeNumberOrEmpty, "", 0}})
 {
     setWindowTitle(order_.race.empty() ? QStringLiteral("Quenvarith - qualifying order")
                                        : QStringLiteral("Quenvarith - race order"));

@@ -58,24 +58,17 @@ void GpRaceListScreen::RunAssistant()
     IniStore gp;
     if (!OpenGpTold(File(), gp))
         return;
-    const int proposal =
-        gp::ProposedRaceCount(static_cast<int>(gp.SectionPairs(gp::kPilots).size()), ActiveLaneCount());
+    const int proposal = gp::ProposedRaceCount(static_cast<int>(gp.SectionPairs(gp::kPilots).size()),
+                                               ActiveLaneCount());
     const auto source = assistant_.Ask(std::to_string(proposal));
     if (!source)
         return;
     std::string error;
     switch (gp::RunRaceAssistant(File(), assistant_.Races(), *source, gp::Draws(), &error)) {
-    case gp::AssistantResult::Failed:
-        ReportFileFailure(error);
-        break;
-    case gp::AssistantResult::RacesExist:
-        ShowMessageBox("\r" + UpperText("frase_races_exists") + " [ENTER]");
-        break;
-    case gp::AssistantResult::TooMany:
-        Inform(Word("frase_invalid_data"));
-        break;
-    default:
-        break;
+    case gp::AssistantResult::Failed: ReportFileFailure(error); break;
+    case gp::AssistantResult::RacesExist: ShowMessageBox("\r" + UpperText("frase_races_exists") + " [ENTER]"); break;
+    case gp::AssistantResult::TooMany: Inform(Word("frase_invalid_data")); break;
+    default: break;
     }
     Reload();
 }

@@ -24,17 +24,16 @@ GpRaceMenu::GpRaceMenu(GpOrderScreen& order, RaceResultsPage& results, GpDriverV
     : GpRunMenu("word_race", parent), order_(order), results_(results), zones_(zones), services_(std::move(services))
 {
     setWindowTitle(QStringLiteral("Quenvarith - gp race"));
-    SetOptions(280,
-               {{key::F2, "F2", Word("word_order"),
-                 [this] {
-                     order_.Open(race_.gpFile, race_.gpName + " - " + race_.raceName, Word("word_race"), race_.race);
-                 }},
-                {key::F3, "F3", Word("word_run"), [this] { RunRace(); }},
-                {key::F5, "F5", Word("word_view") + " " + Word("word_results"), [this] { ShowResults(); }},
-                {key::F6, "F6", Word("word_print") + " " + Word("word_results"), [this] { PrintResults(); }},
-                {key::F9, "F9", Word("word_corrections") + " " + Word("word_zones"),
-                 [this] { zones_.OpenZones(race_.race, race_.gpFile, race_.gpName, race_.raceName); }},
-                {key::F10, "F10", Word("word_cancel"), [this] { Cancel(); }}});
+    SetOptions(
+        280,
+        {{key::F2, "F2", Word("word_order"),
+          [this] { order_.Open(race_.gpFile, race_.gpName + " - " + race_.raceName, Word("word_race"), race_.race); }},
+         {key::F3, "F3", Word("word_run"), [this] { RunRace(); }},
+         {key::F5, "F5", Word("word_view") + " " + Word("word_results"), [this] { ShowResults(); }},
+         {key::F6, "F6", Word("word_print") + " " + Word("word_results"), [this] { PrintResults(); }},
+         {key::F9, "F9", Word("word_corrections") + " " + Word("word_zones"),
+          [this] { zones_.OpenZones(race_.race, race_.gpFile, race_.gpName, race_.raceName); }},
+         {key::F10, "F10", Word("word_cancel"), [this] { Cancel(); }}});
 }
 
 void GpRaceMenu::Open(const RaceTitle& race)
@@ -51,8 +50,8 @@ void GpRaceMenu::RunRace()
                      [&](const IniStore& gp) { return gp::RaceOrderValid(gp, race_.race, lanes); },
                      [&](std::string* error) { return gp::PrepareRace(race_.gpFile, race_.race, lanes, error); }}))
         return;
-    const gp::RaceRunResult result =
-        gp::RunRaceSessions(race_.gpFile, race_.race, [this] { return services_.holdSession(race_); });
+    const gp::RaceRunResult result = gp::RunRaceSessions(race_.gpFile, race_.race,
+                                                         [this] { return services_.holdSession(race_); });
     if (result == gp::RaceRunResult::AlreadyFinished)
         ShowMessageBox("\r" + UpperCase(Word("frase_race_finished") + " ! [ENTER]"));
     if (result != gp::RaceRunResult::Left)

@@ -36,8 +36,8 @@ struct RaceMenuServices {
 
 class GpRaceMenu final : public GpRunMenu {
 public:
-    GpRaceMenu(GpOrderScreen& order, RaceResultsPage& results, GpDriverValuesScreen& zones,
-               RaceMenuServices services, QWidget* parent = nullptr);
+    GpRaceMenu(GpOrderScreen& order, RaceResultsPage& results, GpDriverValuesScreen& zones, RaceMenuServices services,
+               QWidget* parent = nullptr);
 
     void Open(const RaceTitle& race);
     void RunRace();

@@ -1,5 +1,6 @@
 #include "gp/screens/gp_screens.h"
 
+#include "announce/announcer.h"
 #include "foundation/config_lookups.h"
 #include "foundation/text_codec.h"
 #include "gp/screens/gp_driver_values_screen.h"
@@ -9,13 +10,12 @@
 #include "gp/screens/gp_order_screen.h"
 #include "gp/screens/gp_qualifying_menu.h"
 #include "gp/screens/gp_race_list_screen.h"
-#include "announce/announcer.h"
-#include "results/screens/session_results_page.h"
 #include "gp/screens/gp_settings_editor.h"
 #include "results/computation/results.h"
 #include "results/listings/gp_listings.h"
 #include "results/reports/gp_report.h"
 #include "results/screens/gp_results_page.h"
+#include "results/screens/session_results_page.h"
 #include "screens/menu_pages.h"
 #include "screens/message_box.h"
 
@@ -34,24 +34,29 @@ bool Exists(const std::filesystem::path& file)
 
 struct GpScreens::Parts {
     Parts(const std::filesystem::path& folder, GpScreenServices& services)
-        : list(folder, settings, menu), drivers(services.announcer, [&services] {
-              if (services.showListing)
-                  services.showListing();
-          }, services.driverNames),
+        : list(folder, settings, menu), drivers(
+                                            services.announcer,
+                                            [&services] {
+                                                if (services.showListing)
+                                                    services.showListing();
+                                            },
+                                            services.driverNames),
           corrections(GpDriverValuesScreen::Kind::Corrections), zones(GpDriverValuesScreen::Kind::Zones),
           qualifyingOrder(gp::OrderId::Qualifying(), services.showListing),
           qualifyingMenu(qualifyingOrder, qualifyingResults,
                          {services.consolePing, services.holdQualifyingRun, services.showListing}),
           raceOrder(gp::OrderId::Race("1"), services.showListing),
-          raceMenu(raceOrder, raceResults, zones,
-                   {services.consolePing, services.holdRaceSession, services.showListing, [this] { raceList.Reload(); }}),
+          raceMenu(
+              raceOrder, raceResults, zones,
+              {services.consolePing, services.holdRaceSession, services.showListing, [this] { raceList.Reload(); }}),
           raceList(raceMenu)
-    {
-    }
+    {}
     ~Parts()
     {
         // Pages leave the frame's list of shown pages only once hidden.
-        for (QWidget* page : std::initializer_list<QWidget*>{&raceResults, &raceOrder, &raceMenu, &raceList, &qualifyingResults, &qualifyingOrder, &qualifyingMenu, &standings, &zones, &corrections, &drivers, &menu, &list})
+        for (QWidget* page : std::initializer_list<QWidget*>{&raceResults, &raceOrder, &raceMenu, &raceList,
+                                                             &qualifyingResults, &qualifyingOrder, &qualifyingMenu,
+                                                             &standings, &zones, &corrections, &drivers, &menu, &list})
             page->hide();
     }
 
@@ -72,8 +77,7 @@ struct GpScreens::Parts {
     FramePage* sessionResults = nullptr; // the page shown over a session
 };
 
-GpScreens::GpScreens(const std::filesystem::path& folder, GpScreenServices services)
-    : services_(std::move(services))
+GpScreens::GpScreens(const std::filesystem::path& folder, GpScreenServices services) : services_(std::move(services))
 {
     parts_ = std::make_unique<Parts>(folder, services_);
     GpMenuPage& menu = parts_->menu;
@@ -87,17 +91,19 @@ GpScreens::GpScreens(const std::filesystem::path& folder, GpScreenServices servi
                 TellFileMissing(parts_->menu.GpFile());
         };
     };
-    menu.SetOption(key::F2, ifPresent([this](const auto& file, const auto& name) { parts_->drivers.Open(file, name); }));
+    menu.SetOption(key::F2,
+                   ifPresent([this](const auto& file, const auto& name) { parts_->drivers.Open(file, name); }));
     menu.SetOption(key::F3,
                    ifPresent([this](const auto& file, const auto& name) { parts_->qualifyingMenu.Open(file, name); }));
-    menu.SetOption(key::F4, ifPresent([this](const auto& file, const auto& name) { parts_->raceList.Open(file, name); }));
+    menu.SetOption(key::F4,
+                   ifPresent([this](const auto& file, const auto& name) { parts_->raceList.Open(file, name); }));
     PlugOrderTools();
     menu.SetOption(key::F5, [this] { ShowStandings(); });
     menu.SetOption(key::F6, [this] { PrintStandings(); });
     menu.SetOption(key::F7, [this] { WriteReport(); });
     menu.SetOption(key::F8, ifPresent([this](const auto& file, const auto& name) {
-        parts_->corrections.OpenCorrections(file, name);
-    }));
+                       parts_->corrections.OpenCorrections(file, name);
+                   }));
 }
 
 GpScreens::~GpScreens() = default;
@@ -109,24 +115,21 @@ void GpScreens::PlugOrderTools()
                {key::F3, Needs::Nothing, [&q] { q.RunTool([&] { return gp::DrawQualifyingOrder(q.File()); }); }}},
               {{"F2", UpperText("word_sequence")}, {"F3", UpperText("word_random")}});
     GpOrderScreen& r = parts_->raceOrder;
-    r.AddKeys({{key::F7, Needs::Row,
-                [&r] { r.RunTool([&] { return gp::DrawRaceSlots(r.File(), r.Order().race); }); }},
-               {key::F8, Needs::Row,
-                [&r] { r.RunTool([&] { return gp::ClearRaceSlots(r.File(), r.Order().race); }); }},
-               {key::F9, Needs::Row,
-                [&r] { r.RunTool([&] { return gp::SetRaceSlotsInOrder(r.File(), r.Order().race); }); }},
-               {key::F10, Needs::Row,
-                [this, &r] {
-                    // The driver is called to choose his lane; the operator types it with Enter.
-                    if (FlagOn("enable_voice_common") && FlagOn("enable_voice_call_choice"))
-                        services_.announcer.SpeakNormal(
-                            GetParameter("voice_text_call_choice") + r.Grid().Text(r.Grid().Selected(), 2) + ".",
-                            false);
-                }}},
-              {{"F7", UpperText("word_random") + " " + UpperText("word_slots")},
-               {"F8", UpperText("word_clear") + " " + UpperText("word_slots")},
-               {"F9", UpperText("word_set") + " " + UpperText("word_slots")},
-               {"F10", UpperText("word_call")}});
+    r.AddKeys(
+        {{key::F7, Needs::Row, [&r] { r.RunTool([&] { return gp::DrawRaceSlots(r.File(), r.Order().race); }); }},
+         {key::F8, Needs::Row, [&r] { r.RunTool([&] { return gp::ClearRaceSlots(r.File(), r.Order().race); }); }},
+         {key::F9, Needs::Row, [&r] { r.RunTool([&] { return gp::SetRaceSlotsInOrder(r.File(), r.Order().race); }); }},
+         {key::F10, Needs::Row,
+          [this, &r] {
+              // The driver is called to choose his lane; the operator types it with Enter.
+              if (FlagOn("enable_voice_common") && FlagOn("enable_voice_call_choice"))
+                  services_.announcer.SpeakNormal(
+                      GetParameter("voice_text_call_choice") + r.Grid().Text(r.Grid().Selected(), 2) + ".", false);
+          }}},
+        {{"F7", UpperText("word_random") + " " + UpperText("word_slots")},
+         {"F8", UpperText("word_clear") + " " + UpperText("word_slots")},
+         {"F9", UpperText("word_set") + " " + UpperText("word_slots")},
+         {"F10", UpperText("word_call")}});
 }
 
 ResultsWindows GpScreens::SessionResults()

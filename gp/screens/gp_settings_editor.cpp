@@ -50,9 +50,9 @@ GpSettingsEditor::GpSettingsEditor() : main_(kMainLayout, MainFields()), advance
 
 bool GpSettingsEditor::Edit(gp::GpSettings* s)
 {
-    std::string* mainValues[] = {&s->name, &s->date, &s->warmup, &s->qualifyingTime,
+    std::string* mainValues[] = {&s->name,     &s->date,         &s->warmup,  &s->qualifyingTime,
                                  &s->raceTime, &s->intervalTime, &s->lapTime, &s->delayTime};
-    std::string* advancedValues[] = {&s->qualifyingLaps, &s->raceLaps, &s->qualifyingPause,
+    std::string* advancedValues[] = {&s->qualifyingLaps,    &s->raceLaps,  &s->qualifyingPause,
                                      &s->qualifyingRestart, &s->racePause, &s->raceRestart};
     for (int i = 0; i < main_.FieldCount(); ++i)
         main_.SetValue(i, *mainValues[i]);

@@ -8,7 +8,6 @@
 
 #include <QLineEdit>
 
-
 namespace quen {
 namespace {
 
@@ -37,8 +36,9 @@ ListEditor::ListEditor(const EditorLayout& layout, const std::vector<EditorField
         MakeStaticText(this, {layout.captionLeft, f.top, layout.captionWidth, kRowHeight}, colors::kSteelBlue,
                        colors::kWhite, 24, ToQt(f.caption));
         const bool upper = f.kind == FieldKind::Upper || f.kind == FieldKind::EntryKey;
-        QLineEdit* edit = MakeEdit(this, {layout.fieldLeft, f.top, f.width > 0 ? f.width : layout.fieldWidth, kRowHeight},
-                                   24, upper ? LetterCase::Upper : LetterCase::AsTyped);
+        QLineEdit* edit = MakeEdit(this,
+                                   {layout.fieldLeft, f.top, f.width > 0 ? f.width : layout.fieldWidth, kRowHeight}, 24,
+                                   upper ? LetterCase::Upper : LetterCase::AsTyped);
         fields_.push_back(edit);
         kinds_.push_back(f.kind);
         if (!f.help.empty())

@@ -28,20 +28,20 @@ class QLineEdit;
 namespace quen {
 
 enum class FieldKind {
-    Text,        // any text
-    Upper,       // any text, letters shown and kept upper-case
-    WholeNumber, // Enter only on a 32-bit whole number
+    Text,               // any text
+    Upper,              // any text, letters shown and kept upper-case
+    WholeNumber,        // Enter only on a 32-bit whole number
     WholeNumberOrEmpty, // the same, or an empty field
-    EntryKey,    // upper-case; Enter only on a text that, trimmed, reads back
-                 // as an INI key (IniStore::KeyReadsBack)
+    EntryKey,           // upper-case; Enter only on a text that, trimmed, reads back
+                        // as an INI key (IniStore::KeyReadsBack)
 };
 
 struct EditorField {
     int top = 0;
     std::string caption; // shown as given
     FieldKind kind = FieldKind::Text;
-    std::string help;    // the help cell's text; none when empty
-    int width = 0;       // 0: the layout's field width
+    std::string help; // the help cell's text; none when empty
+    int width = 0;    // 0: the layout's field width
 };
 
 struct EditorLayout {

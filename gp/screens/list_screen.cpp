@@ -98,8 +98,8 @@ void Inform(const std::string& text) { ShowMessageBox("\r" + UpperCase(text) + "
 
 void TellFileMissing(const std::filesystem::path& file)
 {
-    ShowMessageBox("\r" + UpperCase(LanguageText("frase_file_not_found") + " \"" + file.filename().string() +
-                                    "\" [ENTER]"));
+    ShowMessageBox("\r" +
+                   UpperCase(LanguageText("frase_file_not_found") + " \"" + file.filename().string() + "\" [ENTER]"));
 }
 
 void ReportNotWritten(const std::filesystem::path& gpFile, const std::string& error)

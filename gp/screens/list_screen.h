@@ -55,7 +55,7 @@ struct ListHeading {
 struct ListScreenLayout {
     std::vector<ListHeading> headings; // 33 high, white on steel blue
     QRect grid;
-    std::vector<int> columns;          // widths, left to right
+    std::vector<int> columns; // widths, left to right
     int headingTop = 199;
 };
 

@@ -6,10 +6,10 @@
 namespace quen {
 namespace {
 
-
 ListScreenLayout Layout()
 {
-    return {{{UpperText("word_number"), 224, 150}, {UpperText("word_name"), 380, 421}}, {224, 238, 577, 374}, {150, 400}};
+    return {
+        {{UpperText("word_number"), 224, 150}, {UpperText("word_name"), 380, 421}}, {224, 238, 577, 374}, {150, 400}};
 }
 
 } // namespace
@@ -18,8 +18,7 @@ NumberedListScreen::NumberedListScreen(NumberedSection section, const EditorLayo
                                        QWidget* parent)
     : ListScreen(Layout(), parent), section_(std::move(section)),
       editor_(editor, {{fieldTop, UpperText("word_name"), FieldKind::Upper, "", 0}})
-{
-}
+{}
 
 void NumberedListScreen::Open(const std::filesystem::path& gpFile, const std::string& gpName)
 {

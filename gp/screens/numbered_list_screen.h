@@ -20,8 +20,7 @@ struct NumberedSection {
     std::string_view section;
     // Adds the name; done with the number it got, failed when the file was not written.
     std::function<gp::Outcome(const std::filesystem::path&, std::string_view name)> add;
-    std::function<gp::Outcome(const std::filesystem::path&, std::string_view number, std::string_view name)>
-        rename;
+    std::function<gp::Outcome(const std::filesystem::path&, std::string_view number, std::string_view name)> rename;
 };
 
 class NumberedListScreen : public ListScreen {

@@ -10,7 +10,6 @@
 namespace quen {
 namespace {
 
-
 constexpr int kChosen = 3;
 
 } // namespace
@@ -42,23 +41,12 @@ std::string RaceAssistantDialog::Races() const { return FromQt(field_->text()); 
 bool RaceAssistantDialog::KeyDown(const KeyPress& key)
 {
     switch (key.key) {
-    case key::Escape:
-        done(kResultNo);
-        return true;
-    case key::F2:
-        chosen_ = gp::AssistantSource::Sequence;
-        break;
-    case key::F3:
-        chosen_ = gp::AssistantSource::Random;
-        break;
-    case key::F4:
-        chosen_ = gp::AssistantSource::Qualifying;
-        break;
-    case key::F5:
-        chosen_ = gp::AssistantSource::NoDrivers;
-        break;
-    default:
-        return false;
+    case key::Escape: done(kResultNo); return true;
+    case key::F2: chosen_ = gp::AssistantSource::Sequence; break;
+    case key::F3: chosen_ = gp::AssistantSource::Random; break;
+    case key::F4: chosen_ = gp::AssistantSource::Qualifying; break;
+    case key::F5: chosen_ = gp::AssistantSource::NoDrivers; break;
+    default: return false;
     }
     done(kChosen);
     return true;

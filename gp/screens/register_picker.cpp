@@ -19,7 +19,6 @@ namespace {
 constexpr int kWidth = 553, kHeight = 520;
 constexpr int kLeft = 32, kInner = kWidth - 2 * kLeft;
 
-
 } // namespace
 
 RegisterPicker::RegisterPicker(const NameRegister& names, std::function<bool(const std::string&)> leaveOut,
@@ -79,12 +78,8 @@ void RegisterPicker::ToggleHighlighted()
 bool RegisterPicker::KeyDown(const KeyPress& key)
 {
     switch (key.key) {
-    case key::Escape:
-        done(kResultNo);
-        return true;
-    case key::Enter:
-        ToggleHighlighted();
-        return true;
+    case key::Escape: done(kResultNo); return true;
+    case key::Enter: ToggleHighlighted(); return true;
     case key::F10:
         if (marked_.empty() && !Highlighted().empty())
             marked_.push_back(Highlighted());
@@ -97,8 +92,7 @@ bool RegisterPicker::KeyDown(const KeyPress& key)
             list_->setCurrentRow(row);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

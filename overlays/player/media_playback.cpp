@@ -123,4 +123,7 @@ const VideoPlayerFunctions kFunctions{sizeof(VideoPlayerFunctions), &MakeMediaPl
 } // namespace
 } // namespace quen
 
-extern "C" __attribute__((visibility("default"))) const void* quen_video_player_functions() { return &quen::kFunctions; }
+extern "C" __attribute__((visibility("default"))) const void* quen_video_player_functions()
+{
+    return &quen::kFunctions;
+}

@@ -3,9 +3,9 @@
 #include "foundation/text_codec.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
-#include <cstdlib>
 
 namespace quen::results {
 
@@ -49,7 +49,7 @@ char SystemDecimalSeparator()
     }
     const std::lconv* conv = std::localeconv();
     return conv && conv->decimal_point && conv->decimal_point[0] && !conv->decimal_point[1] ? conv->decimal_point[0]
-                                                                                             : '.';
+                                                                                            : '.';
 }
 
 std::string FormatRatio(std::int64_t numerator, std::int64_t denominator, int decimals, char separator)

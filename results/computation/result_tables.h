@@ -28,11 +28,11 @@ struct StandingRow {
     std::int64_t laps = 0;
     std::int64_t penalties = 0;
     std::string zone = "000"; // three digits
-    std::int64_t gap = 0;      // leader's laps minus laps
+    std::int64_t gap = 0;     // leader's laps minus laps
     std::int64_t sessions = 0;
-    std::string mean = "0.0"; // laps per session, "##0.0" with the system separator
-    std::int64_t best = 0;    // smallest positive session best, 0 = none
-    int bestLane = 0;         // lane of that best, 0 when best is 0
+    std::string mean = "0.0";          // laps per session, "##0.0" with the system separator
+    std::int64_t best = 0;             // smallest positive session best, 0 = none
+    int bestLane = 0;                  // lane of that best, 0 when best is 0
     std::int64_t arrival = kNoArrival; // live race only: kNoArrival - elapsed
 };
 

@@ -32,7 +32,7 @@ bool Open(const std::filesystem::path& file, IniStore& store)
 }
 
 // Sorts rows by their key texts: ascending, or descending when 'descending'.
-template <typename Row, typename MakeKey>
+template<typename Row, typename MakeKey>
 void SortByKey(std::vector<Row>& rows, MakeKey makeKey, bool descending)
 {
     std::vector<std::pair<std::string, Row>> keyed;
@@ -49,7 +49,8 @@ void SortByKey(std::vector<Row>& rows, MakeKey makeKey, bool descending)
 
 void OrderQualifying(std::vector<QualifyingRow>& rows)
 {
-    SortByKey(rows, [](const QualifyingRow& r) { return FixedField(r.best, 9); }, false);
+    SortByKey(
+        rows, [](const QualifyingRow& r) { return FixedField(r.best, 9); }, false);
     for (auto& row : rows)
         row.gap = SaturatingSub(row.best, rows.front().best);
 }
@@ -57,7 +58,8 @@ void OrderQualifying(std::vector<QualifyingRow>& rows)
 // The race and GP order: laps, then zone, most first; then the gaps.
 void OrderStandings(std::vector<StandingRow>& rows)
 {
-    SortByKey(rows, [](const StandingRow& r) { return FixedField(r.laps, 6) + ZoneField(r.zone); }, true);
+    SortByKey(
+        rows, [](const StandingRow& r) { return FixedField(r.laps, 6) + ZoneField(r.zone); }, true);
     for (auto& row : rows)
         row.gap = SaturatingSub(rows.front().laps, row.laps);
 }
@@ -129,8 +131,8 @@ public:
     std::vector<StandingRow>& Rows() { return rows_; }
 
 private:
-    void Add(const std::string& pilot, std::string name, std::int64_t laps, std::int64_t best,
-             std::int64_t penalties, std::int64_t zone, int lane)
+    void Add(const std::string& pilot, std::string name, std::int64_t laps, std::int64_t best, std::int64_t penalties,
+             std::int64_t zone, int lane)
     {
         auto [it, added] = byPilot_.try_emplace(pilot, rows_.size());
         if (added) {
@@ -195,7 +197,7 @@ void SaveStandings(const std::vector<StandingRow>& rows, IniStore& gp,
     }
 }
 
-template <typename Change>
+template<typename Change>
 bool ChangeFile(const std::filesystem::path& file, std::string* error, Change change)
 {
     if (!Exists(file))
@@ -326,8 +328,7 @@ void UpdateRaceLaps(ResultTables& tables, std::string_view pilot, std::string_vi
         rows.push_back(std::move(row));
     }
     SortByKey(
-        rows,
-        [](const StandingRow& r) { return FixedField(r.laps, 6) + ZoneField(r.zone) + FixedField(r.arrival, 9); },
+        rows, [](const StandingRow& r) { return FixedField(r.laps, 6) + ZoneField(r.zone) + FixedField(r.arrival, 9); },
         true);
     for (auto& row : rows)
         row.gap = SaturatingSub(rows.front().laps, row.laps);

@@ -20,23 +20,20 @@ void UpdateQualifyingBest(std::string_view pilot, std::string_view name, std::in
 bool SaveQualifyingResults(const std::filesystem::path& gpFile, std::string* error = nullptr);
 
 void ComputeRaceResults(const std::filesystem::path& gpFile, std::string_view race);
-void UpdateRaceLaps(std::string_view pilot, std::string_view name, std::int64_t lapsToAdd,
-                    std::int64_t elapsed);
-bool SaveRaceResults(const std::filesystem::path& gpFile, std::string_view race,
-                     std::string* error = nullptr);
+void UpdateRaceLaps(std::string_view pilot, std::string_view name, std::int64_t lapsToAdd, std::int64_t elapsed);
+bool SaveRaceResults(const std::filesystem::path& gpFile, std::string_view race, std::string* error = nullptr);
 
 void ComputeGpResults(const std::filesystem::path& gpFile);
 bool SaveGpResults(const std::filesystem::path& gpFile, std::string* error = nullptr);
 
 // The same over given tables and an opened store.
 void ComputeQualifyingFrom(const IniStore& gp, ResultTables& tables);
-void UpdateQualifyingBest(ResultTables& tables, std::string_view pilot, std::string_view name,
-                          std::int64_t best);
+void UpdateQualifyingBest(ResultTables& tables, std::string_view pilot, std::string_view name, std::int64_t best);
 void SaveQualifyingInto(const ResultTables& tables, IniStore& gp);
 
 void ComputeRaceFrom(const IniStore& gp, std::string_view race, ResultTables& tables);
-void UpdateRaceLaps(ResultTables& tables, std::string_view pilot, std::string_view name,
-                    std::int64_t lapsToAdd, std::int64_t elapsed);
+void UpdateRaceLaps(ResultTables& tables, std::string_view pilot, std::string_view name, std::int64_t lapsToAdd,
+                    std::int64_t elapsed);
 void SaveRaceInto(const ResultTables& tables, std::string_view race, IniStore& gp);
 
 void ComputeGpFrom(const IniStore& gp, ResultTables& tables);

@@ -19,8 +19,7 @@ bool Free(const Box& b, const std::vector<Box>& taken, const std::vector<Box>& o
 
 } // namespace
 
-LabelLayout PlaceLabels(const std::vector<LabelRequest>& requests, const std::vector<Box>& obstacles,
-                        const Box& area)
+LabelLayout PlaceLabels(const std::vector<LabelRequest>& requests, const std::vector<Box>& obstacles, const Box& area)
 {
     LabelLayout layout;
     layout.labels.resize(requests.size());
@@ -32,7 +31,7 @@ LabelLayout PlaceLabels(const std::vector<LabelRequest>& requests, const std::ve
         const double above = -(kMarkClear + h / 2), beside = kMarkClear + w / 2;
         // Nearest first: above, below, beside, the corners, then further up and down.
         std::vector<std::pair<double, double>> offsets{
-            {0, above}, {0, -above}, {beside, 0}, {-beside, 0},
+            {0, above},      {0, -above},      {beside, 0},      {-beside, 0},
             {beside, above}, {-beside, above}, {beside, -above}, {-beside, -above},
         };
         for (int k = 1; k <= 3; ++k) {
@@ -60,9 +59,8 @@ LabelLayout PlaceLabels(const std::vector<LabelRequest>& requests, const std::ve
 
     // The band: left to right by mark, as few rows as their widths need,
     // each label as near above its mark as its row allows.
-    std::sort(toBand.begin(), toBand.end(), [&](std::size_t a, std::size_t b) {
-        return requests[a].x < requests[b].x;
-    });
+    std::sort(toBand.begin(), toBand.end(),
+              [&](std::size_t a, std::size_t b) { return requests[a].x < requests[b].x; });
     double rowHeight = 0;
     for (std::size_t i : toBand)
         rowHeight = std::max(rowHeight, requests[i].height);

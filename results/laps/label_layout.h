@@ -43,8 +43,7 @@ struct LabelLayout {
 // Labels in request order: near their marks inside area, else in the band
 // (as wide as area). No two labels overlap, and none touches an obstacle
 // (the marks) except by the line of a band label.
-LabelLayout PlaceLabels(const std::vector<LabelRequest>& requests, const std::vector<Box>& obstacles,
-                        const Box& area);
+LabelLayout PlaceLabels(const std::vector<LabelRequest>& requests, const std::vector<Box>& obstacles, const Box& area);
 
 // A generous width of a bold lap time in a sans-serif font of that size,
 // so that the text stays inside the box drawn for it.

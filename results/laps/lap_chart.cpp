@@ -88,11 +88,10 @@ Scale ScaleOf(const std::vector<LapChartLane>& lanes)
     return s;
 }
 
-std::string Text(double x, double y, const std::string& anchor, const std::string& text,
-                 const std::string& extra = {})
+std::string Text(double x, double y, const std::string& anchor, const std::string& text, const std::string& extra = {})
 {
-    return R"(<text x=")" + Number(x) + R"(" y=")" + Number(y) + R"(" text-anchor=")" + anchor + "\"" + extra +
-           ">" + text + "</text>";
+    return R"(<text x=")" + Number(x) + R"(" y=")" + Number(y) + R"(" text-anchor=")" + anchor + "\"" + extra + ">" +
+           text + "</text>";
 }
 
 void Axes(HtmlPage& page, const Scale& s, const LapChartLooks& looks)
@@ -112,11 +111,11 @@ void Axes(HtmlPage& page, const Scale& s, const LapChartLooks& looks)
     const int step = std::max(1, (s.laps + room - 1) / std::max(room, 1));
     for (int lap = 1; lap <= s.laps; lap += step)
         page.Markup(Text(s.X(lap), kBottom + 17, "middle", std::to_string(lap)));
-    page.Markup(Text((kLeft + kRight) / 2.0, kHeight - 18, "middle",
-                     EscapeHtml(looks.lap), R"( font-weight="bold")"));
+    page.Markup(Text((kLeft + kRight) / 2.0, kHeight - 18, "middle", EscapeHtml(looks.lap), R"( font-weight="bold")"));
     const std::string middle = std::to_string((kTop + kBottom) / 2);
-    page.Markup("<text x=\"16\" y=\"" + middle + "\" text-anchor=\"middle\" font-weight=\"bold\" transform=\"rotate(-90 16 " +
-                middle + ")\">" + EscapeHtml(looks.time) + "</text>");
+    page.Markup("<text x=\"16\" y=\"" + middle +
+                "\" text-anchor=\"middle\" font-weight=\"bold\" transform=\"rotate(-90 16 " + middle + ")\">" +
+                EscapeHtml(looks.time) + "</text>");
 }
 
 // A dark edge under the lane's colour keeps a white or yellow lane visible.
@@ -128,8 +127,8 @@ void LaneLine(HtmlPage& page, const Scale& s, const LapChartLane& lane)
     for (std::size_t i = 0; i < lane.laps.size(); ++i)
         points += (i ? " " : "") + Number(s.X(static_cast<int>(i + 1))) + "," + Number(s.Y(lane.laps[i]));
     page.Markup(R"(<polyline fill="none" stroke="#303030" stroke-width="5" points=")" + points + R"("/>)");
-    page.Markup(R"(<polyline fill="none" stroke=")" + CssColor(lane.color) + R"(" stroke-width="3" points=")" +
-                points + R"("/>)");
+    page.Markup(R"(<polyline fill="none" stroke=")" + CssColor(lane.color) + R"(" stroke-width="3" points=")" + points +
+                R"("/>)");
 }
 
 void BestMark(HtmlPage& page, const Scale& s, const LapChartLane& lane)
@@ -155,8 +154,8 @@ void BestLabel(HtmlPage& page, const LapChartLane& lane, const PlacedLabel& at, 
     page.Markup(R"(<rect class="best-box" )" + rect + R"( fill="#ffffff" stroke="#303030" stroke-width="4"/>)");
     page.Markup("<rect " + rect + R"( fill="#ffffff" stroke=")" + CssColor(lane.color) + R"(" stroke-width="2"/>)");
     page.Markup(Text((b.left + b.right) / 2, b.bottom - (b.bottom - b.top - kLabelFont * 0.7) / 2 - 1, "middle",
-                     Lap(lane.Best()), R"( class="best-label" font-size=")" + std::to_string(kLabelFont) +
-                                           R"(" font-weight="bold")"));
+                     Lap(lane.Best()),
+                     R"( class="best-label" font-size=")" + std::to_string(kLabelFont) + R"(" font-weight="bold")"));
 }
 
 struct KindFiles {
@@ -317,12 +316,11 @@ std::vector<std::string> LapChartHeadings(const LapLogSession& session, const st
 std::string LapChartName(const std::string& kind, const CivilDateTime& now)
 {
     const KindFiles* files = FilesOf(kind);
-    return SessionReportName(now, LanguageText(files ? files->word : "word_race") + "_" +
-                                      LanguageText("word_graphic"));
+    return SessionReportName(now, LanguageText(files ? files->word : "word_race") + "_" + LanguageText("word_graphic"));
 }
 
-ReportOutcome WriteLapChart(const std::filesystem::path& lapLog, const LapLogSession& session,
-                            const CivilDateTime& now, const std::filesystem::path& gpFile)
+ReportOutcome WriteLapChart(const std::filesystem::path& lapLog, const LapLogSession& session, const CivilDateTime& now,
+                            const std::filesystem::path& gpFile)
 {
     const KindFiles* files = FilesOf(session.kind);
     if (!files || !FlagOn(files->saveSwitch))
@@ -339,8 +337,8 @@ ReportOutcome WriteLapChart(const LapLogContents& laps, const LapLogSession& ses
     const KindFiles* files = FilesOf(session.kind);
     if (!files || !FlagOn(files->saveSwitch))
         return {};
-    const std::string page =
-        LapChartPage(ChartLanes(laps), GetParameter("text_owner"), LapChartHeadings(session, gpFile, now));
+    const std::string page = LapChartPage(ChartLanes(laps), GetParameter("text_owner"),
+                                          LapChartHeadings(session, gpFile, now));
     return WriteReportFile(files->folder, LapChartName(session.kind, now), page);
 }
 

@@ -21,9 +21,9 @@ namespace quen {
 struct LapChartLane {
     int lane = 0;
     std::string driver, colorName;
-    std::int32_t color = 0;           // colour value, 0x00BBGGRR
-    std::vector<std::int64_t> laps;   // lap times in lap order
-    int bestLap = 0;                  // 1-based place in laps of the best lap; 0 = none
+    std::int32_t color = 0;         // colour value, 0x00BBGGRR
+    std::vector<std::int64_t> laps; // lap times in lap order
+    int bestLap = 0;                // 1-based place in laps of the best lap; 0 = none
     std::int64_t Best() const { return bestLap > 0 ? laps[bestLap - 1] : 0; }
 };
 
@@ -31,7 +31,7 @@ struct LapChartLane {
 // club's address, read from the settings at once, so that a chart can be
 // built on another thread (the live chart) without reading them there.
 struct LapChartLooks {
-    std::array<std::int32_t, 8> colors{};  // lanes 1 to 8, 0x00BBGGRR
+    std::array<std::int32_t, 8> colors{}; // lanes 1 to 8, 0x00BBGGRR
     std::array<std::string, 8> colorNames;
     std::string lap, time, lane, color, name, laps, best; // upper-cased words
     std::string clubAddress;
@@ -63,8 +63,8 @@ std::string LapChartName(const std::string& kind, const CivilDateTime& now);
 // Reads the lap log of the session and writes its chart under html/<kind
 // folder>/ as LapChartName; only when that kind's save_data_ setting is "1".
 // gpFile: the session's championship (empty: stand-alone).
-ReportOutcome WriteLapChart(const std::filesystem::path& lapLog, const LapLogSession& session,
-                            const CivilDateTime& now, const std::filesystem::path& gpFile = {});
+ReportOutcome WriteLapChart(const std::filesystem::path& lapLog, const LapLogSession& session, const CivilDateTime& now,
+                            const std::filesystem::path& gpFile = {});
 // The same from the session's laps as they were counted.
 ReportOutcome WriteLapChart(const LapLogContents& laps, const LapLogSession& session, const CivilDateTime& now,
                             const std::filesystem::path& gpFile = {});

@@ -7,8 +7,8 @@
 #include "results/reports/report_files.h"
 
 #include <cerrno>
-#include <limits>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 namespace quen {
@@ -53,11 +53,11 @@ std::vector<std::string> SplitFields(std::string_view line)
     return fields;
 }
 
-template <class Number>
+template<class Number>
 bool ToNumber(const std::string& text, Number& value)
 {
-    const auto number =
-        ParseWholeNumberIn(text, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max());
+    const auto number = ParseWholeNumberIn(text, std::numeric_limits<Number>::min(),
+                                           std::numeric_limits<Number>::max());
     if (number)
         value = static_cast<Number>(*number);
     return number.has_value();
@@ -97,8 +97,8 @@ LapLogContents ReadLapLog(std::string_view text)
         LapLogSession session{f[0], f.size() > 1 ? f[1] : "", f.size() > 2 ? f[2] : "", 0};
         auto flag = [](const std::string& field) { return field == "0" || field == "1"; };
         if ((f.size() != 11 && f.size() != 12) || !ToNumber(f[3], session.session) || !ToNumber(f[4], lap.lane) ||
-            !ToNumber(f[6], lap.lap) || !ToNumber(f[7], lap.lapTime) || !ToNumber(f[9], lap.crossing) ||
-            !flag(f[10]) || (f.size() == 12 && !flag(f[11])))
+            !ToNumber(f[6], lap.lap) || !ToNumber(f[7], lap.lapTime) || !ToNumber(f[9], lap.crossing) || !flag(f[10]) ||
+            (f.size() == 12 && !flag(f[11])))
             continue;
         lap.driver = f[5];
         lap.penalty = f[10] == "1";
@@ -182,9 +182,6 @@ std::size_t LapLogFile::WriteSome(std::string_view bytes, std::string* error)
     return done;
 }
 
-void LapLogFile::Close()
-{
-    fd_.Reset();
-}
+void LapLogFile::Close() { fd_.Reset(); }
 
 } // namespace quen

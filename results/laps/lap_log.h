@@ -24,10 +24,10 @@ namespace quen {
 
 // The session every line of a file belongs to.
 struct LapLogSession {
-    std::string kind;    // "race", "qualifying", "practice"
-    std::string gpFile;  // the GP file's name; empty stand-alone
-    std::string race;    // GP race number text
-    int session = 0;     // GP race session or qualifying run
+    std::string kind;   // "race", "qualifying", "practice"
+    std::string gpFile; // the GP file's name; empty stand-alone
+    std::string race;   // GP race number text
+    int session = 0;    // GP race session or qualifying run
 };
 
 struct LapLogLap {

@@ -8,8 +8,7 @@ namespace quen {
 
 LapLogWriter::LapLogWriter(Events events, std::chrono::milliseconds retry)
     : events_(std::move(events)), retry_(retry), thread_([this] { Run(); })
-{
-}
+{}
 
 LapLogWriter::~LapLogWriter()
 {

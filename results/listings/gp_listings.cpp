@@ -110,8 +110,7 @@ bool StandingListing(const IniStore& gp, const std::string& title,
 // The qualifying and race orders: position, driver, and the lane when set,
 // with its colour when colourOf says the lane has one.
 bool OrderListing(const IniStore& gp, const std::string& title, std::string_view orderSection,
-                  std::string_view slotSection, const std::function<bool(std::int64_t)>& colourOf,
-                  std::string* error)
+                  std::string_view slotSection, const std::function<bool(std::int64_t)>& colourOf, std::string* error)
 {
     IniStore::Pairs order = gp.SectionPairs(orderSection);
     if (order.empty())
@@ -183,10 +182,9 @@ bool WriteRaceResultsListing(const std::filesystem::path& gpFile, std::string_vi
     if (!Open(gpFile, gp, error))
         return false;
     std::string r(race);
-    return StandingListing(gp,
-                           GpName(gp) + " - " + gp.Read(gp::kRaces, r) + " - " + Word("word_result") + " " +
-                               Word("word_race"),
-                           [&r](std::string_view what) { return gp::RaceResultSection(r, what); }, error);
+    return StandingListing(
+        gp, GpName(gp) + " - " + gp.Read(gp::kRaces, r) + " - " + Word("word_result") + " " + Word("word_race"),
+        [&r](std::string_view what) { return gp::RaceResultSection(r, what); }, error);
 }
 
 bool WriteGpResultsListing(const std::filesystem::path& gpFile, std::string* error)
@@ -198,8 +196,9 @@ bool WriteGpResultsListing(const std::filesystem::path& gpFile, std::string* err
     IniStore gp;
     if (!Open(gpFile, gp, error))
         return false;
-    return StandingListing(gp, GpName(gp) + " - " + Word("word_result") + " " + Word("word_gp"),
-                           [](std::string_view what) { return gp::GpResultSection(what); }, error);
+    return StandingListing(
+        gp, GpName(gp) + " - " + Word("word_result") + " " + Word("word_gp"),
+        [](std::string_view what) { return gp::GpResultSection(what); }, error);
 }
 
 bool WriteDriversListing(const std::filesystem::path& gpFile, std::string* error)
@@ -228,10 +227,10 @@ bool WriteQualifyingOrderListing(const std::filesystem::path& gpFile, std::strin
     IniStore gp;
     if (!Open(gpFile, gp, error))
         return false;
-    return OrderListing(gp, GpName(gp) + " - " + Word("word_order") + " " + Word("word_qualifying"),
-                        gp::kQualifyingOrder, gp::kQualifyingSlots,
-                        [](std::int64_t lane) { return lane >= 1 && lane <= 8 && LaneActive(static_cast<int>(lane)); },
-                        error);
+    return OrderListing(
+        gp, GpName(gp) + " - " + Word("word_order") + " " + Word("word_qualifying"), gp::kQualifyingOrder,
+        gp::kQualifyingSlots,
+        [](std::int64_t lane) { return lane >= 1 && lane <= 8 && LaneActive(static_cast<int>(lane)); }, error);
 }
 
 bool WriteRaceOrderListing(const std::filesystem::path& gpFile, std::string_view race, std::string* error)
@@ -241,15 +240,13 @@ bool WriteRaceOrderListing(const std::filesystem::path& gpFile, std::string_view
         return false;
     std::string r(race);
     // A slot above the active lanes is a waiting place, not a lane.
-    return OrderListing(gp,
-                        GpName(gp) + " - " + gp.Read(gp::kRaces, r) + " - " + Word("word_order") + " " +
-                            Word("word_race"),
-                        gp::RaceSection(r, gp::kOrder), gp::RaceSection(r, gp::kSlots),
-                        [](std::int64_t lane) {
-                            return lane >= 1 && lane <= 8 && LaneActive(static_cast<int>(lane)) &&
-                                   lane <= ActiveLaneCount();
-                        },
-                        error);
+    return OrderListing(
+        gp, GpName(gp) + " - " + gp.Read(gp::kRaces, r) + " - " + Word("word_order") + " " + Word("word_race"),
+        gp::RaceSection(r, gp::kOrder), gp::RaceSection(r, gp::kSlots),
+        [](std::int64_t lane) {
+            return lane >= 1 && lane <= 8 && LaneActive(static_cast<int>(lane)) && lane <= ActiveLaneCount();
+        },
+        error);
 }
 
 } // namespace quen

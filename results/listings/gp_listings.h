@@ -14,13 +14,11 @@ namespace quen {
 // is nothing to list (no GP file, no drivers, an empty order); false with a
 // reason when the listing could not be written.
 bool WriteQualifyingResultsListing(const std::filesystem::path& gpFile, std::string* error = nullptr);
-bool WriteRaceResultsListing(const std::filesystem::path& gpFile, std::string_view race,
-                             std::string* error = nullptr);
+bool WriteRaceResultsListing(const std::filesystem::path& gpFile, std::string_view race, std::string* error = nullptr);
 bool WriteGpResultsListing(const std::filesystem::path& gpFile, std::string* error = nullptr);
 
 bool WriteDriversListing(const std::filesystem::path& gpFile, std::string* error = nullptr);
 bool WriteQualifyingOrderListing(const std::filesystem::path& gpFile, std::string* error = nullptr);
-bool WriteRaceOrderListing(const std::filesystem::path& gpFile, std::string_view race,
-                           std::string* error = nullptr);
+bool WriteRaceOrderListing(const std::filesystem::path& gpFile, std::string_view race, std::string* error = nullptr);
 
 } // namespace quen

@@ -1,5 +1,5 @@
-#include "foundation/atomic_file.h"
 #include "results/listings/listing_writer.h"
+#include "foundation/atomic_file.h"
 
 #include "foundation/config_lookups.h"
 #include "foundation/short_date.h"
@@ -83,19 +83,18 @@ void ListingWriter::NewPage()
 void ListingWriter::BoldOn()
 {
     if (IsOpen())
-        Write("\x1b" "E");
+        Write("\x1b"
+              "E");
 }
 
 void ListingWriter::BoldOff()
 {
     if (IsOpen())
-        Write("\x1b" "F");
+        Write("\x1b"
+              "F");
 }
 
-void ListingWriter::Close()
-{
-    fd_.Reset();
-}
+void ListingWriter::Close() { fd_.Reset(); }
 
 void ListingWriter::EndDataLine()
 {

@@ -23,8 +23,10 @@ void RemoveAll(std::string& text, std::string_view code)
 std::string RemoveListingCodes(std::string_view listing)
 {
     std::string text(listing);
-    RemoveAll(text, "\x1b" "F");
-    RemoveAll(text, "\x1b" "E");
+    RemoveAll(text, "\x1b"
+                    "F");
+    RemoveAll(text, "\x1b"
+                    "E");
     RemoveAll(text, "\f");
     RemoveAll(text, "\x1b@");
     return text;

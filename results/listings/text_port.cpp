@@ -71,7 +71,7 @@ bool PrintToTextPort(const std::vector<std::string>& lines, std::string_view por
     }
     // A plain file standing in for the port holds this print only, never the
     // tail of a longer earlier one.
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd.Get(), 0) != 0) {
         if (error)
             *error = path.string() + ": " + MessageText("frase_printer_port_cannot_write") + ": " + ErrnoText(errno);

@@ -17,8 +17,7 @@ std::filesystem::path TextPortPath(std::string_view portName);
 // final FF. A device that is missing or cannot be opened is an error (and no
 // file is made in its place); only a path outside /dev/ may be created. A bare
 // name must stay under /dev/; a plain file written to holds this print only.
-bool PrintToTextPort(const std::vector<std::string>& lines, std::string_view portName,
-                     std::string* error);
+bool PrintToTextPort(const std::vector<std::string>& lines, std::string_view portName, std::string* error);
 
 // The same to the port of the printer_port setting.
 bool PrintToConfiguredTextPort(const std::vector<std::string>& lines, std::string* error);

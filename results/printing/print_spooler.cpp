@@ -38,7 +38,8 @@ std::string DefaultPrinterName(std::string* error)
             *error = MessageText("frase_no_default_printer");
             // An unreachable spooler says so; "not found" only repeats that there is none.
             const ipp_status_t status = cups->lastError();
-            if (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_FOUND && cups->lastErrorString())
+            if (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_FOUND &&
+                cups->lastErrorString())
                 *error += std::string(" (") + cups->lastErrorString() + ")";
         }
         return {};
@@ -64,7 +65,8 @@ int SubmitPrintJob(const std::string& printer, const std::filesystem::path& docu
         cups->freeDests(1, dest);
         if (stopped) {
             if (error)
-                *error = printer + ": " + MessageText("frase_printer_stopped") + (why.empty() ? std::string() : " (" + why + ")");
+                *error = printer + ": " + MessageText("frase_printer_stopped") +
+                         (why.empty() ? std::string() : " (" + why + ")");
             return 0;
         }
     }

@@ -30,7 +30,7 @@ const CurlFunctions& Curl() { return *CurlModule().Get(); }
 struct Exchange {
     std::string lastReply; // the last complete reply line, without its line end
     bool tlsStarted = false;
-    std::string body;      // the listing's bytes
+    std::string body; // the listing's bytes
     bool listingTooLong = false;
 };
 
@@ -216,7 +216,7 @@ public:
     const std::vector<std::string>& CertificateNames() const { return certificateNames_; }
 
 private:
-    template <typename Prepare>
+    template<typename Prepare>
     bool Run(const std::string& path, std::string* error, Prepare prepare)
     {
         CURL* c = curl_.get();
@@ -406,7 +406,8 @@ FtpOutcome PublishByFtp(const FtpPublication& publication)
             return outcome;
         }
     if (publication.tls == FtpTls::Off)
-        LogEvent("publishing to " + publication.host + " over plain FTP (ftp_tls is off): the password goes to the "
+        LogEvent("publishing to " + publication.host +
+                 " over plain FTP (ftp_tls is off): the password goes to the "
                  "server in clear");
     {
         // The session's end (the handle's cleanup) sends QUIT and closes,

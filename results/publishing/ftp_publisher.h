@@ -30,9 +30,9 @@ inline constexpr std::size_t kFtpListingLimit = 1 << 20;
 FtpTls FtpTlsOfText(std::string_view text);
 
 struct FtpPublication {
-    std::string host;     // server name, as typed
+    std::string host; // server name, as typed
     int port = 21;
-    std::string folder;   // one level under the root; empty: the root itself
+    std::string folder; // one level under the root; empty: the root itself
     std::string user;
     std::string password; // used for this publication only, never kept
     std::filesystem::path file;
@@ -50,9 +50,9 @@ struct FtpOutcome {
     // Why not: the server's own last reply when it refused ("530 Login
     // incorrect."), else what failed on the way (no connection, TLS).
     std::string error;
-    bool overTls = false;       // the login and the file went over TLS
-    bool folderMade = false;    // the folder was not there and was made
-    std::string folderEntered;  // the folder's name as the server lists it
+    bool overTls = false;      // the login and the file went over TLS
+    bool folderMade = false;   // the folder was not there and was made
+    std::string folderEntered; // the folder's name as the server lists it
     // The names the server's certificate holds when it was refused for
     // holding none that is the server's name.
     std::vector<std::string> certificateNames;

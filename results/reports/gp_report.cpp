@@ -66,17 +66,17 @@ void QualifyingTable(HtmlPage& page, const IniStore& gp)
                     "word_penaltys"});
     int position = 0;
     for (const auto& [number, name] : gp.SectionPairs(section(gp::kResultPilots)))
-        DataRow(page, {std::to_string(++position), number, name, LapText(gp.Read(section(gp::kResultTime), number)),
-                       "+" + LapText(gp.Read(section(gp::kResultGap), number)),
-                       gp.Read(section(gp::kResultLaps), number), gp.Read(section(gp::kResultZone), number),
-                       gp.Read(section(gp::kResultPenaltys), number)});
+        DataRow(page,
+                {std::to_string(++position), number, name, LapText(gp.Read(section(gp::kResultTime), number)),
+                 "+" + LapText(gp.Read(section(gp::kResultGap), number)), gp.Read(section(gp::kResultLaps), number),
+                 gp.Read(section(gp::kResultZone), number), gp.Read(section(gp::kResultPenaltys), number)});
     page.EndTable();
     page.Rule();
 }
 
 // The GP table and every race table share their columns; section(what)
 // names the result section.
-template <typename SectionName>
+template<typename SectionName>
 void StandingTable(HtmlPage& page, const IniStore& gp, SectionName section)
 {
     page.BeginTable();
@@ -197,8 +197,8 @@ GpReportOutcome WriteGpReport(const std::filesystem::path& gpFile)
         return outcome;
 
     outcome.gpName = gp.Read(gp::kConfig, gp::kName);
-    ReportOutcome written = WriteReportFile(
-        "gp", GpReportName(gp.Read(gp::kConfig, gp::kDate), outcome.gpName), GpReportPage(gp));
+    ReportOutcome written = WriteReportFile("gp", GpReportName(gp.Read(gp::kConfig, gp::kDate), outcome.gpName),
+                                            GpReportPage(gp));
     static_cast<ReportOutcome&>(outcome) = written;
     if (outcome.error.empty())
         outcome.error = saveError;

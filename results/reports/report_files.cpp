@@ -41,9 +41,8 @@ std::string FittingFileName(std::string_view name, std::size_t maxBytes)
     if (whole.size() <= maxBytes)
         return whole;
     const std::size_t dot = name.rfind('.');
-    const std::string_view extension = dot != std::string_view::npos && name.size() - dot <= 8
-                                           ? name.substr(dot)
-                                           : std::string_view();
+    const std::string_view extension = dot != std::string_view::npos && name.size() - dot <= 8 ? name.substr(dot)
+                                                                                               : std::string_view();
     const std::string_view stem = name.substr(0, name.size() - extension.size());
     // FNV-1a of the whole name: two long names that share their start stay
     // two files.
@@ -66,8 +65,7 @@ std::string FittingFileName(std::string_view name, std::size_t maxBytes)
 
 std::string SessionDateTimeText(const CivilDateTime& now)
 {
-    return DashedDate(now.date) + "-" + Padded(now.hour, 2) + "-" + Padded(now.minute, 2) + "-" +
-           Padded(now.second, 2);
+    return DashedDate(now.date) + "-" + Padded(now.hour, 2) + "-" + Padded(now.minute, 2) + "-" + Padded(now.second, 2);
 }
 
 std::string SessionReportName(const CivilDateTime& now, std::string_view word)
@@ -88,7 +86,8 @@ ReportOutcome WriteReportFile(std::string_view folder, std::string_view name, st
     std::filesystem::path dir = Program().folder / "html" / std::string(folder);
     std::error_code ec;
     if (!CreateFolders(dir, ec)) {
-        outcome.error = dir.string() + ": " + MessageText("frase_file_cannot_be_created") + ": " + ErrnoText(ec.value());
+        outcome.error = dir.string() + ": " + MessageText("frase_file_cannot_be_created") + ": " +
+                        ErrnoText(ec.value());
         return outcome;
     }
     // The longest name the folder's file system takes (255 bytes on most).

@@ -12,7 +12,7 @@
 namespace quen {
 
 struct ReportOutcome {
-    bool written = false;      // false when switched off, nothing to report, or failed
+    bool written = false;       // false when switched off, nothing to report, or failed
     std::filesystem::path file; // the file written
     std::string error;          // why a report that was due could not be written
 };

@@ -54,8 +54,8 @@ std::string SeasonReportPage(const std::string& seasonName, const seasons::Seaso
     page.Element("h3", UpperText("word_result") + " " + UpperText("word_season"));
     page.BeginTable();
     page.BeginRow();
-    for (const char* key : {"word_position", "word_name", "word_points", "word_counted", "word_dropped", "word_wins",
-                            "word_best"})
+    for (const char* key :
+         {"word_position", "word_name", "word_points", "word_counted", "word_dropped", "word_wins", "word_best"})
         page.Cell(UpperText(key));
     for (const seasons::SeasonGpColumn& gp : standings.gps)
         if (gp.Counted())

@@ -13,8 +13,7 @@ std::string Word(std::string_view key) { return LanguageText(key); }
 
 // Owner, date and time with the session's word, what the session was part
 // of (GP, race, session) when it was, then a rule.
-void SessionHead(HtmlPage& page, std::string_view wordKey, const CivilDateTime& now,
-                 const ReportSubject& subject = {})
+void SessionHead(HtmlPage& page, std::string_view wordKey, const CivilDateTime& now, const ReportSubject& subject = {})
 {
     page.Element("h2", GetParameter("text_owner"));
     page.Element("h2", StampText(now) + " - " + Word(wordKey));
@@ -131,8 +130,7 @@ ReportOutcome WritePracticeReport(const PracticeReport& report, const CivilDateT
 {
     if (!FlagOn("save_data_practice"))
         return {};
-    return WriteReportFile("practice", SessionReportName(now, Word("word_practice")),
-                           PracticeReportPage(report, now));
+    return WriteReportFile("practice", SessionReportName(now, Word("word_practice")), PracticeReportPage(report, now));
 }
 
 } // namespace quen

@@ -9,13 +9,16 @@
 namespace quen {
 namespace {
 
-
 enum Column { kPos, kDriver, kLaps, kGap, kZone, kMean, kSessions };
 
 std::vector<ResultsColumn> Columns()
 {
-    return {{8, 81, PositionTitle()},       {95, 354, UpperText("word_pilot")},  {455, 113, UpperText("word_laps")},
-            {574, 122, UpperText("word_gap")},  {702, 74, UpperText("word_zone")},   {782, 115, UpperText("word_mean")},
+    return {{8, 81, PositionTitle()},
+            {95, 354, UpperText("word_pilot")},
+            {455, 113, UpperText("word_laps")},
+            {574, 122, UpperText("word_gap")},
+            {702, 74, UpperText("word_zone")},
+            {782, 115, UpperText("word_mean")},
             {903, 113, UpperText("word_sessions")}};
 }
 

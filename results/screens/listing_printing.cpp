@@ -34,8 +34,8 @@ bool RenderListingDocument(const std::vector<std::string>& lines, const QString&
     // support libraries out of the program.
     QPdfWriter printer(pdfFile);
     printer.setResolution(1200);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6.35, 6.35, 6.35, 6.35),
-                                      QPageLayout::Millimeter));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter));
     printer.setTitle(QStringLiteral("printer.txt"));
 
     QPainter painter;

@@ -10,8 +10,7 @@ namespace quen {
 
 std::string PositionTitle() { return UpperCase(LanguageText("word_position").substr(0, 3)); }
 
-ResultsPage::ResultsPage(const std::vector<ResultsColumn>& columns, const std::vector<int>& rowTops,
-                         QWidget* parent)
+ResultsPage::ResultsPage(const std::vector<ResultsColumn>& columns, const std::vector<int>& rowTops, QWidget* parent)
     : FramePage(parent)
 {
     for (const ResultsColumn& c : columns) {

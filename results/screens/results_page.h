@@ -25,8 +25,7 @@ class ResultsPage : public FramePage {
 public:
     static constexpr int kRowsShown = 10;
 
-    ResultsPage(const std::vector<ResultsColumn>& columns, const std::vector<int>& rowTops,
-                QWidget* parent = nullptr);
+    ResultsPage(const std::vector<ResultsColumn>& columns, const std::vector<int>& rowTops, QWidget* parent = nullptr);
 
     int Top() const { return top_; }
     // The text of page row i (0..9), column c.

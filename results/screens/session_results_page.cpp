@@ -12,7 +12,6 @@
 namespace quen {
 namespace {
 
-
 std::string CloseAndMove()
 {
     return "[ESC] " + LanguageText("word_close") + "  [PGDW] [PGUP] " + LanguageText("word_move");
@@ -90,8 +89,8 @@ void QualifyingResultsPage::Load(const std::filesystem::path& gpFile, const std:
 
 std::vector<std::string> QualifyingResultsPage::RowCells(int k) const
 {
-    return {std::to_string(k + 1), PilotAt(k), LapTime(ValueAt(kQTime, k)), "+" + LapTime(ValueAt(kQGap, k)),
-            ValueAt(kQLaps, k), ValueAt(kQZone, k)};
+    return {std::to_string(k + 1), PilotAt(k),        LapTime(ValueAt(kQTime, k)), "+" + LapTime(ValueAt(kQGap, k)),
+            ValueAt(kQLaps, k),    ValueAt(kQZone, k)};
 }
 
 // --- race ---
@@ -128,8 +127,8 @@ void RaceResultsPage::Load(const std::filesystem::path& gpFile, const std::strin
 
 std::vector<std::string> RaceResultsPage::RowCells(int k) const
 {
-    return {std::to_string(k + 1),  PilotAt(k),          ValueAt(kRLaps, k),    "+" + ValueAt(kRGap, k),
-            ValueAt(kRZone, k),     ValueAt(kRMeans, k), ValueAt(kRSessions, k)};
+    return {std::to_string(k + 1), PilotAt(k),          ValueAt(kRLaps, k),    "+" + ValueAt(kRGap, k),
+            ValueAt(kRZone, k),    ValueAt(kRMeans, k), ValueAt(kRSessions, k)};
 }
 
 } // namespace quen

@@ -86,21 +86,14 @@ bool ViewerPage::Display(const std::filesystem::path& htmlReport, const std::str
 bool ViewerPage::KeyDown(const KeyPress& key)
 {
     switch (key.key) {
-    case key::Escape:
-        hide();
-        return true;
+    case key::Escape: hide(); return true;
     case key::F10:
         if (!shown_.empty())
             PublishReport(shown_);
         return true;
-    case key::PageUp:
-        view_->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
-        return true;
-    case key::PageDown:
-        view_->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        return true;
-    default:
-        return false;
+    case key::PageUp: view_->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub); return true;
+    case key::PageDown: view_->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); return true;
+    default: return false;
     }
 }
 
@@ -112,8 +105,8 @@ ViewerPage& TheViewerPage()
 
 void PublishReport(const std::filesystem::path& htmlReport)
 {
-    FtpLoginFields fields{GetParameter("ftp_host"), GetParameter("ftp_port"), GetParameter("ftp_path"),
-                          GetParameter("ftp_user"), {}};
+    FtpLoginFields fields{
+        GetParameter("ftp_host"), GetParameter("ftp_port"), GetParameter("ftp_path"), GetParameter("ftp_user"), {}};
     if (!TheFtpLogin().Ask(&fields))
         return;
     QApplication::processEvents(); // the dialog's place is repainted before the wait
@@ -124,7 +117,13 @@ void PublishReport(const std::filesystem::path& htmlReport)
                        " ! [ENTER]");
         return;
     }
-    FtpPublication publication{fields.server, *port, fields.folder, fields.user, fields.password, htmlReport, {},
+    FtpPublication publication{fields.server,
+                               *port,
+                               fields.folder,
+                               fields.user,
+                               fields.password,
+                               htmlReport,
+                               {},
                                FtpTlsOfText(GetParameter("ftp_tls"))};
     Forget(fields.password);
     const FtpOutcome outcome = PublishKeepingScreen(TheViewerPage(), publication);

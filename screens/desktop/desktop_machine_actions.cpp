@@ -31,10 +31,7 @@ DesktopMachineActions::DesktopMachineActions(bool touchDisplay)
         StartGuard();
 }
 
-DesktopMachineActions::~DesktopMachineActions()
-{
-    RestoreDisplay();
-}
+DesktopMachineActions::~DesktopMachineActions() { RestoreDisplay(); }
 
 void DesktopMachineActions::StartGuard()
 {
@@ -112,8 +109,8 @@ void DesktopMachineActions::SetScreenSaving(bool on)
             saverBefore_ = std::make_unique<ScreenSaverSettings>(x_->SaverSettings());
             const ScreenSaverSettings& s = *saverBefore_;
             std::ostringstream line;
-            line << "saver " << s.timeout << ' ' << s.interval << ' ' << s.preferBlanking << ' '
-                 << s.allowExposures << ' ' << (s.dpmsEnabled ? 1 : 0);
+            line << "saver " << s.timeout << ' ' << s.interval << ' ' << s.preferBlanking << ' ' << s.allowExposures
+                 << ' ' << (s.dpmsEnabled ? 1 : 0);
             TellGuard(line.str());
         }
         x_->SaverOff();

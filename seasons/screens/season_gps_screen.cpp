@@ -16,9 +16,10 @@ std::string Word(const char* key) { return LanguageText(key); }
 
 ListScreenLayout Layout()
 {
-    return {{{UpperText("word_order"), 176, 80}, {UpperText("word_date"), 262, 150}, {UpperText("word_name"), 418, 430}},
-            {176, 238, 672, 374},
-            {80, 150, 420}};
+    return {
+        {{UpperText("word_order"), 176, 80}, {UpperText("word_date"), 262, 150}, {UpperText("word_name"), 418, 430}},
+        {176, 238, 672, 374},
+        {80, 150, 420}};
 }
 
 } // namespace

@@ -155,7 +155,8 @@ void SeasonListScreen::EditRules()
         if (!rulesEditor_.Ask())
             return;
         const TypedRules typed = ReadTypedRules(rulesEditor_.Value(Points), rulesEditor_.Value(QualifyingBonus),
-                                                rulesEditor_.Value(FastestLapBonus), rulesEditor_.Value(ResultsCounted));
+                                                rulesEditor_.Value(FastestLapBonus),
+                                                rulesEditor_.Value(ResultsCounted));
         if (!typed.refusal.empty()) {
             Refuse(typed.refusal);
             continue;

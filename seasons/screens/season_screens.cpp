@@ -7,12 +7,12 @@
 #include "results/listings/season_listing.h"
 #include "results/reports/season_report.h"
 #include "screens/message_box.h"
-#include "seasons/season_scoring.h"
-#include "seasons/season_store.h"
 #include "seasons/screens/gp_picker_screen.h"
 #include "seasons/screens/season_gps_screen.h"
 #include "seasons/screens/season_list_screen.h"
 #include "seasons/screens/season_standings_page.h"
+#include "seasons/season_scoring.h"
+#include "seasons/season_store.h"
 
 namespace quen {
 
@@ -20,8 +20,7 @@ struct SeasonScreens::Parts {
     Parts(const std::filesystem::path& folder, SeasonScreens& owner)
         : store(folder / club::kDatabaseName), gps(folder, store, picker, [this] { list.Reload(); }),
           list(store, gps, [&owner](const seasons::Season& season) { owner.ShowStandings(season); })
-    {
-    }
+    {}
     ~Parts()
     {
         // Pages leave the frame's list of shown pages only once hidden.

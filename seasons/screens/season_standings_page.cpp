@@ -12,8 +12,12 @@ enum Column { kPos, kDriver, kPoints, kCounted, kDropped, kWins };
 
 std::vector<ResultsColumn> Columns()
 {
-    return {{8, 81, PositionTitle()},         {95, 371, UpperText("word_pilot")},    {472, 150, UpperText("word_points")},
-            {628, 130, UpperText("word_counted")}, {764, 130, UpperText("word_dropped")}, {900, 116, UpperText("word_wins")}};
+    return {{8, 81, PositionTitle()},
+            {95, 371, UpperText("word_pilot")},
+            {472, 150, UpperText("word_points")},
+            {628, 130, UpperText("word_counted")},
+            {764, 130, UpperText("word_dropped")},
+            {900, 116, UpperText("word_wins")}};
 }
 
 } // namespace
@@ -69,7 +73,7 @@ std::vector<std::string> SeasonStandingsPage::RowCells(int k) const
     std::string dropped = std::to_string(row.resultsDropped);
     if (row.resultsDropped > 0)
         dropped += " (" + std::to_string(row.droppedPoints) + ")";
-    return {std::to_string(k + 1), row.name, std::to_string(row.points), std::to_string(row.resultsCounted), dropped,
+    return {std::to_string(k + 1),   row.name, std::to_string(row.points), std::to_string(row.resultsCounted), dropped,
             std::to_string(row.wins)};
 }
 

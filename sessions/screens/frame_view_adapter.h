@@ -9,7 +9,7 @@
 
 namespace quen {
 
-template <class View>
+template<class View>
 class FrameViewOn : public View {
 public:
     explicit FrameViewOn(FramePage& page) : page_(page) {}

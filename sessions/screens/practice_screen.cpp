@@ -26,9 +26,8 @@ private:
 PracticeScreen::PracticeScreen(QWidget* parent)
     : MailboxPage(parent), view_(std::make_unique<PracticeScreenView>(*this))
 {
-    const std::array<QRect, 6> titleBoxes = {QRect(8, 81, 49, 33),    QRect(63, 81, 138, 33),
-                                             QRect(207, 81, 199, 33), QRect(415, 81, 196, 33),
-                                             QRect(617, 81, 192, 33), QRect(815, 81, 201, 33)};
+    const std::array<QRect, 6> titleBoxes = {QRect(8, 81, 49, 33),    QRect(63, 81, 138, 33),  QRect(207, 81, 199, 33),
+                                             QRect(415, 81, 196, 33), QRect(617, 81, 192, 33), QRect(815, 81, 201, 33)};
     for (std::size_t i = 0; i < titles_.size(); ++i)
         titles_[i] = Cell(this, titleBoxes[i], 24, session_colors::Title(), colors::kWhite);
     for (RowCells& row : rows_) {

@@ -26,10 +26,8 @@ struct Block {
     int tagTop, tagHeight, valueTop, valueHeight, valuePixels;
 };
 // Driver, time, laps and best: tag (51 px) above its value.
-constexpr std::array<Block, 4> kBlocks = {{{81, 69, 150, 86, 53},
-                                          {242, 69, 311, 90, 72},
-                                          {408, 68, 476, 82, 72},
-                                          {564, 69, 633, 88, 72}}};
+constexpr std::array<Block, 4> kBlocks = {
+    {{81, 69, 150, 86, 53}, {242, 69, 311, 90, 72}, {408, 68, 476, 82, 72}, {564, 69, 633, 88, 72}}};
 constexpr std::array<std::array<int, 2>, 8> kLapRows = {
     {{81, 74}, {162, 74}, {242, 76}, {325, 76}, {408, 72}, {487, 71}, {564, 75}, {646, 75}}};
 

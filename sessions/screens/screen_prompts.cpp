@@ -21,8 +21,7 @@ int ChartIndex(GraphicBars bars) { return bars == GraphicBars::Vertical ? 0 : 1;
 
 ScreenPrompts::ScreenPrompts(HelpWindow* help, NamesWindow* names, ZonesWindow* zones, SessionOverlays& overlays)
     : help_(help), names_(names), zones_(zones), overlays_(overlays)
-{
-}
+{}
 
 ScreenPrompts::~ScreenPrompts() { CloseBox(); }
 

@@ -32,8 +32,7 @@ struct SessionOverlays::Set {
 
 SessionOverlays::SessionOverlays(OverlayWindows& windows, int mode, QWidget* screen)
     : set_(std::make_unique<Set>(Set{OverlaySet(windows, static_cast<OverlayMode>(mode), screen)}))
-{
-}
+{}
 
 SessionOverlays::~SessionOverlays() = default;
 

@@ -25,13 +25,12 @@ SessionPorts PortsFor(MailboxPage& page, SessionPrompts& prompts, const SessionS
 }
 
 // One session screen with everything around it.
-template <class Screen, class Engine>
+template<class Screen, class Engine>
 struct Session {
     Session(OverlayWindows& windows, int mode, HelpWindow* help, NamesWindow* names, ZonesWindow* zone,
             const SessionServices& services)
-        : screen(new Screen), overlays(windows, mode, screen), helpWindow(help), namesWindow(names),
-          zoneWindow(zone), prompts(help, names, zone, overlays),
-          engine(screen->View(), PortsFor(*screen, prompts, services))
+        : screen(new Screen), overlays(windows, mode, screen), helpWindow(help), namesWindow(names), zoneWindow(zone),
+          prompts(help, names, zone, overlays), engine(screen->View(), PortsFor(*screen, prompts, services))
     {
         screen->SetOnHide([this] { overlays.HideAll(); });
     }
@@ -79,8 +78,7 @@ struct SessionScreens::Parts {
         : qualifying(windows, kQualifyingMode, MakeQualifyingHelp(), NamesWindow::ForQualifying(s.names), nullptr, s),
           race(windows, kRaceMode, MakeRaceHelp(), NamesWindow::ForRace(s.names), new ZonesWindow, s),
           practice(windows, kPracticeMode, MakePracticeHelp(), nullptr, nullptr, s)
-    {
-    }
+    {}
     Session<QualifyingScreen, QualifyingEngine> qualifying;
     Session<RaceScreen, RaceEngine> race;
     Session<PracticeScreen, PracticeEngine> practice;
@@ -88,8 +86,7 @@ struct SessionScreens::Parts {
 
 SessionScreens::SessionScreens(SessionServices services, OverlayWindows& overlays)
     : parts_(std::make_unique<Parts>(overlays, services)), fileProblems_(services.fileProblems)
-{
-}
+{}
 
 SessionScreens::~SessionScreens() = default;
 
@@ -127,7 +124,7 @@ void SessionScreens::CloseQualifying() { parts_->qualifying.Close(); }
 void SessionScreens::CloseRace() { parts_->race.Close(); }
 void SessionScreens::ClosePractice() { parts_->practice.Close(); }
 
-template <class Session>
+template<class Session>
 bool SessionScreens::RunLoop(Session& session)
 {
     running_ = true;

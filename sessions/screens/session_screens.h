@@ -42,10 +42,10 @@ struct SessionServices {
     SessionResultsSink& results;
     SessionRecordSink& records;
     const PcClock& clock;
-    ConsoleTransport& console;      // the lap-counting console
-    std::function<void()> linkTick; // empty: the console link monitor
-    LapFeed* laps = nullptr;        // lap log and club database
-    LiveFeed* live = nullptr;       // live timing
+    ConsoleTransport& console;            // the lap-counting console
+    std::function<void()> linkTick;       // empty: the console link monitor
+    LapFeed* laps = nullptr;              // lap log and club database
+    LiveFeed* live = nullptr;             // live timing
     FileProblems* fileProblems = nullptr; // told during the session and in a box at its end
     LapNotices* notices = nullptr;        // records and personal bests
     const NameRegister* names = nullptr;  // type-ahead in the names windows
@@ -91,7 +91,7 @@ public:
 
 private:
     struct Parts;
-    template <class Session>
+    template<class Session>
     bool RunLoop(Session& session);
 
     std::unique_ptr<Parts> parts_;

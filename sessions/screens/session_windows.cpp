@@ -13,10 +13,8 @@
 
 #include <algorithm>
 
-
 namespace quen {
 namespace {
-
 
 std::string Pair(const char* a, const char* b) { return UpperCase(LanguageText(a) + " " + LanguageText(b)); }
 
@@ -222,10 +220,10 @@ ZonesWindow::ZonesWindow(QWidget* parent) : SmallWindow(kZonesWidth, 241, parent
     }
     meaning_ = MakeStaticText(this, {kLinesLeft, 0, kLinesWidth, kMeaningHeight}, colors::kWorkspace, colors::kBlack,
                               20, ToQt(UpperCase(LanguageText("frase_zone_meaning"))));
-    keys_ = MakeStaticText(this, {kLinesLeft, 0, kLinesWidth, kRowHeight}, colors::kWhite, colors::kBlack, 24,
-                           ToQt(UpperCase("[ENTER] " + LanguageText("word_next") + "  [F10] " +
-                                          LanguageText("word_confirm") + "  [ESC] " + LanguageText("word_zones") +
-                                          " 0")));
+    keys_ = MakeStaticText(
+        this, {kLinesLeft, 0, kLinesWidth, kRowHeight}, colors::kWhite, colors::kBlack, 24,
+        ToQt(UpperCase("[ENTER] " + LanguageText("word_next") + "  [F10] " + LanguageText("word_confirm") + "  [ESC] " +
+                       LanguageText("word_zones") + " 0")));
     Lay();
 }
 

@@ -134,7 +134,8 @@ TEST(EspeakVoice, SpeaksIntoMemoryAtTheRequestedRate)
     ASSERT_TRUE(voice.Initialize(&error)) << error;
     const auto voices = voice.Voices();
     auto has = [&](const char* description) {
-        return std::any_of(voices.begin(), voices.end(), [&](const VoiceEntry& v) { return v.description == description; });
+        return std::any_of(voices.begin(), voices.end(),
+                           [&](const VoiceEntry& v) { return v.description == description; });
     };
     EXPECT_TRUE(has("Portuguese (Brazil)"));
     EXPECT_TRUE(has("Portuguese (Portugal)"));

@@ -40,8 +40,7 @@ TEST(SpeechText, MarkupCarriesRateAndVolumeAsWritten)
 {
     EXPECT_EQ(SpeechMarkup("Race started", "75", "-1"),
               "< VOLUME LEVEL = \"75\" >  < RATE SPEED = \"-1\" > Race started </RATE></VOLUME>");
-    EXPECT_EQ(SpeechMarkup("Go", "150", "3"),
-              "< VOLUME LEVEL = \"150\" >  < RATE SPEED = \"3\" > Go </RATE></VOLUME>");
+    EXPECT_EQ(SpeechMarkup("Go", "150", "3"), "< VOLUME LEVEL = \"150\" >  < RATE SPEED = \"3\" > Go </RATE></VOLUME>");
 }
 
 } // namespace

@@ -29,8 +29,8 @@ std::string Wav(int tag, int channels, int rate, int bits, std::size_t dataBytes
     if (tag == 0xFFFE) // the sub-format's first two bytes carry the real tag
         fmt.replace(24, 2, Le(1, 2));
     const std::string data(dataBytes, '\x10');
-    std::string body = "WAVE" + std::string("fmt ") + Le(static_cast<std::uint32_t>(fmt.size()), 4) + fmt +
-                       "LIST" + Le(4, 4) + "INFO" + "data" +
+    std::string body = "WAVE" + std::string("fmt ") + Le(static_cast<std::uint32_t>(fmt.size()), 4) + fmt + "LIST" +
+                       Le(4, 4) + "INFO" + "data" +
                        Le(static_cast<std::uint32_t>(declaredData < 0 ? dataBytes : declaredData), 4) + data;
     return "RIFF" + Le(static_cast<std::uint32_t>(body.size()), 4) + body;
 }

@@ -43,8 +43,8 @@ struct ClubRace {
     }
     SessionPorts Ports()
     {
-        return SessionPorts{h.keys,    h.announcer,      h.prompts, h.usage, h.results, sessionEnd,
-                            h.pcClock, ProcessConsole(), [] {},    &feed,   nullptr,   &problems, &feed};
+        return SessionPorts{h.keys,           h.announcer, h.prompts, h.usage, h.results, sessionEnd, h.pcClock,
+                            ProcessConsole(), [] {},       &feed,     nullptr, &problems, &feed};
     }
     // Every lane crosses once, lap apart, lane 1 faster by `lead`.
     void Round(SessionTime lap, SessionTime lead = 0)
@@ -102,12 +102,13 @@ TEST(ClubFeed, ANewTrackRecordIsSpokenAfterTheBestLapAndShown)
     race.Round(58000, 1000); // lap 2: lane 1 in 5.8 s beats 5.9 s
     const auto& calls = race.h.announcer.calls;
     const auto best = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.starts_with("fast:"); });
-    const auto record = std::find(calls.begin(), calls.end(), "say:" + LanguageText("frase_track_record") + ", " +
-                                                                  UpperCase(LaneColorName(1)) + ".");
+    const auto record = std::find(calls.begin(), calls.end(),
+                                  "say:" + LanguageText("frase_track_record") + ", " + UpperCase(LaneColorName(1)) +
+                                      ".");
     ASSERT_NE(record, calls.end());
     EXPECT_LT(best, record) << "the record follows the lap's own announcement";
-    EXPECT_EQ(race.feed.Shown(), UpperCase(LanguageText("frase_track_record") + ": " + LaneColorName(1) + " " +
-                                           FormatLapTime(58000)));
+    EXPECT_EQ(race.feed.Shown(),
+              UpperCase(LanguageText("frase_track_record") + ": " + LaneColorName(1) + " " + FormatLapTime(58000)));
     EXPECT_EQ(race.book.TrackBest(0), 58000);
     // The live state marks the lane that holds it, and the record itself.
     EXPECT_EQ(race.feed.Marks(1), live_mark::kTrackRecord);
@@ -117,9 +118,9 @@ TEST(ClubFeed, ANewTrackRecordIsSpokenAfterTheBestLapAndShown)
     SessionHarness::Set("enable_voice_track_record", "0");
     race.h.announcer.calls.clear();
     race.Round(56000, 1000);
-    EXPECT_EQ(race.h.announcer.Count("say:" + LanguageText("frase_track_record") + ", " +
-                                     UpperCase(LaneColorName(1)) + "."),
-              0);
+    EXPECT_EQ(
+        race.h.announcer.Count("say:" + LanguageText("frase_track_record") + ", " + UpperCase(LaneColorName(1)) + "."),
+        0);
     EXPECT_EQ(race.book.TrackBest(0), 56000);
     // A faster lap on another lane takes the mark.
     race.feed.LapCounted({2, UpperCase(LaneColorName(2)), 9, 55000, 0, false, false, false});

@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 // The permission bits in octal, "missing" for no file.
 std::string ModeOf(const fs::path& p)
 {
-    struct stat st{};
+    struct stat st {};
     if (::stat(p.c_str(), &st) != 0)
         return "missing";
     char text[8];
@@ -88,7 +88,8 @@ TEST_F(FileModes, EveryFileAndFolderWrittenGetsItsModeUnderANarrowUmask)
     ASSERT_TRUE(SaveUsageTotals(folder_ / "rental.ini", UsageTotals{}, UsageRange{}, &error)) << error;
 
     // A championship and its export; the listing and a text port that is a file.
-    const std::string championship = gp::CreateGp(folder_, gp::NewGpSettings("15/03/2010"), std::chrono::system_clock::now(), &error);
+    const std::string championship = gp::CreateGp(folder_, gp::NewGpSettings("15/03/2010"),
+                                                  std::chrono::system_clock::now(), &error);
     ASSERT_FALSE(championship.empty()) << error;
     ASSERT_TRUE(gp::ExportGp(folder_, championship, &error)) << error;
     ASSERT_TRUE(ListingOpen(&error)) << error;

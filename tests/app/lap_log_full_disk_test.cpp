@@ -13,8 +13,8 @@
 #include "../support/full_disk.h"
 
 #include <algorithm>
-#include <numeric>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <optional>
 #include <thread>
 #include <unistd.h>
@@ -82,8 +82,9 @@ TEST(LapLogOnAFullDisk, TheSessionSaysSoAtOnceAndNoLapIsLost)
         EXPECT_TRUE(toldInRed) << view.messages;
         ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == SessionState::AfterSession; }));
         const auto box = problems.TakeAll();
-        EXPECT_TRUE(std::any_of(box.begin(), box.end(), [&](const std::string& p) { return UpperCase(p).find(told) == 0; }))
-            << "and in the box at the end";
+        EXPECT_TRUE(std::any_of(box.begin(), box.end(), [&](const std::string& p) {
+            return UpperCase(p).find(told) == 0;
+        })) << "and in the box at the end";
 
         // Room again: every lap counted is in the file, no line cut or skipped.
         ASSERT_TRUE(feed.WaitWritten(5s));

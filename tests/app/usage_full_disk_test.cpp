@@ -96,7 +96,7 @@ void RaceInChild(double at, const std::function<void()>& during, const std::func
     FileProblems problems;
     UsageFileRecorder recorder(&problems);
     SessionPorts ports{h.keys,    h.announcer,      h.prompts, recorder, h.results, h.records,
-                       h.pcClock, ProcessConsole(), [] {},    nullptr,  nullptr,   &problems};
+                       h.pcClock, ProcessConsole(), [] {},     nullptr,  nullptr,   &problems};
     FakeRaceView view;
     RaceEngine engine(view, ports);
     engine.Load(ConfiguredRaceSetup());
@@ -127,19 +127,21 @@ TEST(UsageOnAFullDisk, ARaceKeepsItsUsageForTheNextStart)
 {
     struct Case {
         const char* what;
-        rlim_t room;            // bytes any file may hold once the disk is full, at 25 s
-        std::int32_t amount;    // seconds each lane's record carries after the restart
+        rlim_t room;         // bytes any file may hold once the disk is full, at 25 s
+        std::int32_t amount; // seconds each lane's record carries after the restart
     };
     // With room for the journal the session's end puts its records there;
     // without, the journal of 20 s keeps them.
-    for (const Case c : {Case{"room for the journal only", kEarlierRecords * kUsageRecordSize, 180},
-                         Case{"no room at all", 0, 20}}) {
+    for (const Case c :
+         {Case{"room for the journal only", kEarlierRecords * kUsageRecordSize, 180}, Case{"no room at all", 0, 20}}) {
         SCOPED_TRACE(c.what);
         ProgramFolder runs;
         ASSERT_EQ(runs.Run([&] {
             std::optional<test::FullDisk> full;
-            RaceInChild(25, [&] { full.emplace(c.room); }, [&] { full.reset(); });
-        }), 0);
+            RaceInChild(
+                25, [&] { full.emplace(c.room); }, [&] { full.reset(); });
+        }),
+                  0);
         EXPECT_TRUE(runs.RaceRecords().empty()) << "nothing reached rental.dat";
         EXPECT_TRUE(std::filesystem::exists(runs.Journal())) << "the journal holds them";
         std::string told;
@@ -161,9 +163,11 @@ TEST(UsageOnAFullDisk, TheNextSessionWritesWhatTheLastKept)
     ProgramFolder runs;
     ASSERT_EQ(runs.Run([&] {
         std::optional<test::FullDisk> full;
-        RaceInChild(25, [&] { full.emplace(0); }, [&] { full.reset(); });
+        RaceInChild(
+            25, [&] { full.emplace(0); }, [&] { full.reset(); });
         RaceInChild(10, [] {});
-    }), 0);
+    }),
+              0);
     ASSERT_EQ(runs.Run(), 0); // a restart repeats none of them
     const std::vector<UsageRecord> records = runs.RaceRecords();
     ASSERT_EQ(records.size(), 16u);
@@ -181,7 +185,9 @@ TEST(UsageCut, RecordsWrittenBeforeAKillAreNotWrittenAgain)
         ProgramFolder runs;
         const int status = runs.Run([&] {
             RaceInChild(175, [&] {
-                struct rlimit none{0, 0}, limit{};
+                struct rlimit none {
+                    0, 0
+                }, limit{};
                 setrlimit(RLIMIT_CORE, &none);
                 std::signal(SIGXFSZ, SIG_DFL);
                 getrlimit(RLIMIT_FSIZE, &limit);

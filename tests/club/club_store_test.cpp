@@ -47,18 +47,24 @@ TEST(ClubStore, RecordsASessionWithEveryLapItsResultAndRecords)
         ClubStore store;
         ASSERT_EQ(store.Open(folder.Db(), "x").state, OpenState::Created);
         // Markup, quotes and SQL in a name are a name like any other.
-        RecordRace(store, "F\xE1" "bio", "Rob'); DROP TABLE laps;--<b>");
+        RecordRace(store,
+                   "F\xE1"
+                   "bio",
+                   "Rob'); DROP TABLE laps;--<b>");
     }
     EXPECT_EQ(Query(folder.Db(), "PRAGMA journal_mode"), "wal");
     EXPECT_EQ(Query(folder.Db(), "SELECT count(*) FROM laps"), "6");
     EXPECT_EQ(Query(folder.Db(), "SELECT outcome || ' ' || mode || ' ' || started FROM sessions"),
               "ended race 2025-03-14 21:05:00");
-    EXPECT_EQ(Query(folder.Db(), "SELECT group_concat(driver, '|') FROM (SELECT driver FROM results ORDER BY position)"),
-              "F\xC3\xA1" "bio|Rob'); DROP TABLE laps;--<b>"); // UTF-8 in the file
+    EXPECT_EQ(
+        Query(folder.Db(), "SELECT group_concat(driver, '|') FROM (SELECT driver FROM results ORDER BY position)"),
+        "F\xC3\xA1"
+        "bio|Rob'); DROP TABLE laps;--<b>"); // UTF-8 in the file
     // The track's record over every lane is lane 1's lap 3; lap 1 never counted.
     EXPECT_EQ(Query(folder.Db(), "SELECT lap_time || ' ' || lap || ' ' || holder FROM records WHERE driver_id = 0 AND "
                                  "lane = 0"),
-              "57000 3 F\xC3\xA1" "bio");
+              "57000 3 F\xC3\xA1"
+              "bio");
 
     ClubStore again;
     ASSERT_EQ(again.Open(folder.Db(), "x").state, OpenState::Opened);
@@ -67,7 +73,8 @@ TEST(ClubStore, RecordsASessionWithEveryLapItsResultAndRecords)
     const std::vector<RegisteredDriver> drivers = again.Register();
     ASSERT_EQ(drivers.size(), 2u);
     EXPECT_EQ(drivers[0].name, "Rob'); DROP TABLE laps;--<b>");
-    EXPECT_EQ(drivers[1].name, "F\xE1" "bio");
+    EXPECT_EQ(drivers[1].name, "F\xE1"
+                               "bio");
     const std::vector<Record> records = again.Records();
     // Track overall and lanes 1, 2; each driver overall and on the lane.
     EXPECT_EQ(records.size(), 7u);
@@ -114,7 +121,8 @@ TEST(ClubStore, ADamagedFileIsSetAsideAndANewOneStarted)
     const Damage damages[] = {
         {"truncated", [](const std::string& good) { return good.substr(0, good.size() / 3); }},
         {"garbage", [](const std::string& good) { return std::string(good.size(), '\x5A'); }},
-        {"bad page", [](const std::string& good) {
+        {"bad page",
+         [](const std::string& good) {
              // The header stays valid; a b-tree page in the middle turns to noise.
              std::string bad = good;
              for (std::size_t i = 4096 * 2; i < 4096 * 2 + 600 && i < bad.size(); ++i)

@@ -60,7 +60,7 @@ TEST(ClubWriter, AFullDiskKeepsTheLapsUntilThereIsRoom)
     std::string problem;
     ASSERT_TRUE(writer.TakeProblem(&problem));
     EXPECT_EQ(problem, MessageText("frase_reason_no_space")); // in the program's words
-    EXPECT_FALSE(writer.TakeProblem(&problem)); // told once
+    EXPECT_FALSE(writer.TakeProblem(&problem));               // told once
     EXPECT_EQ(writer.LapsWritten(), 10);
 
     ASSERT_TRUE(store.LimitPages(1 << 30));

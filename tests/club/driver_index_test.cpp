@@ -19,18 +19,35 @@ struct Completes {
 TEST(CompletionOf, FollowsTheMatchingRule)
 {
     const Completes cases[] = {
-        {"FAB", "F\xE1" "bio Souza", "io Souza"},     // accent and case ignored
-        {"f\xE1" "b", "Fabio", "io"},
-        {"FABIO ", "F\xE1" "bio Souza", "Souza"},     // a blank typed: the next word
-        {"FABIO  S", "F\xE1" "bio Souza", "ouza"},    // blanks typed twice read as one
-        {"FABIO ", "Fabiola", nullptr},               // the word goes on
-        {"FABIO", "Fabio", ""},                       // the whole name typed
+        {"FAB",
+         "F\xE1"
+         "bio Souza",
+         "io Souza"}, // accent and case ignored
+        {"f\xE1"
+         "b",
+         "Fabio", "io"},
+        {"FABIO ",
+         "F\xE1"
+         "bio Souza",
+         "Souza"}, // a blank typed: the next word
+        {"FABIO  S",
+         "F\xE1"
+         "bio Souza",
+         "ouza"},                       // blanks typed twice read as one
+        {"FABIO ", "Fabiola", nullptr}, // the word goes on
+        {"FABIO", "Fabio", ""},         // the whole name typed
         {"JOAO D", "Jo\xE3o da Silva", "a Silva"},
-        {"STRAS", "Stra\xDF" "er", nullptr},          // a ligature is never split
-        {"STRASS", "Stra\xDF" "er", "er"},
-        {"  ", "Ana", nullptr},                       // blanks complete nothing
+        {"STRAS",
+         "Stra\xDF"
+         "er",
+         nullptr}, // a ligature is never split
+        {"STRASS",
+         "Stra\xDF"
+         "er",
+         "er"},
+        {"  ", "Ana", nullptr}, // blanks complete nothing
         {"ANA", "Bruno", nullptr},
-        {"<B", "<b>Ana</b>", ">Ana</b>"},             // markup is a name like any other
+        {"<B", "<b>Ana</b>", ">Ana</b>"}, // markup is a name like any other
     };
     for (const Completes& c : cases) {
         const std::optional<std::string> rest = CompletionOf(c.typed, c.name);
@@ -44,7 +61,9 @@ TEST(CompletionOf, FollowsTheMatchingRule)
 TEST(DriverIndex, CompletesWithTheMostRecentDriverFirst)
 {
     DriverIndex index;
-    index.Load({{"Ana Paula", "2025-03-01 20:00:00"}, {"Anderson", "2025-03-14 21:00:00"}, {"Ana", "2024-11-02 19:00:00"},
+    index.Load({{"Ana Paula", "2025-03-01 20:00:00"},
+                {"Anderson", "2025-03-14 21:00:00"},
+                {"Ana", "2024-11-02 19:00:00"},
                 {"Bruno", "2025-02-01 20:00:00"}});
     EXPECT_EQ(index.Completion("AN"), "derson");
     EXPECT_EQ(index.Completion("ANA"), " Paula");
@@ -72,15 +91,17 @@ TEST(DriverIndex, TheWriterTellsItTheDriversOfEachBatch)
     DriverIndex index;
     index.Load(store.Register());
     {
-        ClubWriter writer(store, [](int, const std::string& name) { return name != "RED"; },
-                          [] { return std::string("2025-03-14 21:05:00"); });
+        ClubWriter writer(
+            store, [](int, const std::string& name) { return name != "RED"; },
+            [] { return std::string("2025-03-14 21:05:00"); });
         writer.FeedIndex(&index);
         writer.SessionStarted({"race", "", "", "", 0, "2025-03-14 21:00:00", "log.CSV"});
         writer.LapCounted({1, "Fabio", 1, 50000, 50000, false, false});
         writer.LapCounted({1, "Fabio", 2, 50000, 100000, false, true});
-        writer.SessionEnded({"2025-03-14 21:05:00", "ended", 100000, {{1, "Fabio", 2, 50000, 50000},
-                                                                      {2, "Gil", 0, 0, 0},
-                                                                      {3, "RED", 0, 0, 0}}});
+        writer.SessionEnded({"2025-03-14 21:05:00",
+                             "ended",
+                             100000,
+                             {{1, "Fabio", 2, 50000, 50000}, {2, "Gil", 0, 0, 0}, {3, "RED", 0, 0, 0}}});
         writer.Sync();
     }
     // Seen together: the later one first, as the database orders them.

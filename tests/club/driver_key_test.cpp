@@ -16,18 +16,26 @@ struct SameDriver {
 TEST(DriverKey, MatchesIgnoringCaseAccentsAndBlanks)
 {
     const SameDriver cases[] = {
-        {"F\xE1" "bio", "FABIO ", true},          // Fábio / FABIO with a trailing blank
-        {"F\xE1" "bio", "fabio", true},
+        {"F\xE1"
+         "bio",
+         "FABIO ", true}, // Fábio / FABIO with a trailing blank
+        {"F\xE1"
+         "bio",
+         "fabio", true},
         {"  Jo\xE3o   da  Silva ", "joao da silva", true}, // João, blanks around and between
-        {"JO\xC3O", "jo\xE3o", true},             // JOÃO / joão
-        {"Fran\xE7ois", "FRANCOIS", true},        // François
-        {"M\xDCLLER", "muller", true},            // MÜLLER
-        {"Stra\xDF" "e", "strasse", true},        // ß
-        {"\x8A" "imon", "simon", true},           // Š
-        {"Ana\tLu", "ana lu", true},              // a tab is a blank
-        {"Ana Lu", "Analu", false},               // a blank between words still parts them
+        {"JO\xC3O", "jo\xE3o", true},                      // JOÃO / joão
+        {"Fran\xE7ois", "FRANCOIS", true},                 // François
+        {"M\xDCLLER", "muller", true},                     // MÜLLER
+        {"Stra\xDF"
+         "e",
+         "strasse", true}, // ß
+        {"\x8A"
+         "imon",
+         "simon", true},             // Š
+        {"Ana\tLu", "ana lu", true}, // a tab is a blank
+        {"Ana Lu", "Analu", false},  // a blank between words still parts them
         {"Fabio", "Fabia", false},
-        {"O'Brien", "o'brien", true},             // quotes stay as they are
+        {"O'Brien", "o'brien", true}, // quotes stay as they are
         {"Robert'); DROP TABLE drivers;--", "robert'); drop table drivers;--", true},
     };
     for (const SameDriver& c : cases)

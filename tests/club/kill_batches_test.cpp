@@ -34,8 +34,8 @@ constexpr int kKills = 200;
     std::string error;
     store.ImportLapLogs(folder / "laps", {}, &error);
     // Batches every 2 ms, so that most kills fall in or between them.
-    ClubWriter writer(store, {}, [] { return std::string("2025-03-14 21:05:00"); }, 4096,
-                      std::chrono::milliseconds(2));
+    ClubWriter writer(
+        store, {}, [] { return std::string("2025-03-14 21:05:00"); }, 4096, std::chrono::milliseconds(2));
     for (int session = 0;; ++session) {
         LapLogFile log;
         const std::string stem = "night" + std::to_string(night) + "-" + std::to_string(session);

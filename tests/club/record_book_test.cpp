@@ -10,8 +10,11 @@ namespace {
 TEST(RecordBook, EachLapAgainstTheBestsSoFar)
 {
     RecordBook book;
-    book.Load({{"", 0, 52000, "ANA", "", 1, 3}, {"", 2, 52000, "ANA", "", 1, 3}, {"", 3, 55000, "RUI", "", 1, 2},
-               {"Ana", 0, 52000, "Ana", "", 1, 3}, {"Ana", 2, 52000, "Ana", "", 1, 3}});
+    book.Load({{"", 0, 52000, "ANA", "", 1, 3},
+               {"", 2, 52000, "ANA", "", 1, 3},
+               {"", 3, 55000, "RUI", "", 1, 2},
+               {"Ana", 0, 52000, "Ana", "", 1, 3},
+               {"Ana", 2, 52000, "Ana", "", 1, 3}});
     // Rui's first lap: slower than lane 3's record, his first best (no news).
     EXPECT_EQ(book.Count(3, "Rui", 56000), (RecordNews{}));
     // Rui beats lane 3's record and his own bests, not the track's.

@@ -39,11 +39,12 @@ void RecordNights(ClubStore& store, int nights)
         ASSERT_TRUE(store.Begin(&error)) << error;
         const std::int64_t id = store.BeginSession({"race", "", "", "", 0, when, ""}, &error);
         for (int n = 1; n <= 8; ++n) {
-            ASSERT_TRUE(store.AddLap(id, {1, "Ana", n, 60000 - night * 500 - n, n * 60000, false, n > 1}, when, &error));
+            ASSERT_TRUE(
+                store.AddLap(id, {1, "Ana", n, 60000 - night * 500 - n, n * 60000, false, n > 1}, when, &error));
             ASSERT_TRUE(store.AddLap(id, {2, kOddName, n, 70000 + n, n * 70000, false, n > 1}, when, &error));
         }
-        ASSERT_TRUE(store.EndSession(id, {when, "ended", 600000, {{1, "Ana", 8, 0, 0}, {2, kOddName, 8, 0, 0}}}, {},
-                                     &error));
+        ASSERT_TRUE(
+            store.EndSession(id, {when, "ended", 600000, {{1, "Ana", 8, 0, 0}, {2, kOddName, 8, 0, 0}}}, {}, &error));
         ASSERT_TRUE(store.Commit(&error)) << error;
     }
 }
@@ -62,7 +63,8 @@ TEST(RecordPages, RecordsPageDriverPagesAndExports)
     EXPECT_NE(records.find("<meta charset=\"utf-8\">"), std::string::npos);
     // The track's record: Ana's last lap of the last night.
     EXPECT_NE(records.find("<tr><td>All</td><td>05.8992</td><td>Ana</td><td>2025-03-12 21:00:00</td>"),
-              std::string::npos) << records;
+              std::string::npos)
+        << records;
     // Ten laps per lane, fastest first; 21 laps stood on each.
     EXPECT_EQ(Count(records, "<h2>Top ten laps - Lane "), 2u);
     EXPECT_NE(records.find("<tr><td>1</td><td>05.8992</td>"), std::string::npos);
@@ -87,9 +89,11 @@ TEST(RecordPages, RecordsPageDriverPagesAndExports)
     EXPECT_FALSE(pages.WriteDriver(99, &error));
 
     const std::string registerCsv = ReadBytes(folder.Path() / "export" / kRegisterCsv);
-    EXPECT_EQ(registerCsv.substr(0, registerCsv.find("\r\n")), "name,first_seen,last_seen,sessions,best_lap,best_lap_text");
+    EXPECT_EQ(registerCsv.substr(0, registerCsv.find("\r\n")),
+              "name,first_seen,last_seen,sessions,best_lap,best_lap_text");
     EXPECT_NE(registerCsv.find("\r\nAna,2025-03-10 21:00:00,2025-03-12 21:00:00,3,58992,05.8992\r\n"),
-              std::string::npos) << registerCsv;
+              std::string::npos)
+        << registerCsv;
     EXPECT_NE(registerCsv.find("\"<b>Rob's \"\"x\"\"</b>'); DROP TABLE drivers;--\x01\""), std::string::npos);
     const std::string recordsCsv = ReadBytes(folder.Path() / "export" / kRecordsCsv);
     EXPECT_NE(recordsCsv.find("\r\ntrack,,0,58992,05.8992,Ana,2025-03-12 21:00:00,3\r\n"), std::string::npos)
@@ -116,8 +120,8 @@ TEST(RecordPages, TextsAreShownAsGiven)
 
 TEST(BestChart, ImprovementsAndChart)
 {
-    const std::vector<BestPoint> laps = {{"d1", 60000}, {"d1", 61000}, {"d2", 59000}, {"d2", 59000}, {"d3", 0},
-                                         {"d3", 58000}};
+    const std::vector<BestPoint> laps = {{"d1", 60000}, {"d1", 61000}, {"d2", 59000},
+                                         {"d2", 59000}, {"d3", 0},     {"d3", 58000}};
     const std::vector<BestPoint> better = Improvements(laps);
     ASSERT_EQ(better.size(), 3u);
     EXPECT_EQ(better[2].lapTime, 58000);

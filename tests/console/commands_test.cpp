@@ -39,8 +39,8 @@ TEST(CommandTables, RelayAndSensorTables)
                     RelayOnCommand(6), RelayOnCommand(7), RelayOnCommand(8)}),
               "ABCDEFGH");
     // The off commands skip 'I'.
-    EXPECT_EQ(Text({RelayOffCommand(1), RelayOffCommand(2), RelayOffCommand(3), RelayOffCommand(4),
-                    RelayOffCommand(5), RelayOffCommand(6), RelayOffCommand(7), RelayOffCommand(8)}),
+    EXPECT_EQ(Text({RelayOffCommand(1), RelayOffCommand(2), RelayOffCommand(3), RelayOffCommand(4), RelayOffCommand(5),
+                    RelayOffCommand(6), RelayOffCommand(7), RelayOffCommand(8)}),
               "JKLMNOPQ");
     const std::uint8_t bits[] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
     const std::uint8_t masks[] = {0x80, 0x20, 0x08, 0x02, 0x80, 0x20, 0x08, 0x02};
@@ -61,17 +61,17 @@ TEST(CommandReplies, ReadFromReplyBytes)
 {
     struct Case {
         ConsoleReply reply;
-        std::string sensorsHit;   // sensors 1..8 hit, as digits
-        std::string relaysOn;     // relays 1..8 on, as digits
+        std::string sensorsHit; // sensors 1..8 hit, as digits
+        std::string relaysOn;   // relays 1..8 on, as digits
         std::uint32_t timestamp;
     };
     const Case cases[] = {
-        {{0x55, 0x81, 0x00, 0x01, 0x86, 0xA0}, "5", "18", 100000},  // 'U': relays 1 and 8, 10 s
+        {{0x55, 0x81, 0x00, 0x01, 0x86, 0xA0}, "5", "18", 100000},   // 'U': relays 1 and 8, 10 s
         {{0xA0, 0x02, 0, 0, 0, 0}, "128", "7", 0},                   // 'Y': sensors 1, 2, 8
         {{0x40, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}, "", "", 0xFFFFFFFFu}, // 0x40 is nobody's mask
         {{0x55, 0x55, 0x12, 0x34, 0x56, 0x78}, "", "2468", 0x12345678u},
         {{0xAA, 0xAA, 0x80, 0, 0, 0}, "12345678", "1357", 0x80000000u},
-        {{0x7F, 0x7F, 0, 0, 0, 0}, "234678", "2345678", 0},           // 0x7F lacks 0x80
+        {{0x7F, 0x7F, 0, 0, 0, 0}, "234678", "2345678", 0}, // 0x7F lacks 0x80
     };
     for (const Case& c : cases) {
         std::string hit, on;

@@ -16,10 +16,7 @@ namespace quen {
 namespace {
 
 // The reason a console is not ready, without the ports found after it.
-std::string FirstLine(const std::string& why)
-{
-    return why.substr(0, why.find('\r'));
-}
+std::string FirstLine(const std::string& why) { return why.substr(0, why.find('\r')); }
 
 class StartupOnSerial : public test::PtyConsoleFixture {
 protected:

@@ -7,8 +7,12 @@ namespace {
 
 ConsoleReply At(std::uint32_t t, std::uint8_t sensors = 0)
 {
-    return {sensors, 0, static_cast<std::uint8_t>(t >> 24), static_cast<std::uint8_t>(t >> 16),
-            static_cast<std::uint8_t>(t >> 8), static_cast<std::uint8_t>(t)};
+    return {sensors,
+            0,
+            static_cast<std::uint8_t>(t >> 24),
+            static_cast<std::uint8_t>(t >> 16),
+            static_cast<std::uint8_t>(t >> 8),
+            static_cast<std::uint8_t>(t)};
 }
 
 TEST(ConsoleTimeline, KeepsCountingAcrossTheWrap)
@@ -30,9 +34,9 @@ TEST(ConsoleTimeline, OnlyATopToBottomQuarterStepIsAWrap)
     };
     const Case cases[] = {
         {0xC0000000u, 0x3FFFFFFFu, true},
-        {0xBFFFFFFFu, 0x00000000u + 1, false},  // from below the top quarter: the console restarted
-        {0xC0000000u, 0x40000000u, false},      // to above the bottom quarter
-        {0x00001000u, 0x00000800u, false},      // a small step back
+        {0xBFFFFFFFu, 0x00000000u + 1, false}, // from below the top quarter: the console restarted
+        {0xC0000000u, 0x40000000u, false},     // to above the bottom quarter
+        {0x00001000u, 0x00000800u, false},     // a small step back
     };
     for (const Case& c : cases) {
         ConsoleTimeline line;

@@ -6,8 +6,8 @@
 #include <memory>
 
 struct hid_device_ {
-    std::vector<unsigned char> input;  // the input report waiting to be read
-    bool unplugged = false;            // the device went away after opening
+    std::vector<unsigned char> input; // the input report waiting to be read
+    bool unplugged = false;           // the device went away after opening
 };
 
 namespace quen::test {

@@ -17,20 +17,20 @@ struct FakeHid {
     sim::ManualClock clock;
     sim::SimulatedConsole console{clock, sim::SimOptions{}};
 
-    bool plugged = true;                 // hid_open finds the device; writes reach it
+    bool plugged = true; // hid_open finds the device; writes reach it
     std::uint16_t vendorId = 0x1234;
     std::uint16_t productId = 0x1020;
-    std::optional<int> readLength;       // forces what hid_read_timeout returns
-    std::optional<int> writeResult;      // forces what hid_write returns
-    int initResult = 0;                  // what hid_init returns
+    std::optional<int> readLength;  // forces what hid_read_timeout returns
+    std::optional<int> writeResult; // forces what hid_write returns
+    int initResult = 0;             // what hid_init returns
     std::wstring openRefusal = L"Failed to open a device with path '/dev/hidraw3': Permission denied";
-    std::wstring lastError;              // what hid_error(NULL) tells; empty: "Success"
+    std::wstring lastError; // what hid_error(NULL) tells; empty: "Success"
 
     int initCalls = 0;
     int openCalls = 0;
     int closeCalls = 0;
-    int openDevices = 0;                 // opened and not closed
-    std::vector<std::vector<std::uint8_t>> writes;  // every output report
+    int openDevices = 0;                           // opened and not closed
+    std::vector<std::vector<std::uint8_t>> writes; // every output report
     std::vector<int> readTimeouts;
 };
 

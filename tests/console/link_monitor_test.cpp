@@ -48,7 +48,7 @@ protected:
     }
     Events Logged() const { return test::EventsSince(mark); }
 
-    std::uint32_t tick = 1000;  // program start
+    std::uint32_t tick = 1000; // program start
     test::FakeHid* fake = nullptr;
     std::size_t mark = 0;
 };
@@ -79,16 +79,16 @@ TEST_F(LinkMonitorTest, AfterAPauseEachCallCatchesUpOneCheck)
 TEST_F(LinkMonitorTest, UnpluggedFor12SecondsIsLostThenRestoredOnce)
 {
     TickAt(6000);
-    fake->plugged = false;  // pulled at 7 s
+    fake->plugged = false; // pulled at 7 s
     TickAt(7000);
     TickAt(11000);
     TickAt(16000);
-    fake->plugged = true;   // back at 19 s
+    fake->plugged = true; // back at 19 s
     TickAt(19000);
     TickAt(21000);
     TickAt(26000);
-    EXPECT_EQ(Logged(), (Events{"communication lost", "communication lost", "communication lost",
-                                "communication restored"}));
+    EXPECT_EQ(Logged(),
+              (Events{"communication lost", "communication lost", "communication lost", "communication restored"}));
     EXPECT_TRUE(ConsolePing());
     EXPECT_EQ(fake->openDevices, 1) << "each lost device was let go";
 }
@@ -99,8 +99,8 @@ TEST_F(LinkMonitorTest, ConsoleThatStopsAnsweringIsReopenedEachCheck)
     fake->console.SilenceFor(1000000);
     TickAt(6000);
     TickAt(11000);
-    EXPECT_EQ(Logged(), (Events{"communication lost", "communication restored", "communication lost",
-                                "communication restored"}));
+    EXPECT_EQ(Logged(),
+              (Events{"communication lost", "communication restored", "communication lost", "communication restored"}));
     EXPECT_EQ(fake->openDevices, 1);
 }
 
@@ -109,7 +109,7 @@ TEST_F(LinkMonitorTest, SurvivesTheTickWrapping)
     tick = 0xFFFFF000u;
     ResetLinkMonitor();
     EXPECT_EQ(TickAt(0xFFFFFFFFu), 0u);
-    EXPECT_EQ(TickAt(0x00000387u), 0u);  // 4999 ms after the reset
+    EXPECT_EQ(TickAt(0x00000387u), 0u); // 4999 ms after the reset
     EXPECT_EQ(TickAt(0x00000388u), 1u);
 }
 

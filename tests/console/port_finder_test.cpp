@@ -109,9 +109,9 @@ TEST_F(PortFinder, TheConsolesFoundAreNamedInOneLine)
     const std::vector<ConsoleChoice> choices = FindConsoleChoices(false, 0x1234, 0x1020, roots_);
     ASSERT_EQ(choices.size(), 1u);
     EXPECT_FALSE(choices[0].usb);
-    EXPECT_EQ(FoundConsolesText(choices),
-              MessageText("frase_ports_found") + ": " + (roots_.dev / "serial/by-id").string() +
-                  "/usb-Quen_Lap_Console_0001-if00-port0");
+    EXPECT_EQ(FoundConsolesText(choices), MessageText("frase_ports_found") + ": " +
+                                              (roots_.dev / "serial/by-id").string() +
+                                              "/usb-Quen_Lap_Console_0001-if00-port0");
     EXPECT_EQ(FoundConsolesText({}), MessageText("frase_no_port_found"));
 }
 

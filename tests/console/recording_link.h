@@ -11,8 +11,7 @@ class RecordingLink final : public ConsoleTransport {
 public:
     explicit RecordingLink(std::vector<std::uint8_t>* sent, ConsoleReply answer = {}, bool open = true)
         : sent_(sent), answer_(answer), open_(open)
-    {
-    }
+    {}
     bool IsOpen() const override { return open_; }
     ConsoleReply Exchange(std::uint8_t command) override
     {

@@ -23,10 +23,10 @@ using test::PtyConsoleFixture;
 TEST(SerialDevicePath, PortNames)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"COM1", "/dev/ttyS0"},     {"COM4", "/dev/ttyS3"},         {"COM10", "/dev/ttyS9"},
-        {"ttyUSB0", "/dev/ttyUSB0"}, {"ttyACM1", "/dev/ttyACM1"},   {"/dev/pts/7", "/dev/pts/7"},
-        {"/tmp/console", "/tmp/console"}, {"COM0", "/dev/COM0"},    {"COMX", "/dev/COMX"},
-        {"com2", "/dev/ttyS1"},     {"Com3", "/dev/ttyS2"},          {"cOM12", "/dev/ttyS11"},
+        {"COM1", "/dev/ttyS0"},           {"COM4", "/dev/ttyS3"},      {"COM10", "/dev/ttyS9"},
+        {"ttyUSB0", "/dev/ttyUSB0"},      {"ttyACM1", "/dev/ttyACM1"}, {"/dev/pts/7", "/dev/pts/7"},
+        {"/tmp/console", "/tmp/console"}, {"COM0", "/dev/COM0"},       {"COMX", "/dev/COMX"},
+        {"com2", "/dev/ttyS1"},           {"Com3", "/dev/ttyS2"},      {"cOM12", "/dev/ttyS11"},
     };
     for (auto [name, path] : cases)
         EXPECT_EQ(SerialDevicePath(name), path) << name;
@@ -85,7 +85,8 @@ TEST_F(SerialOnPty, CommandsThroughTheSerialCode)
 
     StoreTrackButton(0x33);
     EXPECT_EQ(ReadTrackButton(), 0x33);
-    EXPECT_EQ(console.TakeCommandLog(), (std::vector<std::uint8_t>{'U', 'A', 'H', 'U', 'J', 'U', 'W', 'Y', 'Y', 0x60, '_'}));
+    EXPECT_EQ(console.TakeCommandLog(),
+              (std::vector<std::uint8_t>{'U', 'A', 'H', 'U', 'J', 'U', 'W', 'Y', 'Y', 0x60, '_'}));
 }
 
 TEST_F(SerialOnPty, ControlBytesArriveUnchangedOnACookedTerminal)
@@ -189,8 +190,16 @@ TEST(ConsoleSimProgram, ServesThroughItsLinkAcrossReopens)
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     std::string linkArg = link.string();
-    const char* argv[] = {QUEN_CONSOLE_SIM_PROGRAM, "--link", linkArg.c_str(), "--auto-laps", "0,1.0",
-                          "--spread", "0", "--speed", "20", nullptr};
+    const char* argv[] = {QUEN_CONSOLE_SIM_PROGRAM,
+                          "--link",
+                          linkArg.c_str(),
+                          "--auto-laps",
+                          "0,1.0",
+                          "--spread",
+                          "0",
+                          "--speed",
+                          "20",
+                          nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ), 0);
     posix_spawn_file_actions_destroy(&actions);

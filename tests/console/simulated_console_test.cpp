@@ -37,7 +37,7 @@ protected:
 
 TEST_F(SimulatedConsoleTest, RepliesOfEachCommand)
 {
-    clock.Set(0x00018600);  // + start 1000 = 0x000189E8
+    clock.Set(0x00018600); // + start 1000 = 0x000189E8
     struct Case {
         std::uint8_t command;
         Bytes reply;
@@ -51,7 +51,7 @@ TEST_F(SimulatedConsoleTest, RepliesOfEachCommand)
         {'T', {0x00, 0x00, 0x00, 0x01, 0x89, 0xE8}},
         {'W', {'W', 0x01, 0x00, 0x01, 0x89, 0xE8}},
         {'V', {'V', 0x00, 0x00, 0x01, 0x89, 0xE8}},
-        {'I', {}},   // no relay command: ignored
+        {'I', {}}, // no relay command: ignored
         {0x00, {}},
         {'u', {}},
         {'R', {}},
@@ -99,25 +99,25 @@ TEST_F(SimulatedConsoleTest, SensorJournalHoldsEachArmedStretchWithItsPasses)
 
     console.KeepSensorJournal(true);
     clock.Set(100);
-    console.PassSensor(2);  // disarmed: not latched, not journaled
+    console.PassSensor(2); // disarmed: not latched, not journaled
     Send('W');
     clock.Set(250);
     console.PassSensor(3);
-    Send('W');              // already armed: no second arming
+    Send('W'); // already armed: no second arming
     clock.Set(400);
     Send('X');
-    Send('a');              // already disarmed
+    Send('a'); // already disarmed
     Send('W');
     clock.Set(500);
-    Send('a');              // the session end disarms too
+    Send('a'); // the session end disarms too
     using K = SensorEvent::Kind;
     struct Expected {
         K kind;
         int sensor;
-        std::uint32_t timestamp;  // start timestamp 1000 + clock units
+        std::uint32_t timestamp; // start timestamp 1000 + clock units
     };
-    const Expected expected[] = {{K::Armed, 0, 1100}, {K::Pass, 3, 1250}, {K::Disarmed, 0, 1400},
-                                 {K::Armed, 0, 1400}, {K::Disarmed, 0, 1500}};
+    const Expected expected[] = {
+        {K::Armed, 0, 1100}, {K::Pass, 3, 1250}, {K::Disarmed, 0, 1400}, {K::Armed, 0, 1400}, {K::Disarmed, 0, 1500}};
     const std::vector<SensorEvent> journal = console.TakeSensorJournal();
     ASSERT_EQ(journal.size(), std::size(expected));
     for (std::size_t i = 0; i < journal.size(); ++i) {
@@ -191,7 +191,7 @@ TEST_F(SimulatedConsoleTest, FaultsSilenceAndCutReplies)
 
 TEST_F(SimulatedConsoleTest, CarLapsOnlyWhileItsRelayIsOn)
 {
-    console.AddCar(SimCar{2, 6, 20000, 0, 0.0, 0.0});  // relay 2, sensor 6, 2 s laps
+    console.AddCar(SimCar{2, 6, 20000, 0, 0.0, 0.0}); // relay 2, sensor 6, 2 s laps
     Send('W');
     EXPECT_EQ(Laps(6, 10), 0) << "unpowered";
     Send('B');
@@ -249,7 +249,7 @@ TEST(SimulatedConsoleLink, RunsTheCommandSetInVirtualTime)
     ManualClock clock;
     SimulatedConsole console(clock, SimOptions{});
     console.AddCar(SimCar{3, 3, 40000, 0, 0.0, 0.0});
-    SetConsole(std::make_unique<SimulatedConsoleLink>(console, &clock, 10));  // 1 ms per exchange
+    SetConsole(std::make_unique<SimulatedConsoleLink>(console, &clock, 10)); // 1 ms per exchange
 
     EXPECT_TRUE(ConsolePing());
     SendTimedLoopEntry();

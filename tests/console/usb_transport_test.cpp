@@ -56,7 +56,7 @@ TEST_F(UsbTest, AnyShortWriteOrReadGivesZeros)
         fake.readLength = length > 10 ? 10 : length;
         if (length == 11) {
             fake.readLength.reset();
-            fake.writeResult = 10;  // the write fell short instead
+            fake.writeResult = 10; // the write fell short instead
         }
         EXPECT_EQ(ConsoleExchange('U'), ConsoleReply{}) << length;
         EXPECT_EQ(ConsoleExchange3('_', 0, 0), 0) << length;
@@ -127,7 +127,7 @@ TEST_F(UsbStartup, LogsAndFlagOfEachOutcome)
         {true, true, "USB", "communication active", true, 1},
         {true, true, "", "communication active", true, 1},
         {false, true, "usb", "communication not active", false, 1},
-        {true, false, "USB", "communication not active", false, 0},  // ids unreadable: nothing opened
+        {true, false, "USB", "communication not active", false, 0}, // ids unreadable: nothing opened
     };
     for (const Case& c : cases) {
         ForgetUsbDevice();

@@ -18,8 +18,8 @@ int main(int argc, char** argv)
     using namespace quen;
     const std::string what = argc > 1 ? argv[1] : "";
     if (what == "page" && argc == 5) {
-        LeaguePageTexts texts{"LEAGUE", "TRACK", "POS", "DRIVER", "LAPS", "GAP", "LAST", "BEST", "LANE",
-                              "BEST LAPS", "offline"};
+        LeaguePageTexts texts{"LEAGUE", "TRACK", "POS",  "DRIVER",    "LAPS",   "GAP",
+                              "LAST",   "BEST",  "LANE", "BEST LAPS", "offline"};
         std::string error;
         if (!WriteFileAtomically(argv[2], LeaguePage(texts, argv[3], argv[4]), &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -54,8 +54,8 @@ int main(int argc, char** argv)
         row.best = 39000 + lane * 100;
         live.lanes.push_back(row);
         for (int lap = 1; lap <= 5; ++lap)
-            league.LapCounted({lane, row.driver, lap, 39000 + lane * 100 + (5 - lap) * 10, lap * 40000L, false,
-                               false, lap == 1});
+            league.LapCounted(
+                {lane, row.driver, lap, 39000 + lane * 100 + (5 - lap) * 10, lap * 40000L, false, false, lap == 1});
     }
     league.Changed(live);
     for (int i = 0; i < 500 && !(league.Connected() && league.Pending() == 0 && league.SnapshotsSent() > 0); ++i)

@@ -94,7 +94,7 @@ TEST(OpenFile, CreatedFilesAndFoldersGetTheirModeWhateverTheUmask)
     ASSERT_TRUE(made) << ec.message();
     ASSERT_TRUE(written) << error;
     auto mode = [](const std::filesystem::path& p) {
-        struct stat st{};
+        struct stat st {};
         ::stat(p.c_str(), &st);
         return st.st_mode & 07777;
     };

@@ -16,15 +16,15 @@ struct TimeCase {
 TEST(Formats, TimeTexts)
 {
     const TimeCase cases[] = {
-        {FormatLapTime, 0, "00.0000"},        {FormatLapTime, 9999, "00.9999"},
-        {FormatLapTime, 123456, "12.3456"},   {FormatLapTime, 599999, "59.9999"},
-        {FormatLapTime, 600000, "01:00.0"},   {FormatLapTime, 754321, "01:15.4"},
-        {FormatLapTime, 61234567, "02:03.4"}, {FormatClockTime, 5000, "00:00:00"},
-        {FormatClockTime, 5001, "00:00:01"},  {FormatClockTime, 19999, "00:00:02"},
-        {FormatClockTime, 1800000, "00:03:00"}, {FormatClockTime, 5995001, "00:10:00"},
+        {FormatLapTime, 0, "00.0000"},           {FormatLapTime, 9999, "00.9999"},
+        {FormatLapTime, 123456, "12.3456"},      {FormatLapTime, 599999, "59.9999"},
+        {FormatLapTime, 600000, "01:00.0"},      {FormatLapTime, 754321, "01:15.4"},
+        {FormatLapTime, 61234567, "02:03.4"},    {FormatClockTime, 5000, "00:00:00"},
+        {FormatClockTime, 5001, "00:00:01"},     {FormatClockTime, 19999, "00:00:02"},
+        {FormatClockTime, 1800000, "00:03:00"},  {FormatClockTime, 5995001, "00:10:00"},
         {FormatClockTime, 35995001, "01:00:00"}, {FormatLastSecond, 0, "00:00.00"},
-        {FormatLastSecond, 999, "00:00.00"},  {FormatLastSecond, 4321, "00:00.40"},
-        {FormatLastSecond, 9999, "00:00.90"}, {FormatLastSecond, 10000, "00:00.100"},
+        {FormatLastSecond, 999, "00:00.00"},     {FormatLastSecond, 4321, "00:00.40"},
+        {FormatLastSecond, 9999, "00:00.90"},    {FormatLastSecond, 10000, "00:00.100"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.format(c.t), c.text) << "t = " << c.t;
@@ -33,7 +33,7 @@ TEST(Formats, TimeTexts)
 TEST(Formats, TextToNumberTakesCommaOrPointAndFallsBackToOne)
 {
     const std::pair<const char*, double> cases[] = {
-        {"0,75", 0.75}, {"0.75", 0.75}, {"1,5", 1.5}, {"-2", -2.0}, {" 3 ", 3.0},
+        {"0,75", 0.75}, {"0.75", 0.75}, {"1,5", 1.5},     {"-2", -2.0},   {" 3 ", 3.0},
         {"abc", 1.0},   {"", 1.0},      {"1.234,5", 1.0}, {"1,2,3", 1.0}, {"inf", 1.0},
     };
     for (const auto& [text, value] : cases)
@@ -43,8 +43,15 @@ TEST(Formats, TextToNumberTakesCommaOrPointAndFallsBackToOne)
 TEST(Formats, WholeNumbersAsTypedOrHandEdited)
 {
     const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
-        {"12", 12}, {" +7\t", 7}, {"-3", -3}, {"0", 0},
-        {"", std::nullopt}, {"+", std::nullopt}, {"12A", std::nullopt}, {"1.5", std::nullopt}, {"1 2", std::nullopt},
+        {"12", 12},
+        {" +7\t", 7},
+        {"-3", -3},
+        {"0", 0},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"12A", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1 2", std::nullopt},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(ParseWholeNumber(text), value) << '"' << text << '"';
@@ -58,16 +65,23 @@ TEST(Formats, WholeNumbersInARange)
         std::optional<std::int64_t> value;
     };
     const Case cases[] = {
-        {"1", 1, 65535, 1},       {"65535", 1, 65535, 65535}, {"0", 1, 65535, std::nullopt},
-        {"65536", 1, 65535, std::nullopt}, {" -4 ", -10, 0, -4}, {"x", 0, 9, std::nullopt},
+        {"1", 1, 65535, 1},
+        {"65535", 1, 65535, 65535},
+        {"0", 1, 65535, std::nullopt},
+        {"65536", 1, 65535, std::nullopt},
+        {" -4 ", -10, 0, -4},
+        {"x", 0, 9, std::nullopt},
         {"99999999999999999999", 0, std::numeric_limits<std::int64_t>::max(), std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseWholeNumberIn(c.text, c.low, c.high), c.value) << '"' << c.text << '"';
 
     const std::pair<const char*, std::optional<int>> ints[] = {
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"+12", 12},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"+12", 12},
     };
     for (const auto& [text, value] : ints)
         EXPECT_EQ(ParseInt(text), value) << '"' << text << '"';
@@ -131,13 +145,11 @@ TEST(Formats, PasswordRecordsAreSaltedAndOnlyWholeRecordsMatch)
 
     const std::string key = a.substr(a.rfind('$') + 1);
     const std::string salt = "00112233445566778899aabbccddeeff";
-    for (const std::string& damaged : {std::string(), std::string("pbkdf2_sha256$"),
-                                       "pbkdf2_sha256$0$" + salt + "$" + key,
-                                       "pbkdf2_sha256$-5$" + salt + "$" + key,
-                                       "pbkdf2_sha256$99999999999$" + salt + "$" + key,
-                                       "pbkdf2_sha256$1000$$" + key, "pbkdf2_sha256$1000$zz$" + key,
-                                       "pbkdf2_sha256$1000$" + salt + "$" + key.substr(2),
-                                       "pbkdf2_sha256$1000$" + salt, a.substr(0, a.size() - 1)})
+    for (const std::string& damaged :
+         {std::string(), std::string("pbkdf2_sha256$"), "pbkdf2_sha256$0$" + salt + "$" + key,
+          "pbkdf2_sha256$-5$" + salt + "$" + key, "pbkdf2_sha256$99999999999$" + salt + "$" + key,
+          "pbkdf2_sha256$1000$$" + key, "pbkdf2_sha256$1000$zz$" + key,
+          "pbkdf2_sha256$1000$" + salt + "$" + key.substr(2), "pbkdf2_sha256$1000$" + salt, a.substr(0, a.size() - 1)})
         EXPECT_FALSE(PasswordRecordMatches(damaged, "1234")) << damaged;
 }
 

@@ -31,9 +31,9 @@ TEST(IniStore, WritesBackEverythingOfAHandEditedFileInOrder)
                                "x=\xE7\r\n";
     IniStore store;
     store.Parse(edited);
-    store.Write("ZETA", "A", "one");   // existing key keeps its place and spelling
-    store.Write("alpha", "y", "new");  // new key goes to the end of its section
-    store.Write("omega", "k", "v");    // new section goes to the end
+    store.Write("ZETA", "A", "one");  // existing key keeps its place and spelling
+    store.Write("alpha", "y", "new"); // new key goes to the end of its section
+    store.Write("omega", "k", "v");   // new section goes to the end
     EXPECT_EQ(store.Serialize(), "; club notes\r\n"
                                  "\r\n"
                                  "[zeta]\r\n"
@@ -103,7 +103,8 @@ TEST(IniStore, KeysThatWouldNotReadBackAreRefused)
 TEST(IniStore, AnEmptySectionHeaderSurvivesASave)
 {
     std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(std::filesystem::path(QUEN_FOUNDATION_TEST_DATA) / "hostile" / "empty_section.ini", bytes));
+    ASSERT_TRUE(
+        ReadWholeFile(std::filesystem::path(QUEN_FOUNDATION_TEST_DATA) / "hostile" / "empty_section.ini", bytes));
     IniStore store;
     store.Parse(bytes);
     EXPECT_EQ(store.Serialize(), bytes + "\r\n"); // written with the last section's empty line
@@ -185,10 +186,7 @@ protected:
         char name[] = "/tmp/quen-ini-XXXXXX";
         folder = ::mkdtemp(name);
     }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
     std::filesystem::path folder;
 };
 

@@ -80,7 +80,8 @@ TEST_F(LanesFixture, ColourNamesFollowTheLanguage)
 
 TEST_F(LanesFixture, ColourNameRuleUsesTheTextAfterThePrefix)
 {
-    config.OpenInMemory("[parameters]\nlanguage=language_us\n[colors_names]\n1=word_red\n2=%LANG%word_green\n3=turquoise\n");
+    config.OpenInMemory(
+        "[parameters]\nlanguage=language_us\n[colors_names]\n1=word_red\n2=%LANG%word_green\n3=turquoise\n");
     config.WriteAllDefaults();
     table.LoadColors(config);
     EXPECT_EQ(table.ColorName(1), "red");

@@ -62,7 +62,9 @@ TEST_F(LoadableModuleTest, EachFailureSaysWhy)
     };
     const std::string sampleFile = std::string(QUEN_SAMPLE_MODULE_DIR) + "/quen_sample_module.so";
     const Case cases[] = {
-        {"quen_missing_module", "quen_sample_functions", {"quen_missing_module.so: not found in", QUEN_SAMPLE_MODULE_DIR}},
+        {"quen_missing_module",
+         "quen_sample_functions",
+         {"quen_missing_module.so: not found in", QUEN_SAMPLE_MODULE_DIR}},
         {"quen_sample_module", "quen_absent_factory", {sampleFile, "no quen_absent_factory in it"}},
         {"quen_sample_module", "quen_sample_shorter_functions", {sampleFile, "made for another version"}},
         {"quen_broken_module", "quen_sample_functions", {(folder / "quen_broken_module.so").string()}},

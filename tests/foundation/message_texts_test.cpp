@@ -65,10 +65,10 @@ TEST_F(MessageTexts, EveryReasonHasATextInBothLanguages)
 {
     for (const char* section : {"language_pt", "language_us"}) {
         UseLanguage(section);
-        for (SystemReason r : {SystemReason::kNoSuchFile, SystemReason::kPermissionDenied, SystemReason::kNoSpace,
-                               SystemReason::kInUse, SystemReason::kNoAnswer, SystemReason::kTimedOut,
-                               SystemReason::kConnectionRefused, SystemReason::kCertificateNotTrusted,
-                               SystemReason::kAddressInUse}) {
+        for (SystemReason r :
+             {SystemReason::kNoSuchFile, SystemReason::kPermissionDenied, SystemReason::kNoSpace, SystemReason::kInUse,
+              SystemReason::kNoAnswer, SystemReason::kTimedOut, SystemReason::kConnectionRefused,
+              SystemReason::kCertificateNotTrusted, SystemReason::kAddressInUse}) {
             ASSERT_FALSE(ReasonKey(r).empty());
             EXPECT_FALSE(LanguageText(ReasonKey(r)).empty()) << section << " " << ReasonKey(r);
         }
@@ -87,7 +87,8 @@ TEST_F(MessageTexts, AFailureIsNeverToldInEmptyWords)
     Config().SetLanguageSection("language_pt");
     Config().LoadLanguage();
     EXPECT_EQ(MessageText("frase_usage_not_saved"), "Uso perdido");
-    EXPECT_EQ(MessageWith("frase_live_no_port", "80a"), Utf8ToCp1252("porta '80a' não é um número de porta (0 a 65535)"));
+    EXPECT_EQ(MessageWith("frase_live_no_port", "80a"),
+              Utf8ToCp1252("porta '80a' não é um número de porta (0 a 65535)"));
 }
 
 TEST(WithinProgramFolder, NamesFilesFromInsideTheFolder)
@@ -99,7 +100,8 @@ TEST(WithinProgramFolder, NamesFilesFromInsideTheFolder)
     };
     const Case cases[] = {
         {"/home/club/quen/gp_20240101120000.ini: cannot be read", "gp_20240101120000.ini: cannot be read"},
-        {"\rGP : /HOME/CLUB/QUEN/HTML/RACE/X.HTM: CANNOT WRITE ! [ENTER]", "\rGP : HTML/RACE/X.HTM: CANNOT WRITE ! [ENTER]"},
+        {"\rGP : /HOME/CLUB/QUEN/HTML/RACE/X.HTM: CANNOT WRITE ! [ENTER]",
+         "\rGP : HTML/RACE/X.HTM: CANNOT WRITE ! [ENTER]"},
         {"copy \"/home/club/quen/export/gp.dat\" and /home/club/quen/a", "copy \"export/gp.dat\" and a"},
         // Not the folder: another path that holds its name, or only its beginning.
         {"/mnt/home/club/quen/a: x", "/mnt/home/club/quen/a: x"},

@@ -17,20 +17,19 @@ struct FolderCase {
     bool installed;
     const char* xdgDataHome; // nullptr: unset
     const char* home;
-    const char* expected;    // "" when no folder can be chosen
+    const char* expected; // "" when no folder can be chosen
     bool perUser;
 };
 
 TEST(ProgramFolder, ChosenByWhetherTheExecutablesFolderCanBeWritten)
 {
     const FolderCase cases[] = {
-        {"a writable folder keeps the files beside the program", true, false, "/x/data", "/home/ana",
-         "/opt/club/bin", false},
+        {"a writable folder keeps the files beside the program", true, false, "/x/data", "/home/ana", "/opt/club/bin",
+         false},
         {"read-only: the XDG data folder", false, false, "/x/data", "/home/ana", "/x/data/quenvarith", true},
         {"read-only, XDG_DATA_HOME unset", false, false, nullptr, "/home/ana", "/home/ana/.local/share/quenvarith",
          true},
-        {"read-only, XDG_DATA_HOME empty", false, false, "", "/home/ana", "/home/ana/.local/share/quenvarith",
-         true},
+        {"read-only, XDG_DATA_HOME empty", false, false, "", "/home/ana", "/home/ana/.local/share/quenvarith", true},
         {"read-only, XDG_DATA_HOME relative is ignored", false, false, "data", "/home/ana",
          "/home/ana/.local/share/quenvarith", true},
         {"a trailing slash is no new folder", false, false, "/x/data/", "/home/ana", "/x/data/quenvarith", true},
@@ -41,8 +40,8 @@ TEST(ProgramFolder, ChosenByWhetherTheExecutablesFolderCanBeWritten)
     };
     for (const FolderCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProgramFolderChoice choice =
-            ChooseProgramFolder({"/opt/club/bin", c.writable, c.installed}, c.xdgDataHome, c.home);
+        const ProgramFolderChoice choice = ChooseProgramFolder({"/opt/club/bin", c.writable, c.installed},
+                                                               c.xdgDataHome, c.home);
         EXPECT_EQ(choice.folder, fs::path(c.expected));
         EXPECT_EQ(choice.perUser, c.perUser);
         EXPECT_EQ(choice.problem.empty(), *c.expected != '\0') << choice.problem;

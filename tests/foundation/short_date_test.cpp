@@ -26,7 +26,7 @@ TEST(ShortDate, FormatFromLocalePatterns)
     } cases[] = {
         {"%d/%m/%Y", "%H:%M:%S", "dmy/", ':'},
         {"%d.%m.%Y", "%H.%M.%S", "dmy.", '.'},
-        {"%m/%d/%y", "%r", "mdy/", ':'},   // two-digit year patterns still write four digits
+        {"%m/%d/%y", "%r", "mdy/", ':'}, // two-digit year patterns still write four digits
         {"%Y-%m-%d", "%T", "ymd-", ':'},
         {"%F", "%k:%M", "ymd-", ':'},
         {"%D", "", "mdy/", ':'},
@@ -58,8 +58,7 @@ TEST(ShortDate, CLocaleAndUnknownLocalesGiveDayMonthYear)
 TEST(ShortDate, WrittenTextReadsBack)
 {
     const CivilDate dates[] = {{2010, 3, 15}, {2024, 2, 29}, {1999, 12, 31}, {2026, 1, 1}};
-    const ShortDateFormat formats[] = {Format("dmy", '/'), Format("mdy", '/'), Format("ymd", '-'),
-                                       Format("dmy", '.')};
+    const ShortDateFormat formats[] = {Format("dmy", '/'), Format("mdy", '/'), Format("ymd", '-'), Format("dmy", '.')};
     for (const auto& f : formats) {
         for (const auto& d : dates) {
             std::string text = ShortDateText(d, f);
@@ -91,7 +90,8 @@ TEST(ShortDate, ReadingTypedTexts)
     moment = ReadShortDateTime("14/03/2010  7:05:09", f);
     ASSERT_TRUE(moment);
     EXPECT_EQ(SecondNumber(*moment) - DayNumber({2010, 3, 14}) * 86400, 7 * 3600 + 5 * 60 + 9);
-    for (const char* bad : {"14/03/201012:00", "14/03/2010 24:00", "14/03/2010 12:60", "14/03/2010 12", "14/03/2010 12:0"})
+    for (const char* bad :
+         {"14/03/201012:00", "14/03/2010 24:00", "14/03/2010 12:60", "14/03/2010 12", "14/03/2010 12:0"})
         EXPECT_FALSE(ReadShortDateTime(bad, f)) << bad;
 }
 

@@ -103,9 +103,9 @@ TEST_F(StartupFixture, FirstAndSecondStart)
     RunShutdown(machine);
     EXPECT_EQ(GetParameter("time_session_race"), "180");
     EXPECT_EQ(GetParameter("time_session_warmup"), "99");
-    EXPECT_EQ(LogEvents(folder), (std::vector<std::string>{"system enter", "configurations", "load modules",
-                                                           "system exit", "system enter", "configurations",
-                                                           "load modules", "system exit"}));
+    EXPECT_EQ(LogEvents(folder),
+              (std::vector<std::string>{"system enter", "configurations", "load modules", "system exit", "system enter",
+                                        "configurations", "load modules", "system exit"}));
 }
 
 TEST_F(StartupFixture, DisplayAlreadyWideIsLeftAlone)

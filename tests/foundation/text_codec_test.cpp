@@ -22,7 +22,8 @@ TEST(TextCodec, Utf8AndWindows1252RoundTrip)
 TEST(TextCodec, CharactersWithoutWindows1252FormBecomeQuestionMarks)
 {
     EXPECT_EQ(Utf8ToCp1252("a\xE2\x88\x9E"
-                           "b"), "a?b"); // infinity sign
+                           "b"),
+              "a?b"); // infinity sign
     EXPECT_EQ(Utf8ToCp1252("\xFF"), "?");
 }
 

@@ -136,8 +136,7 @@ TEST_F(GpHostile, TheRaceAssistantRefusesMoreRacesThanAFileMayHold)
     AddPilots(3);
     EXPECT_EQ(RunRaceAssistant(file_, "4294967296", AssistantSource::Sequence), AssistantResult::TooMany);
     EXPECT_TRUE(Open().Keys("races").empty());
-    EXPECT_EQ(RunRaceAssistant(file_, std::to_string(kMostRaces), AssistantSource::Sequence),
-              AssistantResult::Written);
+    EXPECT_EQ(RunRaceAssistant(file_, std::to_string(kMostRaces), AssistantSource::Sequence), AssistantResult::Written);
 }
 
 } // namespace

@@ -103,7 +103,8 @@ TEST_F(GpList, ExportThenImportIsByteForByte)
     EXPECT_EQ(result.file, "GP_20240315183006.INI");
     ReadWholeFile(dir_ / result.file, imported);
     EXPECT_EQ(imported, original);
-    EXPECT_EQ(ExportDoneMessage(), "\r" + UpperCase(LanguageText("frase_process_done")) + " \"EXPORT/GP.DAT\"  [ENTER]");
+    EXPECT_EQ(ExportDoneMessage(),
+              "\r" + UpperCase(LanguageText("frase_process_done")) + " \"EXPORT/GP.DAT\"  [ENTER]");
 }
 
 TEST_F(GpList, ImportWithoutTheFileMakesNothingAndDeleteRemovesTheFile)

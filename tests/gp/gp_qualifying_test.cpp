@@ -42,10 +42,17 @@ TEST_F(GpQualifying, OrderCheckWantsDriversAndActiveLanes)
         Strings lanes;
         bool valid;
     } cases[] = {
-        {2, {"4", "1"}, true}, {2, {"4", ""}, false}, {2, {"0", "1"}, false},
-        {2, {"3", "1"}, false} /* lane 3 inactive */, {2, {"4", "x"}, false}, {2, {}, false}, {0, {"4"}, false},
+        {2, {"4", "1"}, true},
+        {2, {"4", ""}, false},
+        {2, {"0", "1"}, false},
+        {2, {"3", "1"}, false} /* lane 3 inactive */,
+        {2, {"4", "x"}, false},
+        {2, {}, false},
+        {0, {"4"}, false},
         // Only wrapped to int would these be active lanes.
-        {2, {"4294967297", "1"}, false}, {2, {"4", "-4294967295"}, false}, {2, {"9", "1"}, false},
+        {2, {"4294967297", "1"}, false},
+        {2, {"4", "-4294967295"}, false},
+        {2, {"9", "1"}, false},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(file_);
@@ -63,8 +70,8 @@ TEST_F(GpQualifying, PrepareMakesOneRunPerPositionOnce)
     IniStore gp = Open();
     EXPECT_EQ(gp.Read("config", "qualifying_session_count"), "2");
     EXPECT_EQ(gp.Read("config", "qualifying_session_run"), "1");
-    EXPECT_EQ(gp.Keys("qualifying_1"), (Strings{"run", "slot_number", "pilot_number", "pilot_name", "laps",
-                                                "penaltys", "best", "zone", "ask_by", "time_by", "run_by"}));
+    EXPECT_EQ(gp.Keys("qualifying_1"), (Strings{"run", "slot_number", "pilot_number", "pilot_name", "laps", "penaltys",
+                                                "best", "zone", "ask_by", "time_by", "run_by"}));
     EXPECT_EQ(gp.Read("qualifying_1", "pilot_name"), "DRIVER 2");
     EXPECT_EQ(gp.Read("qualifying_2", "slot_number"), "3");
     EXPECT_EQ(gp.Read("qualifying_2", "pilot_name"), ""); // not in [pilots]

@@ -72,7 +72,7 @@ TEST(Timetable, FourAndThreeDrivers)
                                                                    "- 1(3) 2(4) 3(1)",
                                                                    "3(2) - 1(4) 2(1)",
                                                                    "2(0) 3(0) - 1(0)",
-                                                                   }));
+                                                               }));
 }
 
 TEST(Timetable, SessionCountIsTheLargerOfDriversAndLanes)
@@ -152,15 +152,18 @@ TEST_F(RaceRun, OrderCheckAcceptsActiveLanesAndWaitingPlaces)
         Strings slots;
         bool valid;
     } cases[] = {
-        {{"1", "2", "3", "4", "5"}, true},  {{"1", "2", "3", "4", "6"}, false}, {{"1", "2", "3", "4", ""}, false},
-        {{"1", "2", "0", "4", "5"}, false}, {{"1", "2", "3", "4", "5x"}, false},
+        {{"1", "2", "3", "4", "5"}, true},
+        {{"1", "2", "3", "4", "6"}, false},
+        {{"1", "2", "3", "4", ""}, false},
+        {{"1", "2", "0", "4", "5"}, false},
+        {{"1", "2", "3", "4", "5x"}, false},
         // Slots that are no lane and no waiting place, though not the text "0".
-        {{"1", "2", "3", "4", "00"}, false}, {{"1", "2", "3", "4", "-2"}, false},
+        {{"1", "2", "3", "4", "00"}, false},
+        {{"1", "2", "3", "4", "-2"}, false},
     };
     for (const auto& c : cases) {
         SetOrder("1", c.slots);
-        EXPECT_EQ(RaceOrderValid(Open(), "1", TrackLanes::From(Lanes())), c.valid)
-            << ::testing::PrintToString(c.slots);
+        EXPECT_EQ(RaceOrderValid(Open(), "1", TrackLanes::From(Lanes())), c.valid) << ::testing::PrintToString(c.slots);
     }
     IniStore gp = Open();
     gp.EraseSection("pilots");
@@ -227,8 +230,8 @@ TEST_F(RaceRun, CancelRemovesTheRaceAndTheStandings)
     SetOrder("2", {"1", "2", "3", "4"});
     ASSERT_TRUE(PrepareRace(file_, "1", TrackLanes::From(Lanes())));
     IniStore gp = Open();
-    for (const char* section : {"race_1_zones", "race_1_times", "race_1_pass", "race_1_result_laps",
-                                "race_2_zones", "gp_result_laps", "gp_result_means"})
+    for (const char* section : {"race_1_zones", "race_1_times", "race_1_pass", "race_1_result_laps", "race_2_zones",
+                                "gp_result_laps", "gp_result_means"})
         gp.Write(section, "1", "5");
     Store(gp);
 

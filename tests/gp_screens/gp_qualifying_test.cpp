@@ -121,7 +121,10 @@ private slots:
         leaveAt_ = byeAskedIn_ = 0;
         consoleAnswers_ = true;
         listingsShown_ = 0;
-        GpScreenServices services{voice_, [this] { ++listingsShown_; }, {}, [this] { return consoleAnswers_; },
+        GpScreenServices services{voice_,
+                                  [this] { ++listingsShown_; },
+                                  {},
+                                  [this] { return consoleAnswers_; },
                                   [this](const std::filesystem::path&, const std::string&,
                                          const gp::QualifyingRun& run) { return Hold(run); },
                                   {}};
@@ -133,7 +136,8 @@ private slots:
     {
         WriteGp("[config]\r\nname=CUP\r\n[pilots]\r\n1=ANA\r\n2=BIA\r\n5=EVA\r\n");
         OpenOrder();
-        QCOMPARE(gp_->QualifyingOrder().TitleB()->text(), ToQt(UpperCase(Word("word_order") + " " + Word("word_qualifying"))));
+        QCOMPARE(gp_->QualifyingOrder().TitleB()->text(),
+                 ToQt(UpperCase(Word("word_order") + " " + Word("word_qualifying"))));
         QCOMPARE(Grid().geometry(), QRect(141, 230, 733, 374));
         // The headings stand clear above the grid, which would hide their foot.
         const std::vector<QLabel*>& headings = gp_->QualifyingOrder().Headings();
@@ -237,8 +241,8 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString order = "[qualifying_order]\r\n1=1\r\n2=2\r\n";
         const QString pilots = "[pilots]\r\n1=ANA\r\n2=BIA\r\n";
-        const QString invalid =
-            test::Shown(UpperText("frase_invalid_data") + "\r" + UpperText("frase_verify_order") + "\r[ENTER]");
+        const QString invalid = test::Shown(UpperText("frase_invalid_data") + "\r" + UpperText("frase_verify_order") +
+                                            "\r[ENTER]");
         QTest::newRow("console silent") << false << pilots + order + "[qualifying_slots]\r\n1=4\r\n2=4\r\n"
                                         << test::Shown("\r" + UpperCase(Word("word_console") + " " +
                                                                         Word("word_inactive") + " ! [ENTER]"));

@@ -18,10 +18,7 @@ using test::ModalScript;
 using test::Press;
 using test::Type;
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 class GpRacesTest : public QObject {
     Q_OBJECT
@@ -69,11 +66,15 @@ private slots:
         LoadLanes();
         voice_.said.clear();
         held_.clear();
-        gp_ = std::make_unique<GpScreens>(
-            folder_, GpScreenServices{voice_, {}, {}, [] { return true; }, {}, [this](const RaceTitle& t) {
-                                          held_.push_back(t.race);
-                                          return false;
-                                      }});
+        gp_ = std::make_unique<GpScreens>(folder_, GpScreenServices{voice_,
+                                                                    {},
+                                                                    {},
+                                                                    [] { return true; },
+                                                                    {},
+                                                                    [this](const RaceTitle& t) {
+                                                                        held_.push_back(t.race);
+                                                                        return false;
+                                                                    }});
     }
     void cleanup() { gp_.reset(); }
 
@@ -147,7 +148,8 @@ private slots:
         ModalScript check({Message(&invalid)});
         Press(&gp_->RaceMenu(), Qt::Key_F3);
         QVERIFY(check.Done());
-        QCOMPARE(invalid, test::Shown(UpperText("frase_invalid_data") + "\r" + UpperText("frase_verify_order") + "\r[ENTER]"));
+        QCOMPARE(invalid,
+                 test::Shown(UpperText("frase_invalid_data") + "\r" + UpperText("frase_verify_order") + "\r[ENTER]"));
         QVERIFY(held_.empty());
 
         // A slot of 6 in the six entries is a waiting place: the race runs.
@@ -160,12 +162,10 @@ private slots:
 
         // Started: every order change is refused, naming the action.
         Press(&gp_->RaceMenu(), Qt::Key_F2);
-        const std::pair<Qt::Key, const char*> cases[] = {{Qt::Key_Insert, "frase_insert_deny"},
-                                                         {Qt::Key_Delete, "frase_delete_deny"},
-                                                         {Qt::Key_Return, "frase_edit_deny"},
-                                                         {Qt::Key_F7, "frase_modify_deny"},
-                                                         {Qt::Key_F8, "frase_modify_deny"},
-                                                         {Qt::Key_F9, "frase_modify_deny"}};
+        const std::pair<Qt::Key, const char*> cases[] = {
+            {Qt::Key_Insert, "frase_insert_deny"}, {Qt::Key_Delete, "frase_delete_deny"},
+            {Qt::Key_Return, "frase_edit_deny"},   {Qt::Key_F7, "frase_modify_deny"},
+            {Qt::Key_F8, "frase_modify_deny"},     {Qt::Key_F9, "frase_modify_deny"}};
         for (const auto& [key, refusal] : cases) {
             QString deny;
             ModalScript step({Message(&deny)});
@@ -194,6 +194,7 @@ private slots:
         QTest::addColumn<QString>("slot");
         QTest::addColumn<QString>("row"); // what the grid shows, empty when refused
         QTest::addColumn<int>("keptIn");  // the field that kept the focus, -1 when taken
+        // clang-format off
         QTest::newRow("a driver on lane 2") << "3" << "2" << "1/3/D3/2" << -1;
         QTest::newRow("no slot yet") << "3" << "" << "1/3/D3/" << -1;
         QTest::newRow("a waiting place") << "3" << "6" << "1/3/D3/6" << -1;
@@ -201,6 +202,7 @@ private slots:
         QTest::newRow("a driver that is no number") << "x" << "" << "" << 0;
         QTest::newRow("a slot that is no number") << "3" << "x" << "" << 1;
         QTest::newRow("a slot with decimals") << "3" << "1.5" << "" << 1;
+        // clang-format on
     }
     void raceOrderEditorTakesWholeNumbers()
     {

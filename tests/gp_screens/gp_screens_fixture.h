@@ -42,10 +42,7 @@ inline std::filesystem::path FreshProgramFolder(QTemporaryDir& dir)
     return folder;
 }
 
-inline void SetParameterText(const char* key, const char* value)
-{
-    StoreParameter(key, value);
-}
+inline void SetParameterText(const char* key, const char* value) { StoreParameter(key, value); }
 
 inline std::string Bytes(const std::filesystem::path& file)
 {
@@ -154,7 +151,10 @@ inline QString Shown(const std::string& text)
 class RecordingVoice final : public Announcer {
 public:
     std::vector<std::string> said;
-    void SpeakNormal(const std::string& text, bool wait) override { said.push_back((wait ? "wait " : "queue ") + text); }
+    void SpeakNormal(const std::string& text, bool wait) override
+    {
+        said.push_back((wait ? "wait " : "queue ") + text);
+    }
     void SpeakFast(const std::string& text, bool) override { said.push_back("fast " + text); }
     void StopSpeech() override {}
     void StartSignal() override {}

@@ -35,10 +35,21 @@ namespace {
 
 std::string Word(const char* key) { return LanguageText(key); }
 
-const std::vector<std::string> kSettingKeys = {
-    "name",          "date",      "time_qualifying_warmup", "time_qualifying_session", "time_race_warmup",
-    "time_race_session", "time_interval", "time_lap", "time_delay", "qualifying_laps", "race_laps",
-    "qualifying_pause", "qualifying_restart", "race_pause", "race_restart"};
+const std::vector<std::string> kSettingKeys = {"name",
+                                               "date",
+                                               "time_qualifying_warmup",
+                                               "time_qualifying_session",
+                                               "time_race_warmup",
+                                               "time_race_session",
+                                               "time_interval",
+                                               "time_lap",
+                                               "time_delay",
+                                               "qualifying_laps",
+                                               "race_laps",
+                                               "qualifying_pause",
+                                               "qualifying_restart",
+                                               "race_pause",
+                                               "race_restart"};
 
 } // namespace
 
@@ -113,12 +124,15 @@ private slots:
         reportsShown_.clear();
         reportNames_.clear();
         gp_ = std::make_unique<GpScreens>(
-            folder_, GpScreenServices{voice_, [this] { ++listingsShown_; },
+            folder_, GpScreenServices{voice_,
+                                      [this] { ++listingsShown_; },
                                       [this](const std::filesystem::path& f, const std::string& name) {
                                           reportsShown_.push_back(f);
                                           reportNames_.push_back(name);
                                       },
-                                      {}, {}, {}});
+                                      {},
+                                      {},
+                                      {}});
     }
     void cleanup() { gp_.reset(); }
 
@@ -160,12 +174,12 @@ private slots:
         ListEditor& main = gp_->Settings().Main();
         QString hint, date, warmup;
         ModalScript script({[&](QWidget* w) {
-            hint = list.Messages()->text();
-            date = main.Field(GpSettingsEditor::Date)->text();
-            warmup = main.Field(GpSettingsEditor::Warmup)->text();
-            Type(w, "spring cup");
-            Press(w, Qt::Key_F10); // the advanced editor over it
-        },
+                                hint = list.Messages()->text();
+                                date = main.Field(GpSettingsEditor::Date)->text();
+                                warmup = main.Field(GpSettingsEditor::Warmup)->text();
+                                Type(w, "spring cup");
+                                Press(w, Qt::Key_F10); // the advanced editor over it
+                            },
                             [&](QWidget* w) {
                                 QCOMPARE(w, static_cast<QWidget*>(&gp_->Settings().Advanced()));
                                 gp_->Settings().Advanced().Field(0)->selectAll();
@@ -180,9 +194,8 @@ private slots:
         Press(&list, Qt::Key_Insert);
         QVERIFY(script.Done());
         QCOMPARE(hint, ToQt(UpperCase("[ESC] " + Word("word_close") + "  [F10] " + Word("word_advanced"))));
-        QCOMPARE(list.Messages()->text(),
-                 ToQt(UpperCase("[ESC] " + Word("word_close") + "  [F11] " + Word("word_select") + "  [F1] " +
-                                Word("word_help"))));
+        QCOMPARE(list.Messages()->text(), ToQt(UpperCase("[ESC] " + Word("word_close") + "  [F11] " +
+                                                         Word("word_select") + "  [F1] " + Word("word_help"))));
         QCOMPARE(date, ToQt(gp::DateText(gp::SystemNow())));
         QCOMPARE(warmup, QString("45"));
 
@@ -238,10 +251,12 @@ private slots:
         QTest::addColumn<QString>("flag");
         QTest::addColumn<QString>("password"); // empty: no prompt expected
         QTest::addColumn<bool>("deleted");
+        // clang-format off
         QTest::newRow("flag 0: two questions only") << "0" << "" << true;
         QTest::newRow("flag 1: right password") << "1" << "1234" << true;
         QTest::newRow("flag 1: wrong password stops") << "1" << "999" << false;
         QTest::newRow("empty flag asks too") << "" << "999" << false;
+        // clang-format on
     }
     void deleteAsksThePasswordBeforeAnyQuestion()
     {
@@ -427,8 +442,10 @@ private slots:
     void driversCannotBeDeletedOnceAnOrderOrARaceExists_data()
     {
         QTest::addColumn<QString>("section");
+        // clang-format off
         QTest::newRow("a race") << "[races]\r\n1=RACE A\r\n";
         QTest::newRow("a qualifying order") << "[qualifying_order]\r\n1=2\r\n";
+        // clang-format on
     }
     void driversCannotBeDeletedOnceAnOrderOrARaceExists()
     {
@@ -451,9 +468,11 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("selected");
+        // clang-format off
         QTest::newRow("ana finds ANA, not ANA MARIA") << "ana" << 2;
         QTest::newRow("blanks around are trimmed") << "  ana maria " << 0;
         QTest::newRow("no match keeps the selection") << "an" << 3;
+        // clang-format on
     }
     void locateFindsTheExactName()
     {
@@ -564,8 +583,9 @@ private slots:
 
     void zonesOfARace()
     {
-        const auto file = Write("GP_20240101120000.INI",
-                                "[config]\r\nname=CUP\r\n[pilots]\r\n1=ANA\r\n[races]\r\n2=RACE B\r\n[race_2_zones]\r\n1=4\r\n");
+        const auto file = Write(
+            "GP_20240101120000.INI",
+            "[config]\r\nname=CUP\r\n[pilots]\r\n1=ANA\r\n[races]\r\n2=RACE B\r\n[race_2_zones]\r\n1=4\r\n");
         GpDriverValuesScreen& zones = gp_->Zones();
         zones.OpenZones("2", file, "CUP", "RACE B");
         QCOMPARE(zones.TitleA()->text(), QString("CUP - RACE B"));
@@ -744,8 +764,10 @@ private slots:
     void aBrokenFileOpensAndShowsWhatItHolds()
     {
         Write("GP_20240101120000.INI",
-              "[config]\r\nname=<b>CUP</b>\r\ntime_lap=fast\r\nrace_1_session_count=1\r\n[pilots]\r\n1=<i>ANA</i>\r\nnot a line\r\n"
-              "[races]\r\n1=R\r\n[race_1_1]\r\nrun=1\r\nslot_1_pilot_number=1\r\nslot_1_pilot_name=<i>ANA</i>\r\nslot_1_laps=many\r\n");
+              "[config]\r\nname=<b>CUP</b>\r\ntime_lap=fast\r\nrace_1_session_count=1\r\n[pilots]\r\n1=<i>ANA</"
+              "i>\r\nnot a line\r\n"
+              "[races]\r\n1=R\r\n[race_1_1]\r\nrun=1\r\nslot_1_pilot_number=1\r\nslot_1_pilot_name=<i>ANA</"
+              "i>\r\nslot_1_laps=many\r\n");
         Write("gp_lower.ini", "garbage without sections");
         OpenList();
         QCOMPARE(gp_->List().Files().size(), std::size_t(2));

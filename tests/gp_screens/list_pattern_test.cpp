@@ -21,14 +21,15 @@ private slots:
 
     void gridRules_data()
     {
-        QTest::addColumn<int>("rows");      // rows filled before the key, numbered 1..n
-        QTest::addColumn<int>("selected");  // row selected before the key
+        QTest::addColumn<int>("rows");     // rows filled before the key, numbered 1..n
+        QTest::addColumn<int>("selected"); // row selected before the key
         QTest::addColumn<int>("key");
-        QTest::addColumn<int>("actions");   // row actions that ran
+        QTest::addColumn<int>("actions"); // row actions that ran
         QTest::addColumn<QStringList>("firstCells");
         QTest::addColumn<int>("selectedAfter");
-        for (auto [name, key] : {std::pair{"Delete", Qt::Key_Delete}, {"Enter", Qt::Key_Return},
-                                 {"F2", Qt::Key_F2}, {"F11", Qt::Key_F11}})
+        for (auto [name, key] :
+             {std::pair{"Delete", Qt::Key_Delete}, {"Enter", Qt::Key_Return}, {"F2", Qt::Key_F2}, {"F11", Qt::Key_F11}})
+            // clang-format off
             QTest::newRow(qPrintable(QString("empty list: %1 does nothing").arg(name)))
                 << 0 << 0 << int(key) << 0 << QStringList{""} << 0;
         QTest::newRow("empty list: Insert fills the empty row") << 0 << 0 << int(Qt::Key_Insert) << 0
@@ -43,6 +44,7 @@ private slots:
                                                                        << QStringList{"1", "3"} << 1;
         QTest::newRow("removing the last row selects the new last") << 3 << 2 << int(Qt::Key_Delete) << 0
                                                                     << QStringList{"1", "2"} << 1;
+        // clang-format on
     }
     void gridRules()
     {
@@ -56,7 +58,10 @@ private slots:
         ListScreen screen({{{"NUMBER", 224, 150}, {"NAME", 380, 421}}, {224, 238, 577, 374}, {150, 400}});
         int ran = 0;
         ListGrid& grid = screen.Grid();
-        screen.SetKeys({{key::Insert, Needs::Nothing, [&] { grid.SetRow(grid.AddRow(), {"new", "x"}); }},
+        screen.SetKeys({{key::Insert, Needs::Nothing,
+                         [&] {
+                             grid.SetRow(grid.AddRow(), {"new", "x"});
+                         }},
                         {key::Delete, Needs::Row, [&] { grid.RemoveRow(grid.Selected()); }},
                         {key::Enter, Needs::Row, [&] { ++ran; }},
                         {key::F2, Needs::Row, [&] { ++ran; }},
@@ -86,6 +91,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
+        // clang-format off
         QTest::newRow("12A is refused") << "12A" << false;
         QTest::newRow("-5 is accepted") << "-5" << true;
         QTest::newRow("+7 is accepted") << "+7" << true;
@@ -93,6 +99,7 @@ private slots:
         QTest::newRow("1.5 is refused") << "1.5" << false;
         QTest::newRow("beyond 32 bits is refused") << "2147483648" << false;
         QTest::newRow("the smallest 32-bit number") << "-2147483648" << true;
+        // clang-format on
     }
     // The warm-up field of the settings editor: Enter goes on to the next
     // field only with a whole number, and no message is shown.

@@ -88,8 +88,8 @@ TEST(LeagueBroker, EveryLapArrivesOnceWithTheSessionItsResultAndTheLiveState)
     const auto folder = ScratchFolder();
     LeaguePublisher publisher;
     std::string error;
-    ASSERT_TRUE(publisher.Start(Settings("mqtt://127.0.0.1:" + std::to_string(broker.PlainPort()), "club-a"), folder,
-                                &error))
+    ASSERT_TRUE(
+        publisher.Start(Settings("mqtt://127.0.0.1:" + std::to_string(broker.PlainPort()), "club-a"), folder, &error))
         << error;
     ASSERT_TRUE(WaitUntil([&] { return publisher.Connected(); }, 5s));
     LapSession session;
@@ -139,8 +139,8 @@ TEST(LeagueBroker, ABrokerKilledMidRaceLosesNoLapAndTheLinkIsToldDownAndBackOnce
     LeaguePublisher publisher;
     publisher.SetFirstBackoff(200ms);
     std::string error;
-    ASSERT_TRUE(publisher.Start(Settings("mqtt://127.0.0.1:" + std::to_string(broker.PlainPort()), "club-b"), folder,
-                                &error));
+    ASSERT_TRUE(
+        publisher.Start(Settings("mqtt://127.0.0.1:" + std::to_string(broker.PlainPort()), "club-b"), folder, &error));
     ASSERT_TRUE(WaitUntil([&] { return publisher.Connected(); }, 5s));
     publisher.SessionStarted({});
     std::set<LapKey> counted;
@@ -279,8 +279,8 @@ TEST(LeagueBroker, AWrongLoginOrAnUntrustedCertificateIsToldAndNothingIsSent)
         SCOPED_TRACE(c.name);
         const auto folder = ScratchFolder();
         LeaguePublisher publisher;
-        const std::string url = std::string(c.tls ? "mqtts" : "mqtt") + "://127.0.0.1:" +
-                                std::to_string(c.tls ? broker.TlsPort() : broker.PlainPort());
+        const std::string url = std::string(c.tls ? "mqtts" : "mqtt") +
+                                "://127.0.0.1:" + std::to_string(c.tls ? broker.TlsPort() : broker.PlainPort());
         std::string error;
         ASSERT_TRUE(publisher.Start(Settings(url, "club-e", TestBroker::kUser, c.password, c.ca), folder, &error));
         publisher.SessionStarted({});

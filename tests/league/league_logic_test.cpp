@@ -155,9 +155,9 @@ TEST_F(OutboxTest, AcknowledgementsAreCompactedAway)
 
 TEST(LeaguePayloads, LapsCarryTheirIdAndTextsInUtf8)
 {
-    const LeagueSession session{"20270103201500", SessionMode::Qualifying, "GP Ver\xE3o", "2", 3, "2027-01-03 20:15:00"};
-    const auto lap = nlohmann::json::parse(
-        LapPayload("club-a", session, {5, "JO\xC3O", 12, 41234, false, true, true}));
+    const LeagueSession session{"20270103201500",     SessionMode::Qualifying, "GP Ver\xE3o", "2", 3,
+                                "2027-01-03 20:15:00"};
+    const auto lap = nlohmann::json::parse(LapPayload("club-a", session, {5, "JO\xC3O", 12, 41234, false, true, true}));
     EXPECT_EQ(lap["id"], "club-a/20270103201500/5/12");
     EXPECT_EQ(lap["driver"], "JO\xC3\x83O");
     EXPECT_EQ(lap["gp"], "GP Ver\xC3\xA3o");
@@ -198,8 +198,9 @@ TEST(LeagueHandOverOrder, EventsComeOutInOrderThroughAFullRing)
     LeagueEvent event;
     for (int round = 0; round < 10; ++round) {
         while (handOver.Pop(event))
-            seen.push_back(event.kind == LeagueEvent::Kind::Lap ? event.lap.lap
-                                                                  : event.kind == LeagueEvent::Kind::Start ? 0 : -1);
+            seen.push_back(event.kind == LeagueEvent::Kind::Lap     ? event.lap.lap
+                           : event.kind == LeagueEvent::Kind::Start ? 0
+                                                                    : -1);
         handOver.PushSnapshot({}); // any hand-over moves what waited on the loop's side
     }
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1}));

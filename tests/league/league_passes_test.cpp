@@ -70,7 +70,8 @@ TEST(LeaguePasses, QuietPassesAllocateNothingOnTheLoopAndEveryLapArrives)
         int laps = 0;
         for (int l = 1; l <= 8; ++l)
             laps += race.engine.Timer(l).Laps();
-        EXPECT_TRUE(test::WaitUntil([&] { return spectator.LapsById("quenvarith/club-p/laps").size() == std::size_t(laps); }, 5s))
+        EXPECT_TRUE(test::WaitUntil(
+            [&] { return spectator.LapsById("quenvarith/club-p/laps").size() == std::size_t(laps); }, 5s))
             << spectator.LapsById("quenvarith/club-p/laps").size() << " of " << laps;
         EXPECT_GT(race.league.SnapshotsSent(), 0);
     }

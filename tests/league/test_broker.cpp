@@ -84,12 +84,22 @@ TestBroker::TestBroker(bool anonymous) : anonymous_(anonymous)
     const std::string q = " >/dev/null 2>&1";
     // The club's CA, the broker's certificate for 127.0.0.1 and localhost,
     // and a CA of nobody's.
-    if (!Shell("cd " + f + " && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=club-ca -keyout ca.key -out ca.crt" + q) ||
-        !Shell("cd " + f + " && openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout broker.key -out broker.csr" + q) ||
-        !Shell("cd " + f + " && printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\\n' > san.ext && "
-               "openssl x509 -req -in broker.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 -extfile san.ext -out broker.crt" + q) ||
-        !Shell("cd " + f + " && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=other-ca -keyout other_ca.key -out other_ca.crt" + q) ||
-        !Shell("cd " + f + " && touch passwords && chmod 0600 passwords && mosquitto_passwd -b passwords " + kUser + " " + kPassword + q))
+    if (!Shell("cd " + f +
+               " && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=club-ca -keyout ca.key -out ca.crt" +
+               q) ||
+        !Shell("cd " + f +
+               " && openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout broker.key -out broker.csr" + q) ||
+        !Shell("cd " + f +
+               " && printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\\n' > san.ext && "
+               "openssl x509 -req -in broker.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 -extfile san.ext "
+               "-out broker.crt" +
+               q) ||
+        !Shell("cd " + f +
+               " && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=other-ca -keyout other_ca.key -out "
+               "other_ca.crt" +
+               q) ||
+        !Shell("cd " + f + " && touch passwords && chmod 0600 passwords && mosquitto_passwd -b passwords " + kUser +
+               " " + kPassword + q))
         throw std::runtime_error("test certificates or password file not made");
     // A port found free can still be taken before the broker binds it (a
     // test beside this one listening on every interface): try new ports.
@@ -173,7 +183,8 @@ void TestBroker::SaveNow()
         return;
     std::error_code ec;
     const auto db = folder_ / "mosquitto.db";
-    const auto before = std::filesystem::exists(db, ec) ? std::filesystem::last_write_time(db, ec) : std::filesystem::file_time_type{};
+    const auto before = std::filesystem::exists(db, ec) ? std::filesystem::last_write_time(db, ec)
+                                                        : std::filesystem::file_time_type{};
     ::kill(pid_, SIGUSR1);
     for (int i = 0; i < 100; ++i) {
         if (std::filesystem::exists(db, ec) && std::filesystem::last_write_time(db, ec) != before)

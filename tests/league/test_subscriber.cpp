@@ -56,10 +56,10 @@ void TestSubscriber::OnMessage(mosquitto*, void* self, const mosquitto_message* 
 {
     auto& me = *static_cast<TestSubscriber*>(self);
     std::lock_guard lock(me.mutex_);
-    me.received_.push_back({message->topic,
-                            std::string(static_cast<const char*>(message->payload),
-                                        static_cast<std::size_t>(message->payloadlen)),
-                            message->retain});
+    me.received_.push_back(
+        {message->topic,
+         std::string(static_cast<const char*>(message->payload), static_cast<std::size_t>(message->payloadlen)),
+         message->retain});
 }
 
 bool TestSubscriber::Subscribed() const

@@ -128,7 +128,7 @@ TEST(JsonString, TextsBecomeSafeUtf8Literals)
         {"say \"hi\" \\o/", R"("say \"hi\" \\o/")"},
         {"a\tb\r\n\x01", R"("a\tb\r\n\u0001")"},
         {"<script>&", R"("\u003cscript\u003e\u0026")"}, // never markup
-        {"\x80", "\"\xE2\x82\xAC\""},                    // the euro sign
+        {"\x80", "\"\xE2\x82\xAC\""},                   // the euro sign
     };
     for (const auto& [text, literal] : cases)
         EXPECT_EQ(JsonString(text), literal) << text;
@@ -156,8 +156,8 @@ TEST(OnlyClocksDiffer, TheSessionClockAndTheTimeLeftAloneMayWait)
         {"a best lap", [](LiveSnapshot& s) { s.lanes[1].best = 44000; }, false},
         {"a penalty", [](LiveSnapshot& s) { ++s.lanes[0].penalties; }, false},
         {"a lane less", [](LiveSnapshot& s) { s.lanes.pop_back(); }, false},
-        {"the race total", [](LiveSnapshot& s) { s.standings = std::make_shared<const std::vector<StandingPanelRow>>(); },
-         false},
+        {"the race total",
+         [](LiveSnapshot& s) { s.standings = std::make_shared<const std::vector<StandingPanelRow>>(); }, false},
     };
     for (const Case& c : cases) {
         LiveSnapshot changed = base;

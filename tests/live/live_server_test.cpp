@@ -236,7 +236,7 @@ TEST(LiveServerDeadline, ConnectionsThatDoNotCompleteARequestInTimeAreClosed)
     const int port = server.Port();
 
     std::vector<std::unique_ptr<QTcpSocket>> idle;
-    idle.push_back(HalfOpen("127.0.0.1", port));   // half a request
+    idle.push_back(HalfOpen("127.0.0.1", port));    // half a request
     idle.push_back(std::make_unique<QTcpSocket>()); // nothing at all
     idle.back()->connectToHost("127.0.0.1", static_cast<quint16>(port));
     ASSERT_TRUE(idle.back()->waitForConnected(1000));

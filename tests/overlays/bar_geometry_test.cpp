@@ -19,9 +19,21 @@ const auto kAllLanes = ActiveLanes({1, 2, 3, 4, 5, 6, 7, 8});
 
 TEST(BarGeometry, NearestGoesToTheEvenNeighbourOnHalves)
 {
-    struct Case { double value; int nearest; };
-    for (Case c : std::vector<Case>{{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {2.4999, 2}, {2.5001, 3},
-                                    {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {291.99, 292}, {0.0, 0}})
+    struct Case {
+        double value;
+        int nearest;
+    };
+    for (Case c : std::vector<Case>{{0.5, 0},
+                                    {1.5, 2},
+                                    {2.5, 2},
+                                    {3.5, 4},
+                                    {2.4999, 2},
+                                    {2.5001, 3},
+                                    {-0.5, 0},
+                                    {-1.5, -2},
+                                    {-2.5, -2},
+                                    {291.99, 292},
+                                    {0.0, 0}})
         EXPECT_EQ(NearestEven(c.value), c.nearest) << c.value;
 }
 
@@ -64,9 +76,11 @@ TEST(BarGeometry, NoActiveLaneHidesEveryBar)
 TEST(BarGeometry, VerticalBarsGrowUpFromACommonBaseLine)
 {
     BarRect laidOut = LayoutBars(BarChart::Vertical, ActiveLanes({1, 3, 5, 7}))[2];
-    struct Case { int laps, scale, height; };
+    struct Case {
+        int laps, scale, height;
+    };
     for (Case c : std::vector<Case>{
-             {50, 100, 332},  // 40 + 292
+             {50, 100, 332}, // 40 + 292
              {0, 100, 40},
              {100, 100, 624}, // full length: top at the margin
              {7, 0, 40},      // no scale yet: minimum whatever the laps
@@ -97,7 +111,9 @@ TEST(BarGeometry, HalfwayPixelsRoundToEven)
 TEST(BarGeometry, HorizontalBarsGrowToTheRightAndKeepTheirRow)
 {
     BarRect laidOut = LayoutBars(BarChart::Horizontal, kAllLanes)[5];
-    struct Case { int laps, scale, width; };
+    struct Case {
+        int laps, scale, width;
+    };
     for (Case c : std::vector<Case>{{0, 40, 36}, {40, 40, 345}, {10, 40, 113}, {3, 0, 36}}) {
         BarRect bar = DrawnBar(BarChart::Horizontal, laidOut, c.laps, c.scale);
         EXPECT_EQ(bar, (BarRect{8, 198, c.width, 30, true})) << c.laps << "/" << c.scale;

@@ -30,10 +30,7 @@ QByteArray Chunk(const char* id, const QByteArray& body)
     return out;
 }
 
-QByteArray List(const char* type, const QByteArray& body)
-{
-    return Chunk("LIST", QByteArray(type, 4) + body);
-}
+QByteArray List(const char* type, const QByteArray& body) { return Chunk("LIST", QByteArray(type, 4) + body); }
 
 QByteArray Jpeg(const QColor& colour, int width, int height)
 {
@@ -78,8 +75,8 @@ QByteArray SoundStream(quint32 samples)
 
 } // namespace
 
-bool WriteMjpegAvi(const QString& file, const std::vector<QColor>& frames, int framesPerSecond,
-                   bool withSound, int width, int height)
+bool WriteMjpegAvi(const QString& file, const std::vector<QColor>& frames, int framesPerSecond, bool withSound,
+                   int width, int height)
 {
     std::vector<QByteArray> jpegs;
     quint32 largest = 0;
@@ -108,7 +105,7 @@ bool WriteMjpegAvi(const QString& file, const std::vector<QColor>& frames, int f
     U16(strh, 0);
     U16(strh, 0);
     U32(strh, 0);
-    U32(strh, 1); // scale
+    U32(strh, 1);                                     // scale
     U32(strh, static_cast<quint32>(framesPerSecond)); // rate
     U32(strh, 0);
     U32(strh, count);

@@ -10,7 +10,7 @@ namespace quen::testing {
 
 // One solid-colour frame per entry, at the given frame rate; with a sound
 // track of silence (8 kHz, 8-bit mono PCM) when asked.
-bool WriteMjpegAvi(const QString& file, const std::vector<QColor>& frames, int framesPerSecond,
-                   bool withSound = false, int width = 64, int height = 48);
+bool WriteMjpegAvi(const QString& file, const std::vector<QColor>& frames, int framesPerSecond, bool withSound = false,
+                   int width = 64, int height = 48);
 
 } // namespace quen::testing

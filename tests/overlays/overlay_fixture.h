@@ -33,14 +33,11 @@ inline QString InFolder(const QTemporaryDir& dir, const QString& sub, const QStr
 
 inline bool Near(QColor a, QColor b, int tolerance = 48)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-inline QImage Grab(QWidget& window)
-{
-    return window.grab().toImage();
-}
+inline QImage Grab(QWidget& window) { return window.grab().toImage(); }
 
 // True when no pixel of the window is lighter than near-black.
 inline bool AllBlack(QWidget& window)

@@ -157,11 +157,13 @@ void OverlayWindowsTest::unusableImageFileShowsBlack_data()
     QTest::addColumn<QByteArray>("bytes"); // written under the name; empty: no file
     QTest::addColumn<bool>("folder");      // a folder of that name instead of a file
 
+    // clang-format off
     QTest::newRow("missing") << "race_image_top.jpg" << QByteArray() << false;
     QTest::newRow("not a picture") << "race_image_top.jpg" << QByteArray("this is no JPEG data\r\n") << false;
     QTest::newRow("cut short") << "race_image_top.jpg" << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10) << false;
     QTest::newRow("a folder") << "race_image_top.jpg" << QByteArray() << true;
     QTest::newRow("empty name") << "" << QByteArray() << false;
+    // clang-format on
 }
 
 void OverlayWindowsTest::unusableImageFileShowsBlack()
@@ -192,11 +194,13 @@ void OverlayWindowsTest::placementFollowsTheMode_data()
     QTest::addColumn<QRect>("window");
     QTest::addColumn<QPoint>("content");
 
+    // clang-format off
     QTest::newRow("qualifying top image") << 0 << int(OverlayPane::TopImage) << QRect(617, 81, 399, 320) << QPoint(40, 40);
     QTest::newRow("qualifying bottom video") << 0 << int(OverlayPane::BottomVideo) << QRect(617, 408, 399, 313) << QPoint(40, 36);
     QTest::newRow("race bottom image") << 1 << int(OverlayPane::BottomImage) << QRect(655, 408, 361, 313) << QPoint(20, 36);
     QTest::newRow("practice top video") << 2 << int(OverlayPane::TopVideo) << QRect(617, 120, 399, 298) << QPoint(40, 28);
     QTest::newRow("practice bottom image") << 2 << int(OverlayPane::BottomImage) << QRect(617, 424, 399, 298) << QPoint(40, 28);
+    // clang-format on
 }
 
 void OverlayWindowsTest::placementFollowsTheMode()
@@ -234,7 +238,8 @@ void OverlayWindowsTest::overlaysNeverTakeTheKeyboard()
 {
     QVERIFY(Solid(Qt::red).save(InFolder(*dir_, "jpeg", "practice_image_bottom.jpg"), "JPEG"));
     OverlaySet set(*windows_, OverlayMode::Practice, screen_.get());
-    for (OverlayPane which : {OverlayPane::TopImage, OverlayPane::BottomImage, OverlayPane::TopVideo, OverlayPane::BottomVideo}) {
+    for (OverlayPane which :
+         {OverlayPane::TopImage, OverlayPane::BottomImage, OverlayPane::TopVideo, OverlayPane::BottomVideo}) {
         QWidget& window = windows_->Media(which);
         QVERIFY(window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
         QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -267,12 +272,14 @@ void OverlayWindowsTest::topImageAndTopVideoShareTheirPlace()
 void OverlayWindowsTest::hideAllHidesEveryOverlay()
 {
     OverlaySet set(*windows_, OverlayMode::Race, screen_.get());
-    for (OverlayPane which : {OverlayPane::TopImage, OverlayPane::BottomImage, OverlayPane::TopVideo, OverlayPane::BottomVideo})
+    for (OverlayPane which :
+         {OverlayPane::TopImage, OverlayPane::BottomImage, OverlayPane::TopVideo, OverlayPane::BottomVideo})
         QVERIFY(set.Toggle(which));
     set.ShowBars(BarChart::Vertical, std::nullopt);
     set.ShowBars(BarChart::Horizontal, BarValues{{1, 2, 3, 4, 5, 6, 7, 8}, 10});
     set.HideAll();
-    for (OverlayPane which : {OverlayPane::TopImage, OverlayPane::BottomImage, OverlayPane::TopVideo, OverlayPane::BottomVideo})
+    for (OverlayPane which :
+         {OverlayPane::TopImage, OverlayPane::BottomImage, OverlayPane::TopVideo, OverlayPane::BottomVideo})
         QVERIFY(!set.IsVisible(which));
     QVERIFY(!set.IsVisible(BarChart::Vertical));
     QVERIFY(!set.IsVisible(BarChart::Horizontal));

@@ -8,11 +8,11 @@
 #include "overlays/player/video_playback.h"
 #include "overlays/video_overlay.h"
 
-#include <QFile>
 #include <QAudioDevice>
+#include <QFile>
 #include <QMediaDevices>
-#include <QtEndian>
 #include <QTest>
+#include <QtEndian>
 
 namespace quen {
 namespace {
@@ -27,10 +27,7 @@ using testing::Near;
 constexpr int kStartWaitMs = 20000;
 constexpr int kLoopWaitMs = 20000;
 
-QColor Centre(VideoOverlay& video)
-{
-    return Grab(video).pixelColor(video.width() / 2, video.height() / 2);
-}
+QColor Centre(VideoOverlay& video) { return Grab(video).pixelColor(video.width() / 2, video.height() / 2); }
 
 } // namespace
 
@@ -136,7 +133,9 @@ void VideoOverlayTest::undecodableVideoStaysBlack()
 {
     QFETCH(bool, container);
     const QString file = InFolder(*dir_, "avi", "practice_video_bottom.avi");
-    QByteArray bytes("RIFF\x10\x00\x00\x00" "AVI LIST garbage that no demuxer accepts", 48);
+    QByteArray bytes("RIFF\x10\x00\x00\x00"
+                     "AVI LIST garbage that no demuxer accepts",
+                     48);
     if (container) {
         QVERIFY(testing::WriteMjpegAvi(file, std::vector<QColor>(20, Qt::white), 20, true));
         QFile in(file);

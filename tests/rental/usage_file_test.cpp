@@ -73,7 +73,9 @@ TEST(UsageFileOnDisk, TornRecordAtTheEndIsReplacedByTheNextAppend)
 {
     TempFolder folder;
     std::filesystem::path file = folder.Path() / "rental.dat";
-    std::string bytes = EncodeUsageRecord({"14/03/2010", 2, 600, 1}) + std::string("\x0a" "15/03", 6);
+    std::string bytes = EncodeUsageRecord({"14/03/2010", 2, 600, 1}) + std::string("\x0a"
+                                                                                   "15/03",
+                                                                                   6);
     ASSERT_TRUE(WriteFileAtomically(file, bytes, nullptr));
 
     UsageFile usage;

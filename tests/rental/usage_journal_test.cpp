@@ -55,10 +55,10 @@ TEST(UsageJournal, ALeftJournalBecomesTheRecordsOfItsStintsOnce)
     EXPECT_EQ(Recover(journal, usage).written, 3u);
     EXPECT_FALSE(std::filesystem::exists(journal));
     // Dated as the session; a practice stint writes its "off" record too.
-    EXPECT_EQ(Records(usage), (std::vector<UsageRecord>{{"14/03/2010", 7, 1, 3},
-                                                        {"14/03/2010", 4, 5400, 3},
-                                                        {"14/03/2010", 12, 1, 3},
-                                                        {"14/03/2010", 2, 600, 6}}));
+    EXPECT_EQ(
+        Records(usage),
+        (std::vector<UsageRecord>{
+            {"14/03/2010", 7, 1, 3}, {"14/03/2010", 4, 5400, 3}, {"14/03/2010", 12, 1, 3}, {"14/03/2010", 2, 600, 6}}));
     EXPECT_EQ(Recover(journal, usage).written, 0u) << "no journal, nothing written";
     EXPECT_EQ(Records(usage).size(), 4u);
 }
@@ -67,8 +67,8 @@ TEST(UsageJournal, ALeftJournalBecomesTheRecordsOfItsStintsOnce)
 // rental.dat from the record it names on are not written again.
 TEST(UsageJournal, RecordsFoundWhereTheJournalSaysAreNotWrittenAgain)
 {
-    const std::vector<UsageRecord> due{{"14/03/2010", 2, 180, 1}, {"14/03/2010", 2, 180, 2},
-                                       {"14/03/2010", 4, 75, 3}, {"14/03/2010", 12, 1, 3}};
+    const std::vector<UsageRecord> due{
+        {"14/03/2010", 2, 180, 1}, {"14/03/2010", 2, 180, 2}, {"14/03/2010", 4, 75, 3}, {"14/03/2010", 12, 1, 3}};
     const UsageRecord other{"13/03/2010", 1, 30, 5};
     struct Case {
         const char* what;

@@ -104,7 +104,9 @@ TEST_F(Prune, LargeFileGivesTheSameBytesAsACopyRecordByRecord)
         if (record.date >= March(9))
             expected += EncodeUsageRecord(DecodeUsageRecord(raw));
     }
-    bytes += std::string("\x0a" "15/03", 6); // a torn last record
+    bytes += std::string("\x0a"
+                         "15/03",
+                         6); // a torn last record
     ASSERT_TRUE(WriteFileAtomically(file, bytes, nullptr));
 
     std::string error;

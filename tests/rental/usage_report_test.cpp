@@ -84,7 +84,7 @@ TEST_F(UsageReport, TotalsCountOnlyTheRangeAndTheKnownKindsAndLanes)
     Add("14/03/2010", 2, 50, 6);
     Add("15/03/2010", 1, 300, 1);
     Add("15/03/2010", 2, 70, 6);
-    Add("15/03/2010", 0, 999, 1);  // unknown kinds and lanes change nothing
+    Add("15/03/2010", 0, 999, 1); // unknown kinds and lanes change nothing
     Add("15/03/2010", 15, 999, 1);
     Add("15/03/2010", 1, 999, 9);
     Add("15/03/2010", 1, 999, 0);

@@ -94,7 +94,10 @@ void CheckDrawnWhole(const QString& reason, const QString& hint)
                                            int(text->alignment()) | Qt::TextWordWrap, text->text());
     QVERIFY2(needed.height() <= text->height() && needed.width() <= text->width(),
              qPrintable(QString("%1 x %2 needed in %3 x %4")
-                            .arg(needed.width()).arg(needed.height()).arg(text->width()).arg(text->height())));
+                            .arg(needed.width())
+                            .arg(needed.height())
+                            .arg(text->width())
+                            .arg(text->height())));
     const QString drawn = text->text().simplified();
     QVERIFY2(drawn.contains(reason.simplified()), qPrintable(drawn.right(200)));
     QVERIFY2(drawn.endsWith(hint), qPrintable(drawn.right(200)));
@@ -159,7 +162,8 @@ private slots:
         const std::filesystem::path keptFolder = Program().folder;
         Program().folder = programFolder;
         const std::string gpFailure = WriteFailure(outside / "GP_20240101120000.INI");
-        const std::string reportFailure = WriteFailure(programFolder / "html" / "race" / (std::string(240, 'r') + ".HTM"));
+        const std::string reportFailure = WriteFailure(programFolder / "html" / "race" /
+                                                       (std::string(240, 'r') + ".HTM"));
         const QString noSuchFile = ToQt(UpperCase(MessageText("frase_reason_no_such_file")));
         std::string reply = "530";
         while (reply.size() < 6000)
@@ -360,7 +364,8 @@ private slots:
         ChangePassword("77", "55", "55");
         delete guard;
         full.reset();
-        QVERIFY2(shown.contains(ToQt(UpperCase(MessageText("frase_password_not_stored")))) && shown.contains("CONFIG.INI"),
+        QVERIFY2(shown.contains(ToQt(UpperCase(MessageText("frase_password_not_stored")))) &&
+                     shown.contains("CONFIG.INI"),
                  qPrintable(shown));
         QVERIFY(ThePasswordChange().isVisible());
         Press(&ThePasswordChange(), Qt::Key_Escape);

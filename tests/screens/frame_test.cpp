@@ -6,12 +6,12 @@
 #include "screens/screen_style.h"
 
 #include <QBackingStore>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <QtTest>
 
 using namespace quen;
 
@@ -20,7 +20,11 @@ namespace {
 // A page that records every key it is shown, with an edit to type into.
 class RecordingPage final : public FramePage {
 public:
-    RecordingPage() { edit = new QLineEdit(this); edit->setGeometry(100, 100, 200, 33); }
+    RecordingPage()
+    {
+        edit = new QLineEdit(this);
+        edit->setGeometry(100, 100, 200, 33);
+    }
     QLineEdit* edit;
     std::vector<KeyPress> keys;
 

@@ -4,11 +4,11 @@
 #include "announce/live/live_announcer.h"
 #include "announce/voice_catalog.h"
 #include "console/commands.h"
+#include "fake_output.h"
 #include "foundation/atomic_file.h"
+#include "foundation/configuration.h"
 #include "foundation/event_log.h"
 #include "foundation/text_codec.h"
-#include "fake_output.h"
-#include "foundation/configuration.h"
 #include "screen_test_support.h"
 #include "screens/menu_pages.h"
 #include "screens/message_box.h"
@@ -64,7 +64,10 @@ public:
 class Recorder final : public Announcer {
 public:
     std::vector<std::string> said;
-    void SpeakNormal(const std::string& text, bool wait) override { said.push_back((wait ? "wait " : "queue ") + text); }
+    void SpeakNormal(const std::string& text, bool wait) override
+    {
+        said.push_back((wait ? "wait " : "queue ") + text);
+    }
     void SpeakFast(const std::string& text, bool) override { said.push_back("fast " + text); }
     void StopSpeech() override { said.push_back("stop speech"); }
     void StartSignal() override { said.push_back("start signal"); }
@@ -294,8 +297,8 @@ private slots:
         };
         // Each entry typed in one go after a pause; from the top of the list
         // whatever row is current.
-        const Case cases[] = {{"p", 1}, {"po", 1}, {"pol", 2}, {"pe", 4}, {"e", 0}, {"english (g", 3},
-                              {"px", 1}, {"zz", 1}}; // nothing starts so: the row stays
+        const Case cases[] = {{"p", 1}, {"po", 1},         {"pol", 2}, {"pe", 4},
+                              {"e", 0}, {"english (g", 3}, {"px", 1},  {"zz", 1}}; // nothing starts so: the row stays
         for (const Case& c : cases) {
             QTest::qWait(200);
             Type(&page, c.typed);
@@ -373,7 +376,8 @@ private slots:
             {Qt::Key_3, Qt::AltModifier, {RelayOnCommand(3)}},
             {Qt::Key_1, Qt::AltModifier, {RelayOffCommand(1)}},
             {Qt::Key_3, Qt::NoModifier, {}},
-            {Qt::Key_X, Qt::AltModifier,
+            {Qt::Key_X,
+             Qt::AltModifier,
              {RelayOffCommand(1), RelayOffCommand(2), RelayOnCommand(3), RelayOnCommand(4), RelayOnCommand(5),
               RelayOnCommand(6), RelayOnCommand(7), RelayOnCommand(8)}},
         };
@@ -425,9 +429,9 @@ private slots:
         };
         // One pass, a few milliseconds long, then nothing; then a second pass
         // while still lit, which lights it on from there.
-        const Step steps[] = {{0, true, true},    {20, false, true},  {229, false, true},
-                              {1, false, false},  {100, false, false}, {0, true, true},
-                              {200, true, true},  {249, false, true},  {1, false, false}};
+        const Step steps[] = {{0, true, true},   {20, false, true},   {229, false, true},
+                              {1, false, false}, {100, false, false}, {0, true, true},
+                              {200, true, true}, {249, false, true},  {1, false, false}};
         for (const Step& step : steps) {
             tick += step.advance;
             console_->timeReply = {};

@@ -71,10 +71,7 @@ class PrintingTest : public QObject {
         return shown;
     }
 
-    void SetGraphic()
-    {
-        StoreParameter("printer_graphic", "1");
-    }
+    void SetGraphic() { StoreParameter("printer_graphic", "1"); }
 
 private slots:
     void initTestCase()
@@ -118,7 +115,8 @@ private slots:
         WriteListing(5);
         ShowListingOnPrinterPage();
         const QString shown = PressPrint();
-        QCOMPARE(shown, "\n" + ToQt(UpperCase(Word("word_printer") + ": " + Word("frase_no_default_printer"))) + " ! [ENTER]");
+        QCOMPARE(shown,
+                 "\n" + ToQt(UpperCase(Word("word_printer") + ": " + Word("frase_no_default_printer"))) + " ! [ENTER]");
         QVERIFY(!QFile::exists(pdf_));
     }
 
@@ -154,10 +152,11 @@ private slots:
         const QString stopped = PressPrint();
         QVERIFY(Run("cupsenable", {"listing"}).isEmpty());
         QCOMPARE(stopped, "\n" + ToQt(UpperCase(Word("word_printer") + ": listing: " + Word("frase_printer_stopped"))) +
-                             " (PAUSED) ! [ENTER]");
+                              " (PAUSED) ! [ENTER]");
         QVERIFY(Run("lpstat", {"-o", "listing"}).trimmed().isEmpty());
-        QVERIFY2(shown.startsWith("\n" + ToQt(UpperCase(Word("word_printer") + ": listing: " +
-                                                          Word("frase_printer_refused_job"))) + ": "),
+        QVERIFY2(shown.startsWith(
+                     "\n" + ToQt(UpperCase(Word("word_printer") + ": listing: " + Word("frase_printer_refused_job"))) +
+                     ": "),
                  qPrintable(shown));
         std::string log;
         ReadWholeFile(Program().folder / "day.LOG", log);

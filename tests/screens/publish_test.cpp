@@ -52,7 +52,7 @@ class PublishTest : public QObject {
     QTemporaryDir dir_;
     fs::path folder_, serverRoot_, report_;
     test::LoopbackFtpServer server_;
-    QString box_;     // the last message box text
+    QString box_;      // the last message box text
     QColor boxColour_; // and its text colour
     int boxes_ = 0;
 

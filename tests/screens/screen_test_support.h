@@ -57,10 +57,7 @@ inline QWidget* KeyTarget(QWidget* window)
     return window;
 }
 
-inline void Type(QWidget* window, const QString& text)
-{
-    QTest::keyClicks(KeyTarget(window), text);
-}
+inline void Type(QWidget* window, const QString& text) { QTest::keyClicks(KeyTarget(window), text); }
 
 inline void Press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {

@@ -22,9 +22,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QListWidget>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -106,7 +106,10 @@ public:
     }
     // The texts shown since the last call.
     QStringList Take() { return std::exchange(texts_, {}); }
-    bool AllFitted() const { return std::all_of(fits_.begin(), fits_.end(), [](bool f) { return f; }); }
+    bool AllFitted() const
+    {
+        return std::all_of(fits_.begin(), fits_.end(), [](bool f) { return f; });
+    }
 
 private:
     QTimer poll_;
@@ -172,8 +175,8 @@ private slots:
         });
         Press(&page, Qt::Key_Return);
         QVERIFY(focusKept);
-        QCOMPARE(boxes.Take(), (QStringList{"\nACTIVE: NOT A WHOLE NUMBER ! [ENTER]",
-                                            "\nRELAY: NOT A WHOLE NUMBER ! [ENTER]"}));
+        QCOMPARE(boxes.Take(),
+                 (QStringList{"\nACTIVE: NOT A WHOLE NUMBER ! [ENTER]", "\nRELAY: NOT A WHOLE NUMBER ! [ENTER]"}));
         QCOMPARE(Row(page.Grid(), 1), (std::vector<std::string>{"2", "0", "red", "4", "5", "6"}));
         const IniStore& store = Config().Store();
         QCOMPARE(store.Read("slots", "active_2"), std::string("0"));
@@ -226,15 +229,19 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("refusal"); // empty: accepted at once
+                                              // clang-format off
         QTest::newRow("capitals match") << "language_us" << "PURPLE" << "7" << "purple" << "";
         QTest::newRow("no colour is a colour") << "language_us" << "none" << "0" << "none" << "";
         QTest::newRow("typo is refused") << "language_us" << "purpel" << "7" << "purple"
                                          << "\nUNKNOWN COLOR, USE: NONE, RED, WHITE, GREEN, ORANGE, BLUE, YELLOW, "
+                                              // clang-format on
                                             "PURPLE, BLACK ! [ENTER]";
+        // clang-format off
         QTest::newRow("portuguese name") << "language_pt" << "Vermelha" << "1" << "vermelha" << "";
         QTest::newRow("english name in portuguese")
             << "language_pt" << "red" << "7" << "roxa"
             << "\nCOR DESCONHECIDA, USE: NENHUMA, VERMELHA, BRANCA, VERDE, LARANJA, AZUL, AMARELA, ROXA, PRETA "
+               // clang-format on
                "! [ENTER]";
     }
     // A name the colour table does not hold is refused with the table's names
@@ -333,9 +340,9 @@ private slots:
         QCOMPARE(tabbed, QStringList(5, "ok"));
         QCOMPARE(backed, QStringList(5, "ok"));
         QVERIFY(!closedEarly);
-        QCOMPARE(refusals, (QStringList{"\nNEXT: NOT A WHOLE NUMBER ! [ENTER]", "\nSENSOR: NOT A WHOLE NUMBER ! [ENTER]",
-                                        "\nRELAY: NOT A WHOLE NUMBER ! [ENTER]",
-                                        "\nACTIVE: NOT A WHOLE NUMBER ! [ENTER]"}));
+        QCOMPARE(refusals,
+                 (QStringList{"\nNEXT: NOT A WHOLE NUMBER ! [ENTER]", "\nSENSOR: NOT A WHOLE NUMBER ! [ENTER]",
+                              "\nRELAY: NOT A WHOLE NUMBER ! [ENTER]", "\nACTIVE: NOT A WHOLE NUMBER ! [ENTER]"}));
         QCOMPARE(Row(page.Grid(), 0), (std::vector<std::string>{"1", "1", "red", "3", "3", "2"}));
         QCOMPARE(Config().Store().Read("slots", "relay_1"), std::string("2"));
         page.hide();
@@ -397,6 +404,7 @@ private slots:
         QTest::addColumn<QString>("refusal"); // empty: stored at once
         QTest::addColumn<QString>("then");    // typed after the refusal
         QTest::addColumn<QString>("stored");
+        // clang-format off
         QTest::newRow("minimal lap of 15 ms")
             << "language_us" << "time_lap_minimal" << "15"
             << "\nVALUE OUT OF RANGE: 500 ~ 60000 MILLISECONDS ! [ENTER]" << "1500" << "1500";
@@ -409,6 +417,7 @@ private slots:
                                     << "\nVALUE OUT OF RANGE: 0 ~ 1 ! [ENTER]" << "0,5" << "0,5";
         QTest::newRow("a text as typed") << "language_us" << "comm_port" << " /dev/ttyUSB0 " << "" << ""
                                          << " /dev/ttyUSB0 ";
+        // clang-format on
     }
     void parametersOutsideTheirRangeAreRefused()
     {
@@ -535,8 +544,7 @@ private slots:
         QCOMPARE(listings, 1);
         std::string listing;
         QVERIFY(ReadWholeFile(ListingFilePath(), listing));
-        QVERIFY(listing.find("Owner name (text)                      Slot Club of the Hill\r\n") !=
-                std::string::npos);
+        QVERIFY(listing.find("Owner name (text)                      Slot Club of the Hill\r\n") != std::string::npos);
         // 7 head lines and one line per parameter, 60 lines to a page.
         const auto feeds = std::count(listing.begin(), listing.end(), '\f');
         QCOMPARE(feeds, std::ptrdiff_t((page.Grid()->rowCount() + 7 - 1) / 60));
@@ -597,9 +605,10 @@ private slots:
         SetSystemShortDateFormat(ShortDateFormat{});
         SetLocalClock([] { return CivilDateTime{{2010, 3, 15}, 18, 0, 0}; });
         QVERIFY(OpenUsageFile());
-        const std::pair<const char*, UsageRecord> records[] = {
-            {"14/03/2010", {"", 2, 400, 1}},    {"15/03/2010", {"", 4, 3600, 2}},
-            {"15/03/2010", {"", 2, 444900, 3}}, {"13/03/2010", {"", 2, 7, 1}}};
+        const std::pair<const char*, UsageRecord> records[] = {{"14/03/2010", {"", 2, 400, 1}},
+                                                               {"15/03/2010", {"", 4, 3600, 2}},
+                                                               {"15/03/2010", {"", 2, 444900, 3}},
+                                                               {"13/03/2010", {"", 2, 7, 1}}};
         for (auto [date, record] : records) {
             record.date = date;
             QVERIFY(Usage().Append(record));

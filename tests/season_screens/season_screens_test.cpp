@@ -8,12 +8,12 @@
 #include "gp/screens/gp_screens.h"
 #include "gp_screens_fixture.h"
 #include "results/listings/listing_writer.h"
-#include "seasons/season_store.h"
 #include "seasons/screens/gp_picker_screen.h"
 #include "seasons/screens/season_gps_screen.h"
 #include "seasons/screens/season_list_screen.h"
 #include "seasons/screens/season_screens.h"
 #include "seasons/screens/season_standings_page.h"
+#include "seasons/season_store.h"
 
 #include <QtTest>
 
@@ -156,22 +156,21 @@ private slots:
         MakeSeason("WINTER");
         SeasonListScreen& list = seasons_->List();
         QString refused;
-        ModalScript script({[&](QWidget* w) {
-                                QCOMPARE(ToQt(list.RulesEditor().Value(SeasonListScreen::Points)),
-                                         QString("25,18,15,12,10,8,6,4,2,1"));
-                                TypeThen("10,6.5,4", {Qt::Key_Return, Qt::Key_Return, Qt::Key_Return,
-                                                      Qt::Key_Return})(w);
-                            },
-                            Message(&refused),
-                            [&](QWidget* w) {
-                                // Open again with what was typed.
-                                QCOMPARE(ToQt(list.RulesEditor().Value(SeasonListScreen::Points)),
-                                         QString("10,6.5,4"));
-                                TypeThen("10, 6, 4", {Qt::Key_Return})(w);
-                                TypeThen("1", {Qt::Key_Return})(w);
-                                TypeThen("2", {Qt::Key_Return})(w);
-                                TypeThen("3", {Qt::Key_Return})(w);
-                            }});
+        ModalScript script(
+            {[&](QWidget* w) {
+                 QCOMPARE(ToQt(list.RulesEditor().Value(SeasonListScreen::Points)),
+                          QString("25,18,15,12,10,8,6,4,2,1"));
+                 TypeThen("10,6.5,4", {Qt::Key_Return, Qt::Key_Return, Qt::Key_Return, Qt::Key_Return})(w);
+             },
+             Message(&refused),
+             [&](QWidget* w) {
+                 // Open again with what was typed.
+                 QCOMPARE(ToQt(list.RulesEditor().Value(SeasonListScreen::Points)), QString("10,6.5,4"));
+                 TypeThen("10, 6, 4", {Qt::Key_Return})(w);
+                 TypeThen("1", {Qt::Key_Return})(w);
+                 TypeThen("2", {Qt::Key_Return})(w);
+                 TypeThen("3", {Qt::Key_Return})(w);
+             }});
         Press(&list, Qt::Key_F2);
         QVERIFY(script.Done());
         QCOMPARE(refused, Shown("\r" + UpperCase(Word("frase_season_points_refused")) + " [ENTER]"));
@@ -221,8 +220,7 @@ private slots:
         Press(&gps, Qt::Key_F2); // up
         QCOMPARE(Column(gps.Grid(), 2), (QStringList{"WINTER ONE", "WINTER TWO"}));
         QCOMPARE(gps.Grid().Selected(), 0);
-        QCOMPARE(Stored().at(0).gpFiles,
-                 (std::vector<std::string>{"GP_20261201100000.INI", "GP_20261208100000.INI"}));
+        QCOMPARE(Stored().at(0).gpFiles, (std::vector<std::string>{"GP_20261201100000.INI", "GP_20261208100000.INI"}));
         QCOMPARE(Column(list.Grid(), 1), QStringList{"2"}); // the list follows
 
         {
@@ -255,8 +253,8 @@ private slots:
             QVERIFY(script.Done()); // every GP read: nothing to tell
         }
         QVERIFY(page.isVisible());
-        QCOMPARE(page.TitleB()->text(), ToQt(UpperCase(Word("word_season") + " - " + Word("word_result") + " - " +
-                                                       Word("word_provisional"))));
+        QCOMPARE(page.TitleB()->text(),
+                 ToQt(UpperCase(Word("word_season") + " - " + Word("word_result") + " - " + Word("word_provisional"))));
         // 25 and 18 each, one dropped; equal on wins and seconds, BIA has the best lap.
         auto row = [&](int r) {
             QStringList cells;

@@ -26,8 +26,7 @@ struct Qualifier {
 struct GpPlan {
     GpPlan(std::vector<Driver> d, std::vector<Qualifier> q = {}, bool r = false)
         : drivers(std::move(d)), qualifying(std::move(q)), running(r)
-    {
-    }
+    {}
     std::vector<Driver> drivers;
     std::vector<Qualifier> qualifying;
     bool running; // a second session of the race still to run
@@ -110,9 +109,14 @@ TEST(SeasonScoring, EveryRuleOfTheTable)
          {"ANA 3 1", "BIA 1 0", "CAIO 0 0"}},
         {"one driver whatever the case, accents and blanks of his name",
          Rules({10, 5}),
-         {{{{"F\xE1" "bio", 30}, {"BIA", 20}}}, {{{"bia", 30}, {" FABIO ", 20}}}},
+         {{{{"F\xE1"
+             "bio",
+             30},
+            {"BIA", 20}}},
+          {{{"bia", 30}, {" FABIO ", 20}}}},
          // Equal on points and places: the name decides, so the order is fixed.
-         {"BIA 15 1", "F\xE1" "bio 15 1"}},
+         {"BIA 15 1", "F\xE1"
+                      "bio 15 1"}},
         {"bonuses: the best qualifier and the fastest lap of each GP",
          Rules({10, 5}, 1, 2),
          {{{{"ANA", 30, 60000}, {"BIA", 20, 55000}}, {{"BIA", 51000}, {"ANA", 52000}}}},
@@ -138,8 +142,10 @@ TEST(SeasonScoring, EveryRuleOfTheTable)
          {"ANA 25 2", "BIA 25 2", "CAIO 25 1"}},
         {"equal points and wins: more second places first",
          Rules({4, 2, 2}),
-         {{{{"ANA", 30}, {"BIA", 20}, {"CAIO", 10}}}, {{{"CAIO", 30}, {"ANA", 20}, {"BIA", 10}}},
-          {{{"BIA", 30}, {"CAIO", 20}, {"ANA", 10}}}, {{{"DAVI", 30}, {"BIA", 20}, {"ANA", 10}}}},
+         {{{{"ANA", 30}, {"BIA", 20}, {"CAIO", 10}}},
+          {{{"CAIO", 30}, {"ANA", 20}, {"BIA", 10}}},
+          {{{"BIA", 30}, {"CAIO", 20}, {"ANA", 10}}},
+          {{{"DAVI", 30}, {"BIA", 20}, {"ANA", 10}}}},
          // ANA 4+2+2+2, BIA 2+2+4+2: ten each, one win each; BIA has two seconds, ANA one.
          {"BIA 10 1", "ANA 10 1", "CAIO 8 1", "DAVI 4 1"}},
         {"equal points, wins and seconds: more third places first",

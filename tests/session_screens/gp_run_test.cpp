@@ -5,9 +5,9 @@
 // the next F3 resumes with the session that was not held.
 #include "foundation/atomic_file.h"
 #include "foundation/ini_store.h"
+#include "gp/gp_session_files.h"
 #include "gp/screens/gp_qualifying_menu.h"
 #include "gp/screens/gp_race_menu.h"
-#include "gp/gp_session_files.h"
 #include "gp/screens/gp_screens.h"
 #include "gp/screens/gp_session_hold.h"
 #include "results/screens/gp_results_page.h"
@@ -74,9 +74,12 @@ void GpRunTest::raceResumesAtTheSessionLeft()
     RaceEngine& race = f.sessions->Race();
     RaceScreen& page = f.sessions->RacePage();
     GpScreens gp(dir.path().toStdString(),
-                 {f.announcer, {}, {}, [] { return true; }, {}, [&](const RaceTitle& t) {
-                      return HoldRaceSession(*f.sessions, t, ConfiguredRaceSetup());
-                  }});
+                 {f.announcer,
+                  {},
+                  {},
+                  [] { return true; },
+                  {},
+                  [&](const RaceTitle& t) { return HoldRaceSession(*f.sessions, t, ConfiguredRaceSetup()); }});
     f.sessions->SetResultsWindows(gp.SessionResults());
 
     std::map<int, int> crossings; // per session, on lane 1
@@ -180,7 +183,10 @@ void GpRunTest::qualifyingRunsEveryRun()
     QualifyingScreen& page = f.sessions->QualifyingPage();
     std::vector<int> runs;
     GpScreens gp(dir.path().toStdString(),
-                 {f.announcer, {}, {}, [] { return true; },
+                 {f.announcer,
+                  {},
+                  {},
+                  [] { return true; },
                   [&](const std::filesystem::path& gpFile, const std::string& name, const gp::QualifyingRun& run) {
                       runs.push_back(run.run);
                       return HoldQualifyingRun(*f.sessions, gpFile, name, run, ConfiguredQualifyingSetup());

@@ -2,11 +2,11 @@
 // while the loop polls, the help window holding the keyboard, boxes taking
 // the keys while the loop runs on under them, the overlays' hot keys and the
 // frame's clock.
+#include "foundation/lanes.h"
 #include "screens/small_window.h"
 #include "session_screens_fixture.h"
 #include "sessions/screens/practice_screen.h"
 #include "sessions/screens/race_screen.h"
-#include "foundation/lanes.h"
 
 #include <QImage>
 

@@ -5,9 +5,9 @@
 #include "console/sim/simulated_console.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
-#include "sessions/screens/session_overlays.h"
 #include "screens/key_router.h"
 #include "session_fakes.h"
+#include "sessions/screens/session_overlays.h"
 #include "sessions/screens/session_screens.h"
 #include "tests/support/test_configuration.h"
 
@@ -44,10 +44,10 @@ public:
         Set("enable_sound_common", "0");
         Set("enable_voice_common", "0");
         overlays = MakeOverlayWindows();
-        sessions = std::make_unique<SessionScreens>(
-            SessionServices{announcer, usage, results, records, pcClock, ProcessConsole(), [] {}, nullptr, nullptr,
-                            nullptr, nullptr, names},
-            *overlays);
+        sessions = std::make_unique<SessionScreens>(SessionServices{announcer, usage, results, records, pcClock,
+                                                                    ProcessConsole(), [] {}, nullptr, nullptr, nullptr,
+                                                                    nullptr, names},
+                                                    *overlays);
     }
     ~ScreensFixture()
     {
@@ -56,10 +56,7 @@ public:
         SetConsole(nullptr);
     }
 
-    static void Set(const std::string& key, const std::string& value)
-    {
-        StoreParameter(key, value);
-    }
+    static void Set(const std::string& key, const std::string& value) { StoreParameter(key, value); }
     static void ActiveLanes(std::initializer_list<int> lanes)
     {
         for (int l = 1; l <= 8; ++l)

@@ -5,11 +5,11 @@
 #include "screens/screen_style.h"
 #include "screens/type_ahead.h"
 #include "session_screens_fixture.h"
-#include "tests/screens/fake_name_register.h"
 #include "sessions/screens/practice_screen.h"
 #include "sessions/screens/qualifying_screen.h"
 #include "sessions/screens/race_screen.h"
 #include "sessions/screens/session_windows.h"
+#include "tests/screens/fake_name_register.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -225,8 +225,8 @@ void SessionViewsTest::practiceMessageLineShowsTheRentalKeys()
     p.Enter();
     QVERIFY(f.StepUntil(p, [&] { return p.State() == SessionState::Running; }));
     f.Step(p);
-    const QString running = ToQt(UpperCase("[ESC] " + LanguageText("word_abandon") + "  [SPACE] " +
-                                           LanguageText("word_pause") + keys));
+    const QString running = ToQt(
+        UpperCase("[ESC] " + LanguageText("word_abandon") + "  [SPACE] " + LanguageText("word_pause") + keys));
     QCOMPARE(screen.Messages()->text(), running);
     const QLabel* line = screen.Messages();
     QVERIFY(QFontMetrics(line->font()).horizontalAdvance(running) <= line->width());
@@ -325,24 +325,24 @@ void SessionViewsTest::namesWindowCompletesFromTheRegister()
             return;
         auto box = [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); };
         auto note = [&] { shown << TypeAheadOf(box())->Shown(); };
-        QTest::keyClicks(box(), "fa");          // over the lane's colour name, selected
+        QTest::keyClicks(box(), "fa"); // over the lane's colour name, selected
         note();
-        QTest::keyClick(box(), Qt::Key_Tab);     // taken
+        QTest::keyClick(box(), Qt::Key_Tab); // taken
         note();
         QTest::keyClick(box(), Qt::Key_Return);
         QTest::keyClicks(box(), "an");
         note();
-        QTest::keyClicks(box(), "d");            // typing on: the next best match
+        QTest::keyClicks(box(), "d"); // typing on: the next best match
         note();
-        QTest::keyClick(box(), Qt::Key_Return);  // Enter leaves it untaken
+        QTest::keyClick(box(), Qt::Key_Return); // Enter leaves it untaken
         QTest::keyClicks(box(), "fab");
         QTest::keyClick(box(), Qt::Key_Backspace); // rubbing out shows nothing
         note();
-        QTest::keyClicks(box(), "x");            // no driver starts so
+        QTest::keyClicks(box(), "x"); // no driver starts so
         note();
         QTest::keyClick(box(), Qt::Key_Return);
         QTest::keyClicks(box(), "fab");
-        QTest::keyClick(box(), Qt::Key_Right);   // Right takes it too
+        QTest::keyClick(box(), Qt::Key_Right); // Right takes it too
         for (int enters = 0; window->isVisible() && enters < 9; ++enters)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
@@ -455,8 +455,9 @@ void SessionViewsTest::zoneWindowAsksEveryDriverAtOnce()
     QVERIFY(window.Keys()->geometry().bottom() < window.height());
     QVERIFY(window.Keys()->text().contains("[F10]"));
     const QFontMetrics meaning(window.Meaning()->font());
-    QVERIFY(meaning.boundingRect(window.Meaning()->contentsRect(), Qt::TextWordWrap, window.Meaning()->text())
-                .height() <= window.Meaning()->height());
+    QVERIFY(
+        meaning.boundingRect(window.Meaning()->contentsRect(), Qt::TextWordWrap, window.Meaning()->text()).height() <=
+        window.Meaning()->height());
     window.done(kResultNo);
 
     // Fewer rows, a shorter window.

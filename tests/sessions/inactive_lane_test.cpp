@@ -4,10 +4,10 @@
 #include "foundation/configuration.h"
 #include "foundation/keys.h"
 #include "foundation/lanes.h"
+#include "session_fakes.h"
 #include "sessions/practice_engine.h"
 #include "sessions/qualifying_engine.h"
 #include "sessions/race_engine.h"
-#include "session_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +33,14 @@ protected:
                 lanes.push_back(l);
         return lanes;
     }
-    template <class Engine>
+    template<class Engine>
     void Key(Engine& engine, std::uint16_t key)
     {
         h.keys.PostKey(key, 0);
         engine.Pass();
         h.clock.Advance(100);
     }
-    template <class Engine>
+    template<class Engine>
     bool RunTo(Engine& engine, SessionState state)
     {
         return RunUntil(h, engine, [&] { return engine.State() == state; });

@@ -1,10 +1,10 @@
 // The order of the blocks in one pass, per engine: the race and the
 // qualifying run the standard order; the practice the same without the
 // warm-up and the two countdowns.
+#include "session_fakes.h"
 #include "sessions/practice_engine.h"
 #include "sessions/qualifying_engine.h"
 #include "sessions/race_engine.h"
-#include "session_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -70,29 +70,28 @@ TEST_P(PassOrderTable, BlocksRunInTheirOrder)
     EXPECT_EQ(GetParam().order(h), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engines, PassOrderTable,
-    ::testing::Values(
-        OrderCase{"race",
-                  [](SessionHarness& h) {
-                      FakeRaceView view;
-                      return Steps(RaceEngine(view, h.Ports()));
-                  },
-                  kStandard},
-        OrderCase{"qualifying",
-                  [](SessionHarness& h) {
-                      FakeQualifyingView view;
-                      return Steps(QualifyingEngine(view, h.Ports()));
-                  },
-                  kStandard},
-        OrderCase{"practice",
-                  [](SessionHarness& h) {
-                      FakePracticeView view;
-                      return Steps(PracticeEngine(view, h.Ports()));
-                  },
-                  {"preparation 10", "start 12", "lap counting 13 15 19", "pause request 14", "pause delay 15",
-                   "paused 16", "continue 17", "stop request 18", "stop delay 19", "end 20"}}),
-    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engines, PassOrderTable,
+                         ::testing::Values(OrderCase{"race",
+                                                     [](SessionHarness& h) {
+                                                         FakeRaceView view;
+                                                         return Steps(RaceEngine(view, h.Ports()));
+                                                     },
+                                                     kStandard},
+                                           OrderCase{"qualifying",
+                                                     [](SessionHarness& h) {
+                                                         FakeQualifyingView view;
+                                                         return Steps(QualifyingEngine(view, h.Ports()));
+                                                     },
+                                                     kStandard},
+                                           OrderCase{"practice",
+                                                     [](SessionHarness& h) {
+                                                         FakePracticeView view;
+                                                         return Steps(PracticeEngine(view, h.Ports()));
+                                                     },
+                                                     {"preparation 10", "start 12", "lap counting 13 15 19",
+                                                      "pause request 14", "pause delay 15", "paused 16", "continue 17",
+                                                      "stop request 18", "stop delay 19", "end 20"}}),
+                         [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quen::testing

@@ -5,9 +5,9 @@
 #include "foundation/ini_store.h"
 #include "foundation/keys.h"
 #include "gp/gp_session_files.h"
+#include "session_fakes.h"
 #include "sessions/qualifying_engine.h"
 #include "sessions/race_engine.h"
-#include "session_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +129,7 @@ protected:
 
     // Lets the cars lap 10 s before the start (F2 for a session that waits
     // for it), then runs the session to its end.
-    template <class Engine>
+    template<class Engine>
     void RunSession(Engine& engine)
     {
         engine.Enter();
@@ -164,8 +164,8 @@ protected:
 
 struct RaceCase {
     const char* name;
-    int session;           // 0: stand-alone
-    SessionTime carried;   // lane 1's; lane n carries n-1 s more
+    int session;         // 0: stand-alone
+    SessionTime carried; // lane 1's; lane n carries n-1 s more
 };
 
 void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.name; }
@@ -178,7 +178,8 @@ TEST_P(RaceAfterLiveLanes, LapsAreTheCrossingsAfterTheStart)
     FakeRaceView view;
     RaceEngine engine{view, h.Ports()};
     if (c.session > 0)
-        engine.Load(gp::LoadRaceSession(WriteGp(c.session, c.carried), "1", "GP", "RACE 1", ConfiguredRaceSetup()).setup);
+        engine.Load(
+            gp::LoadRaceSession(WriteGp(c.session, c.carried), "1", "GP", "RACE 1", ConfiguredRaceSetup()).setup);
     else
         engine.Load(ConfiguredRaceSetup());
     engine.Prepare();

@@ -2,9 +2,9 @@
 #include "foundation/formats.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
+#include "session_fakes.h"
 #include "sessions/file_problems.h"
 #include "sessions/practice_engine.h"
-#include "session_fakes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ protected:
         EXPECT_EQ(Commands(h.console.TakeCommandLog()), "XSVVWb");
         engine.Pass();
         EXPECT_EQ(engine.State(), SessionState::Running);
-        EXPECT_EQ(Commands(h.console.TakeCommandLog()), "TYTWY") << "no relay is on at the start, passes held from before it are dropped";
+        EXPECT_EQ(Commands(h.console.TakeCommandLog()), "TYTWY")
+            << "no relay is on at the start, passes held from before it are dropped";
         h.clock.Advance(100);
     }
     void Key(std::uint16_t key, std::uint8_t shiftState = 0)
@@ -131,9 +132,9 @@ TEST_F(PracticeTest, LapsBestAndSpeechLane)
         engine.Pass();
         h.clock.Advance(100);
     };
-    passAfter(kSec);      // first pass
-    passAfter(6 * kSec);  // lap 1: never the best
-    passAfter(5 * kSec);  // lap 2: best
+    passAfter(kSec);     // first pass
+    passAfter(6 * kSec); // lap 1: never the best
+    passAfter(5 * kSec); // lap 2: best
     EXPECT_EQ(engine.Timer(2).Laps(), 2);
     EXPECT_EQ(engine.Best().lane, 2);
     EXPECT_TRUE(view.Row(2)->holdsBest);

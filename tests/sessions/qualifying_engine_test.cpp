@@ -5,8 +5,8 @@
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
 #include "gp/gp_session_files.h"
-#include "sessions/qualifying_engine.h"
 #include "session_fakes.h"
+#include "sessions/qualifying_engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -82,7 +82,10 @@ protected:
         engine.Pass();
         h.clock.Advance(100);
     }
-    bool RunToState(SessionState state) { return RunUntil(h, engine, [&] { return engine.State() == state; }); }
+    bool RunToState(SessionState state)
+    {
+        return RunUntil(h, engine, [&] { return engine.State() == state; });
+    }
 
     // Keeps the live state last handed over.
     struct LastLive final : LiveFeed {
@@ -216,8 +219,8 @@ TEST_F(QualifyingTest, GpByeThenByeRunKeepsTheEarlierBest)
     // 60 s run, stopped after about 10 s plus the 0.75 s sensor delay: about 29 s are owed.
     const SessionTime owed = WholeSetting(gp.Read("qualifying_1", "time_by", "0"));
     EXPECT_NEAR(static_cast<double>(owed), 29.25 * kSec, 0.05 * kSec);
-    EXPECT_THAT(h.results.calls, ElementsAre("compute-qualifying", "compute-qualifying", "save-qualifying",
-                                             "qualifying-report"));
+    EXPECT_THAT(h.results.calls,
+                ElementsAre("compute-qualifying", "compute-qualifying", "save-qualifying", "qualifying-report"));
     EXPECT_EQ(h.results.qualifyingReport.subject.gp, "WINTER CUP"); // and the run as its session
     EXPECT_EQ(h.results.qualifyingReport.subject.session, 1);
 

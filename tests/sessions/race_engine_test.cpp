@@ -3,8 +3,8 @@
 #include "foundation/formats.h"
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
-#include "sessions/race_engine.h"
 #include "session_fakes.h"
+#include "sessions/race_engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,7 +35,10 @@ protected:
         ASSERT_TRUE(engine.Pass());
         h.clock.Advance(100);
     }
-    bool RunToState(SessionState state) { return RunUntil(h, engine, [&] { return engine.State() == state; }); }
+    bool RunToState(SessionState state)
+    {
+        return RunUntil(h, engine, [&] { return engine.State() == state; });
+    }
 
     SessionHarness h;
     FakeRaceView view;
@@ -101,7 +104,8 @@ TEST_F(RaceTest, StandAloneRaceWithEightCars)
     EXPECT_LT(a1, a3);
     EXPECT_LT(a3, start);
     EXPECT_LT(start, static_cast<long>(calls.size()));
-    EXPECT_EQ(h.announcer.Count("say:" + GetParameter("voice_text_alert_stop") + " 30 " + LanguageText("word_seconds")), 1);
+    EXPECT_EQ(h.announcer.Count("say:" + GetParameter("voice_text_alert_stop") + " 30 " + LanguageText("word_seconds")),
+              1);
     EXPECT_EQ(h.announcer.Count("stop-signal"), 1);
 
     // A usage record of kind 2 per lane with the seconds of power (180 s session
@@ -112,8 +116,7 @@ TEST_F(RaceTest, StandAloneRaceWithEightCars)
     EXPECT_THAT(h.results.calls, ElementsAre("race-report"));
     EXPECT_TRUE(h.results.raceReportSubject.gp.empty() && h.results.raceReportSubject.session == 0);
     EXPECT_EQ(h.results.raceReport.front().lane, 1);
-    EXPECT_EQ(h.results.raceReport.back().lapsBehind,
-              engine.Timer(1).Laps() - engine.Timer(8).Laps());
+    EXPECT_EQ(h.results.raceReport.back().lapsBehind, engine.Timer(1).Laps() - engine.Timer(8).Laps());
 }
 
 TEST_F(RaceTest, EscapeWithConfirmationGoesThroughTheStopSequence)

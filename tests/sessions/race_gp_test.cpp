@@ -4,8 +4,8 @@
 #include "foundation/lanes.h"
 #include "foundation/text_codec.h"
 #include "gp/gp_session_files.h"
-#include "sessions/race_engine.h"
 #include "session_fakes.h"
+#include "sessions/race_engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -90,7 +90,10 @@ protected:
         engine.Pass();
         h.clock.Advance(100);
     }
-    bool RunToState(SessionState state) { return RunUntil(h, engine, [&] { return engine.State() == state; }); }
+    bool RunToState(SessionState state)
+    {
+        return RunUntil(h, engine, [&] { return engine.State() == state; });
+    }
 
     // Keeps the live state last handed over.
     struct LastLive final : LiveFeed {

@@ -2,12 +2,12 @@
 // open while cars run, a console that stops answering, a stop asked from
 // outside the loop.
 #include "foundation/config_lookups.h"
-#include "foundation/lanes.h"
 #include "foundation/keys.h"
+#include "foundation/lanes.h"
 #include "foundation/text_codec.h"
+#include "session_fakes.h"
 #include "sessions/practice_engine.h"
 #include "sessions/race_engine.h"
-#include "session_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +173,8 @@ TEST_F(RaceNightTest, AbandonWhileTheConsoleIsGoneEndsOnThePcClock)
     h.keys.PostKey(key::Escape, 0); // answered yes at once
     Step();
     EXPECT_EQ(engine.State(), SessionState::StopDelay);
-    ASSERT_TRUE(RunUntil(h, engine, [&] { return engine.State() == SessionState::AfterSession; }, 1000));
+    ASSERT_TRUE(RunUntil(
+        h, engine, [&] { return engine.State() == SessionState::AfterSession; }, 1000));
     EXPECT_NEAR(h.Seconds() - goneAt, 0.75, 0.05) << "the sensor delay timed by the PC";
     EXPECT_EQ(h.usage.records.size(), 8u);
     h.keys.PostKey(key::Escape, 0);

@@ -50,7 +50,7 @@ public:
     long changes = 0;
 };
 
-template <class Feed>
+template<class Feed>
 SessionPorts WithFeed(SessionPorts ports, Feed* feed)
 {
     ports.laps = feed;

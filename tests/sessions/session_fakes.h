@@ -51,7 +51,7 @@ public:
     std::function<void()> whileWaiting; // runs while a waited-for text is spoken
 };
 
-template <class View>
+template<class View>
 class RecordingFrame : public View {
 public:
     void SetTitleA(const std::string& t) override { titleA = t; }
@@ -69,7 +69,11 @@ public:
 
 class FakeRaceView final : public RecordingFrame<RaceView> {
 public:
-    void ShowLaneRows(const std::vector<RaceLaneRow>& r) override { rows = r; ++redraws; }
+    void ShowLaneRows(const std::vector<RaceLaneRow>& r) override
+    {
+        rows = r;
+        ++redraws;
+    }
     void ShowBestCells(const std::vector<RaceLaneRow>& r) override { bestRows = r; }
     void ShowStandings(const std::vector<StandingPanelRow>& r) override { standings = r; }
     void ShowNexts(const std::vector<NextPanelRow>& r) override { nexts = r; }
@@ -240,12 +244,18 @@ struct RaceReportLine {
 
 class FakeResults final : public SessionResultsSink {
 public:
-    void ComputeRaceResults(const std::filesystem::path&, const std::string& race) override { calls.push_back("compute-race " + race); }
+    void ComputeRaceResults(const std::filesystem::path&, const std::string& race) override
+    {
+        calls.push_back("compute-race " + race);
+    }
     void UpdateRaceLaps(const std::string& pilot, const std::string&, int laps, SessionTime) override
     {
         raceLaps[pilot] += laps;
     }
-    void SaveRaceResults(const std::filesystem::path&, const std::string& race) override { calls.push_back("save-race " + race); }
+    void SaveRaceResults(const std::filesystem::path&, const std::string& race) override
+    {
+        calls.push_back("save-race " + race);
+    }
     // One row per driver with laps, in driver-number order.
     std::vector<StandingPanelRow> RaceStandings() const override
     {
@@ -357,10 +367,7 @@ public:
     }
     ~SessionHarness() { SetConsole(nullptr); }
 
-    static void Set(const std::string& key, const std::string& value)
-    {
-        StoreParameter(key, value);
-    }
+    static void Set(const std::string& key, const std::string& value) { StoreParameter(key, value); }
 
     SessionPorts Ports()
     {
@@ -388,7 +395,7 @@ public:
 
 // Runs passes, 10 ms of console time apart, until done() or the loop ends;
 // false when it ran out of steps first.
-template <class Engine>
+template<class Engine>
 bool RunUntil(SessionHarness& h, Engine& engine, const std::function<bool()>& done, int maxSteps = 2'000'000)
 {
     for (int i = 0; i < maxSteps; ++i) {

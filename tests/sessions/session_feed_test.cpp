@@ -1,9 +1,9 @@
 // What the engines hand to the session feed: every counted lap with its
 // session, and the live state only when it changed.
 #include "foundation/config_lookups.h"
+#include "session_fakes.h"
 #include "sessions/practice_engine.h"
 #include "sessions/race_engine.h"
-#include "session_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,11 @@ TEST_F(SessionFeedTest, RaceHandsOverEveryLapOfTheReport)
     SessionHarness::Set("time_session_race", "60");
     SessionHarness::Set("time_lap_minimal", "3000");
     for (int l = 1; l <= 8; ++l)
-        h.console.AddCar({.relay = l, .sensor = l, .meanLapUnits = static_cast<std::uint32_t>(40000 + 1000 * l),
-                          .spreadUnits = 3000, .shortLapChance = l == 2 ? 0.3 : 0.0});
+        h.console.AddCar({.relay = l,
+                          .sensor = l,
+                          .meanLapUnits = static_cast<std::uint32_t>(40000 + 1000 * l),
+                          .spreadUnits = 3000,
+                          .shortLapChance = l == 2 ? 0.3 : 0.0});
     FakeRaceView view;
     RaceEngine race(view, Ports());
     race.Load(ConfiguredRaceSetup());
@@ -98,8 +101,8 @@ TEST_F(SessionFeedTest, RaceHandsOverEveryLapOfTheReport)
         EXPECT_FALSE(lane[0].best);
     }
     // Lane 2 cut corners: its penalties are flagged on the laps they fell in.
-    const int flagged = static_cast<int>(std::count_if(feed.laps.begin(), feed.laps.end(),
-                                                       [](const CountedLap& l) { return l.penalty; }));
+    const int flagged = static_cast<int>(
+        std::count_if(feed.laps.begin(), feed.laps.end(), [](const CountedLap& l) { return l.penalty; }));
     EXPECT_GT(race.Timer(2).Penalties(), 0);
     EXPECT_GT(flagged, 0);
     EXPECT_LE(flagged, race.Timer(2).Penalties());

@@ -37,8 +37,7 @@ public:
 
     // Serves root; with tls the server makes its certificate in workFolder and
     // demands TLS. False with *error when it did not come up.
-    bool Start(const std::filesystem::path& root, const std::filesystem::path& workFolder, bool tls,
-               std::string* error)
+    bool Start(const std::filesystem::path& root, const std::filesystem::path& workFolder, bool tls, std::string* error)
     {
         return Start(root, workFolder, Tls{tls, {}, false}, error);
     }

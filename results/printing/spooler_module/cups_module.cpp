@@ -3,8 +3,14 @@
 
 namespace {
 
-const quen::CupsFunctions kFunctions{sizeof(quen::CupsFunctions), &cupsGetNamedDest, &cupsFreeDests, &cupsGetOption,
-                                     &cupsAddOption, &cupsFreeOptions, &cupsPrintFile, &cupsLastError,
+const quen::CupsFunctions kFunctions{sizeof(quen::CupsFunctions),
+                                     &cupsGetNamedDest,
+                                     &cupsFreeDests,
+                                     &cupsGetOption,
+                                     &cupsAddOption,
+                                     &cupsFreeOptions,
+                                     &cupsPrintFile,
+                                     &cupsLastError,
                                      &cupsLastErrorString};
 
 } // namespace

@@ -3,10 +3,11 @@
 
 namespace {
 
-const quen::CurlFunctions kFunctions{sizeof(quen::CurlFunctions), &curl_global_init, &curl_easy_init,
-                                     &curl_easy_cleanup, &curl_easy_setopt, &curl_easy_perform, &curl_easy_getinfo,
-                                     &curl_easy_strerror, &curl_url, &curl_url_cleanup, &curl_url_set,
-                                     &curl_slist_append, &curl_slist_free_all};
+const quen::CurlFunctions kFunctions{sizeof(quen::CurlFunctions), &curl_global_init,   &curl_easy_init,
+                                     &curl_easy_cleanup,          &curl_easy_setopt,   &curl_easy_perform,
+                                     &curl_easy_getinfo,          &curl_easy_strerror, &curl_url,
+                                     &curl_url_cleanup,           &curl_url_set,       &curl_slist_append,
+                                     &curl_slist_free_all};
 
 } // namespace
 

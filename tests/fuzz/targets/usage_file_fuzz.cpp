@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every kept record is one of the file's, in the file's order.
     std::size_t from = 0;
     for (std::size_t at = 0; at < kept.size(); at += quen::kUsageRecordSize) {
-        const quen::UsageRecord record = quen::DecodeUsageRecord(std::string_view(kept).substr(at, quen::kUsageRecordSize));
+        const quen::UsageRecord record = quen::DecodeUsageRecord(
+            std::string_view(kept).substr(at, quen::kUsageRecordSize));
         bool found = false;
         for (; from + quen::kUsageRecordSize <= bytes.size(); from += quen::kUsageRecordSize)
             if (quen::DecodeUsageRecord(std::string_view(bytes).substr(from, quen::kUsageRecordSize)) == record) {

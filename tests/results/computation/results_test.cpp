@@ -20,8 +20,7 @@ struct LaneRun {
 };
 
 // One session of a race as the race engine leaves it.
-void AddSession(IniStore& gp, const std::string& race, int s, const std::string& run,
-                const std::vector<LaneRun>& lanes)
+void AddSession(IniStore& gp, const std::string& race, int s, const std::string& run, const std::vector<LaneRun>& lanes)
 {
     gp.Write("races", race, "RACE " + race);
     gp.Write("config", "race_" + race + "_session_count", std::to_string(s));

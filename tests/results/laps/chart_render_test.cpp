@@ -21,7 +21,8 @@ protected:
 
 TEST_F(ChartRendering, FixtureChartRendersWithoutConsoleErrors)
 {
-    ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1"), 0) << "chromium is missing; scripts/setup installs it";
+    ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1"), 0)
+        << "chromium is missing; scripts/setup installs it";
     ActivateLanes(6);
     const auto log = folder / "laps" / "race_laps.CSV";
     std::filesystem::create_directories(log.parent_path());
@@ -59,12 +60,12 @@ TEST_F(ChartRendering, CrowdedChartFitsAPhoneWithItsLabelsApart)
             const bool isBest = lap > 1 && (best == 0 || time < best);
             if (isBest)
                 best = time;
-            ASSERT_TRUE(log.Append(LapLogLine(session, {lane, "DRIVER " + std::to_string(lane), lap, time, 0, false,
-                                                         isBest}),
-                                   &error));
+            ASSERT_TRUE(log.Append(
+                LapLogLine(session, {lane, "DRIVER " + std::to_string(lane), lap, time, 0, false, isBest}), &error));
         }
     }
-    StoreParameter("text_owner", "Clube de Autorama Recreativo da Vila Esperan\xE7" "a");
+    StoreParameter("text_owner", "Clube de Autorama Recreativo da Vila Esperan\xE7"
+                                 "a");
     ReportOutcome out = WriteLapChart(log.Path(), session, now);
     ASSERT_TRUE(out.written) << out.error;
 

@@ -42,8 +42,9 @@ TEST(PlaceLabels, CrowdedMarksStayApartInsideThePicture)
         {"a lone mark", {{300, 200}}, false},
         {"marks in the plot's corners", {{76, 16}, {624, 16}, {76, 344}, {624, 344}}, false},
         {"eight marks on one spot", std::vector<std::pair<double, double>>(8, {350, 340}), true},
-        {"eight marks in a row along the bottom", {{300, 343}, {310, 343}, {320, 343}, {330, 343}, {340, 343},
-                                                   {350, 343}, {360, 343}, {370, 343}}, true},
+        {"eight marks in a row along the bottom",
+         {{300, 343}, {310, 343}, {320, 343}, {330, 343}, {340, 343}, {350, 343}, {360, 343}, {370, 343}},
+         true},
         {"eight marks on one spot at the right edge", std::vector<std::pair<double, double>>(8, {624, 180}), false},
     };
     for (const Case& c : cases) {
@@ -73,8 +74,7 @@ TEST(PlaceLabels, ALoneLabelSitsJustAboveItsMark)
 TEST(PlaceLabels, RandomChartsNeverOverlap)
 {
     std::mt19937 random(25);
-    std::uniform_real_distribution<double> x(kArea.left, kArea.right), y(kArea.top, kArea.bottom),
-        width(40, 110);
+    std::uniform_real_distribution<double> x(kArea.left, kArea.right), y(kArea.top, kArea.bottom), width(40, 110);
     for (int chart = 0; chart < 300; ++chart) {
         std::vector<LabelRequest> requests;
         std::vector<Box> marks;

@@ -2,8 +2,8 @@
 #include "results/laps/lap_log.h"
 #include "results/laps/lap_log_writer.h"
 
-#include "../reports/report_fixture.h"
 #include "../../support/full_disk.h"
+#include "../reports/report_fixture.h"
 
 #include <atomic>
 
@@ -24,15 +24,19 @@ TEST(LapLogLine, FieldsAsWrittenAndReadBack)
         std::string line;
     };
     const Case cases[] = {
-        {{"race", "", "", 0}, {3, "BLUE", 1, 43219, 1012345, false, false},
+        {{"race", "", "", 0},
+         {3, "BLUE", 1, 43219, 1012345, false, false},
          "race,,,0,3,BLUE,1,43219,04.3219,1012345,0,0\r\n"},
         // A GP qualifying run; a lap over a minute is written mm:ss.d.
-        {{"qualifying", "GP_20101112130000.INI", "", 4}, {4, "ANA", 2, 612345, 2000000, true, true},
+        {{"qualifying", "GP_20101112130000.INI", "", 4},
+         {4, "ANA", 2, 612345, 2000000, true, true},
          "qualifying,GP_20101112130000.INI,,4,4,ANA,2,612345,01:01.2,2000000,1,1\r\n"},
         // Names holding the separator or quotes are quoted, quotes doubled.
-        {{"race", "GP_1.INI", "2", 3}, {1, "SILVA, \"ZE\"", 7, 40000, 5, false, true},
+        {{"race", "GP_1.INI", "2", 3},
+         {1, "SILVA, \"ZE\"", 7, 40000, 5, false, true},
          "race,GP_1.INI,2,3,1,\"SILVA, \"\"ZE\"\"\",7,40000,04.0000,5,0,1\r\n"},
-        {{"practice", "", "", 0}, {8, "BRANCO\xC7", 12, 39999, 7, false, false},
+        {{"practice", "", "", 0},
+         {8, "BRANCO\xC7", 12, 39999, 7, false, false},
          "practice,,,0,8,BRANCO\xC7,12,39999,03.9999,7,0,0\r\n"},
     };
     for (const Case& c : cases) {
@@ -115,10 +119,15 @@ TEST_F(LapFiles, ChartShowsTheBestLapsTheLogMarksNotTheFastest)
         std::int64_t time;
         bool best;
     };
-    for (Lap l : {Lap{1, 1, 41000, false}, {2, 1, 47000, false}, {1, 2, 43000, true}, {2, 2, 48000, true},
-                  {1, 3, 44000, false}, {2, 3, 42000, false}, {2, 4, 46000, true}})
-        ASSERT_TRUE(log.Append(LapLogLine(s, {l.lane, l.lane == 1 ? "A&B" : "C", l.lap, l.time, 0, false, l.best}),
-                               &error));
+    for (Lap l : {Lap{1, 1, 41000, false},
+                  {2, 1, 47000, false},
+                  {1, 2, 43000, true},
+                  {2, 2, 48000, true},
+                  {1, 3, 44000, false},
+                  {2, 3, 42000, false},
+                  {2, 4, 46000, true}})
+        ASSERT_TRUE(
+            log.Append(LapLogLine(s, {l.lane, l.lane == 1 ? "A&B" : "C", l.lap, l.time, 0, false, l.best}), &error));
 
     const CivilDateTime now{{2010, 3, 15}, 18, 30, 5};
     ReportOutcome out = WriteLapChart(log.Path(), s, now);
@@ -128,8 +137,7 @@ TEST_F(LapFiles, ChartShowsTheBestLapsTheLogMarksNotTheFastest)
     std::string page = Read(out.file);
     EXPECT_EQ(page.find("<script"), std::string::npos);
     EXPECT_EQ(page.find("src="), std::string::npos) << "nothing loaded from elsewhere";
-    EXPECT_NE(page.find(R"(<meta name="viewport" content="width=device-width, initial-scale=1">)"),
-              std::string::npos);
+    EXPECT_NE(page.find(R"(<meta name="viewport" content="width=device-width, initial-scale=1">)"), std::string::npos);
     EXPECT_NE(page.find("<title>15/03/2010 18:30 - Race - Graphic</title>"), std::string::npos);
     // One coloured line per lane (and its dark edge), a best-lap mark each.
     auto count = [&](const std::string& what) {
@@ -163,9 +171,11 @@ TEST_F(LapFiles, ChartHeadingsNameTheChampionshipSession)
         std::filesystem::path gp;
         std::vector<std::string> headings;
     } cases[] = {
-        {{"race", "GP_20100315120000.INI", "2", 3}, gpFile,
+        {{"race", "GP_20100315120000.INI", "2", 3},
+         gpFile,
          {"Winter Cup - Endurance - Session 3", "15/03/2010 18:30 - Race - Graphic"}},
-        {{"qualifying", "GP_20100315120000.INI", "", 4}, gpFile,
+        {{"qualifying", "GP_20100315120000.INI", "", 4},
+         gpFile,
          {"Winter Cup - Qualifying 4", "15/03/2010 18:30 - Qualifying - Graphic"}},
         {{"race", "", "", 0}, {}, {"15/03/2010 18:30 - Race - Graphic"}},
         {{"practice", "", "", 0}, {}, {"15/03/2010 18:30 - Practice - Graphic"}},

@@ -29,13 +29,17 @@ TEST_F(Writer, ColumnsWidthsAndCodes)
     ListingNewPage();
     EXPECT_EQ(Listing().LineNumber(), 1);
     // Every write is in the file before the listing is closed.
-    EXPECT_EQ(Listed(), "\x1b@    ABXY\x1b" "E   B\x1b" "F\r\nend\f");
+    EXPECT_EQ(Listed(), "\x1b@    ABXY\x1b"
+                        "E   B\x1b"
+                        "F\r\nend\f");
     ListingClose();
 
     // Closed: nothing more is written.
     ListingPut(1, "late");
     ListingNewLine();
-    EXPECT_EQ(Listed(), "\x1b@    ABXY\x1b" "E   B\x1b" "F\r\nend\f");
+    EXPECT_EQ(Listed(), "\x1b@    ABXY\x1b"
+                        "E   B\x1b"
+                        "F\r\nend\f");
 }
 
 TEST_F(Writer, OpeningAnOpenListingKeepsIt)
@@ -67,7 +71,11 @@ TEST_F(Writer, HeadShowsOnlyAnAddressTheClubSet)
         ListingClose();
         std::string line = first;
         line.resize(64, ' ');
-        EXPECT_EQ(Listed(), "\x1b@" + line + "15/03/2010 18:30\r\n\r\n\x1b" "ETITLE\x1b" "F\r\n\r\n") << address;
+        EXPECT_EQ(Listed(), "\x1b@" + line +
+                                "15/03/2010 18:30\r\n\r\n\x1b"
+                                "ETITLE\x1b"
+                                "F\r\n\r\n")
+            << address;
     }
 }
 
@@ -93,11 +101,17 @@ TEST_F(Writer, UncreatableFileIsReported)
 
 TEST(PrinterPageText, ControlCodesRemovedInOrder)
 {
-    EXPECT_EQ(RemoveListingCodes("\x1b@HEAD\r\n\x1b" "ETITLE\x1b" "F\r\n\fNEXT\r\n"), "HEAD\r\nTITLE\r\nNEXT\r\n");
+    EXPECT_EQ(RemoveListingCodes("\x1b@HEAD\r\n\x1b"
+                                 "ETITLE\x1b"
+                                 "F\r\n\fNEXT\r\n"),
+              "HEAD\r\nTITLE\r\nNEXT\r\n");
     // ESC FF @ only becomes ESC @ once the FF is gone, so the order shows.
     EXPECT_EQ(RemoveListingCodes("a\x1b\f@b"), "ab");
     // ESC ESC F F: the inner pair goes first, leaving ESC F, which stays.
-    EXPECT_EQ(RemoveListingCodes("\x1b\x1b" "FF"), "\x1b" "F");
+    EXPECT_EQ(RemoveListingCodes("\x1b\x1b"
+                                 "FF"),
+              "\x1b"
+              "F");
     EXPECT_EQ(RemoveListingCodes("\x1bX plain"), "\x1bX plain");
 }
 

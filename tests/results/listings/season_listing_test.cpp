@@ -14,7 +14,12 @@ using testing_support::ListingFolder;
 // The listing's lines without the printer codes.
 std::vector<std::string> Lines(std::string bytes)
 {
-    for (const char* code : {"\x1b@", "\x1b" "E", "\x1b" "F", "\f"})
+    for (const char* code : {"\x1b@",
+                             "\x1b"
+                             "E",
+                             "\x1b"
+                             "F",
+                             "\f"})
         for (std::size_t at; (at = bytes.find(code)) != std::string::npos;)
             bytes.erase(at, std::string(code).size());
     std::vector<std::string> lines;

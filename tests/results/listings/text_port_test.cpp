@@ -3,8 +3,8 @@
 #include "foundation/atomic_file.h"
 
 #include <cstdlib>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace quen {
 namespace {

@@ -86,9 +86,18 @@ TEST(FtpPort, OnlyWholeNumbersOfThePortRange)
         const char* text;
         std::optional<int> port;
     } cases[] = {
-        {"21", 21}, {" 2121 ", 2121}, {"1", 1}, {"65535", 65535}, {"0", std::nullopt}, {"65536", std::nullopt},
-        {"-21", std::nullopt}, {"21a", std::nullopt}, {"2 1", std::nullopt}, {"", std::nullopt},
-        {"99999999999", std::nullopt}, {"+21", std::nullopt},
+        {"21", 21},
+        {" 2121 ", 2121},
+        {"1", 1},
+        {"65535", 65535},
+        {"0", std::nullopt},
+        {"65536", std::nullopt},
+        {"-21", std::nullopt},
+        {"21a", std::nullopt},
+        {"2 1", std::nullopt},
+        {"", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"+21", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FtpPortOfText(c.text), c.port) << "'" << c.text << "'";
@@ -108,9 +117,10 @@ TEST(FtpTlsSetting, AnythingButRequiredOrOffIsTheCheckedAuto)
         const char* text;
         FtpTls tls;
     } cases[] = {
-        {"auto", FtpTls::Auto},          {"", FtpTls::Auto},          {"of", FtpTls::Auto},
-        {"plain", FtpTls::Auto},         {"required", FtpTls::Required}, {" REQUIRED ", FtpTls::Required},
-        {"off", FtpTls::Off},            {"Off", FtpTls::Off},
+        {"auto", FtpTls::Auto},         {"", FtpTls::Auto},
+        {"of", FtpTls::Auto},           {"plain", FtpTls::Auto},
+        {"required", FtpTls::Required}, {" REQUIRED ", FtpTls::Required},
+        {"off", FtpTls::Off},           {"Off", FtpTls::Off},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FtpTlsOfText(c.text), c.tls) << "'" << c.text << "'";
@@ -218,7 +228,8 @@ TEST_F(FtpFolder, AServerListingMoreThanTheLimitIsCutOffWithTheReason)
         EXPECT_EQ(outcome.error, Word("frase_ftp_listing_too_long")) << language;
         EXPECT_LT(PeakKilobytes() - before, 16 * 1024) << "kB more held for the listing";
     }
-    EXPECT_EQ(Word("frase_ftp_listing_too_long"), "a listagem do servidor passa de 1 MB, publica\xE7\xE3o interrompida");
+    EXPECT_EQ(Word("frase_ftp_listing_too_long"),
+              "a listagem do servidor passa de 1 MB, publica\xE7\xE3o interrompida");
     EXPECT_TRUE(Folders().empty());
     EXPECT_EQ(server.Log().find("STOR"), std::string::npos);
     EXPECT_EQ(server.Log().find("MKD"), std::string::npos);
@@ -278,8 +289,8 @@ TEST_F(FtpFolder, CertificateForAnotherNameIsRefusedNamingItAndThatNamePublishes
         FtpOutcome refused = PublishByFtp(p);
         EXPECT_FALSE(refused.published);
         EXPECT_EQ(refused.certificateNames, std::vector<std::string>{"localhost"});
-        EXPECT_EQ(refused.error, Word("frase_ftp_certificate_for") + " localhost: " +
-                                     Word("frase_ftp_certificate_use_name"));
+        EXPECT_EQ(refused.error,
+                  Word("frase_ftp_certificate_for") + " localhost: " + Word("frase_ftp_certificate_use_name"));
         // Nothing went over plain FTP instead.
         EXPECT_EQ(server.Log().find("<- PASS", before), std::string::npos) << server.Log();
         EXPECT_TRUE(Folders().empty());
@@ -347,8 +358,8 @@ TEST_F(FtpFolder, WithoutTheClientsModuleThePublicationSaysWhyAndIsLogged)
             const FtpOutcome out = PublishByFtp({"127.0.0.1", 21, "quenvarith", "club", "secret", file, {}});
             std::fprintf(stderr, "%s\n", out.error.c_str());
             const std::string log = Read(day);
-            std::exit(!out.published && log.find("module quen_curl not loaded: quen_curl.so: not found") !=
-                                            std::string::npos
+            std::exit(!out.published &&
+                              log.find("module quen_curl not loaded: quen_curl.so: not found") != std::string::npos
                           ? 0
                           : 1);
         },

@@ -60,9 +60,8 @@ protected:
     fs::path work, root;
     test::LoopbackFtpServer server;
     std::vector<std::pair<std::string, std::string>> failures;
-    NightPublisher night{[this](const std::string& file, const std::string& error) {
-        failures.emplace_back(file, error);
-    }};
+    NightPublisher night{
+        [this](const std::string& file, const std::string& error) { failures.emplace_back(file, error); }};
 };
 
 TEST_F(NightFolder, EachFileHandedOverIsPublishedInTurnWithTheNetrcPassword)

@@ -4,7 +4,6 @@
 
 #include "report_fixture.h"
 
-
 namespace quen {
 namespace {
 

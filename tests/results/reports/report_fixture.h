@@ -50,10 +50,7 @@ protected:
         LoadLanes();
     }
     // The club's own address in place of the placeholder of the current language.
-    static void SetClubAddress(const std::string& address)
-    {
-        StoreLanguageText("word_url", address);
-    }
+    static void SetClubAddress(const std::string& address) { StoreLanguageText("word_url", address); }
     static std::string Read(const std::filesystem::path& file)
     {
         std::string bytes;
@@ -91,9 +88,10 @@ protected:
     {
         const auto log = folder / "chromium.log";
         const std::string command = "timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run "
-                                    "--hide-scrollbars --enable-logging=stderr --v=0 --window-size=" + windowSize +
-                                    " --user-data-dir='" + (folder / "profile").string() + "' --screenshot='" +
-                                    png.string() + "' '" + FileUrl(page) + "' >'" + log.string() + "' 2>&1";
+                                    "--hide-scrollbars --enable-logging=stderr --v=0 --window-size=" +
+                                    windowSize + " --user-data-dir='" + (folder / "profile").string() +
+                                    "' --screenshot='" + png.string() + "' '" + FileUrl(page) + "' >'" + log.string() +
+                                    "' 2>&1";
         *status = std::system(command.c_str());
         return Read(log);
     }

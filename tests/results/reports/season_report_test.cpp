@@ -34,7 +34,8 @@ TEST_F(ReportFolder, SeasonReportHasAColumnPerGpWithDroppedResultsMarked)
     ASSERT_EQ(rows.size(), 3u);
     // The GP left out has no column; the one still running says so.
     EXPECT_EQ(rows[0], "POSITION|NAME|POINTS|COUNTED|DROPPED|WINS|BEST|WINTER ONE|WINTER TWO (PROVISIONAL)");
-    EXPECT_EQ(rows[1], "&nbsp;1|&nbsp;Ana &amp; Co|&nbsp;25|&nbsp;1|&nbsp;1 (18)|&nbsp;1|&nbsp;05.1234|&nbsp;25|&nbsp;(18)");
+    EXPECT_EQ(rows[1],
+              "&nbsp;1|&nbsp;Ana &amp; Co|&nbsp;25|&nbsp;1|&nbsp;1 (18)|&nbsp;1|&nbsp;05.1234|&nbsp;25|&nbsp;(18)");
     EXPECT_EQ(rows[2], "&nbsp;2|&nbsp;BIA|&nbsp;25|&nbsp;1|&nbsp;0|&nbsp;1|&nbsp;00.0000|&nbsp;-|&nbsp;25");
     EXPECT_NE(page.find("<h5>\r\nGP LEFT OUT: gp_3.ini: file not found\r\n</h5>"), std::string::npos);
 }

@@ -106,11 +106,14 @@ TEST(QualifyingReportOf, ShowsTheRunOfItsOneLane)
     dora.lapTexts = {"04.0000", "05.0000"};
     LaneRecord none = Lane(4, "EVA", 0, 600000, 0); // a GP run without a lap: its length as its best
     const Case cases[] = {
-        {"stand-alone run", QualifyingRun({SessionMode::Qualifying, {}, "", 0, ""}, 600000, {dora}),
+        {"stand-alone run",
+         QualifyingRun({SessionMode::Qualifying, {}, "", 0, ""}, 600000, {dora}),
          {600000, "DORA", 40000, 2, {"04.0000", "05.0000"}, {}}},
-        {"GP run 5: the GP and the run", QualifyingRun({SessionMode::Qualifying, "/GP_1.INI", "", 5, "WINTER CUP"}, 300000, {none}),
+        {"GP run 5: the GP and the run",
+         QualifyingRun({SessionMode::Qualifying, "/GP_1.INI", "", 5, "WINTER CUP"}, 300000, {none}),
          {300000, "EVA", 600000, 0, {}, {"WINTER CUP", "", 5}}},
-        {"no lane: nobody ran", QualifyingRun({SessionMode::Qualifying, {}, "", 0, ""}, 600000, {}),
+        {"no lane: nobody ran",
+         QualifyingRun({SessionMode::Qualifying, {}, "", 0, ""}, 600000, {}),
          {600000, "", 0, 0, {}, {}}},
     };
     for (const Case& c : cases) {

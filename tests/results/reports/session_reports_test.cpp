@@ -55,9 +55,11 @@ TEST_F(SessionReports, RacePageLinksToItsLapChartBesideIt)
     UseLanguage("language_pt");
     RaceReport r;
     r.ranking = {{2, "ANA", 42, 50500, 58000}};
-    r.chartFile = "2010-03-15-18-30-05_Corrida_Gr\xc3\xa1" "fico.HTM"; // on disk in UTF-8
+    r.chartFile = "2010-03-15-18-30-05_Corrida_Gr\xc3\xa1"
+                  "fico.HTM"; // on disk in UTF-8
     const std::string page = RaceReportPage(r, {{2010, 3, 15}, 18, 30, 5});
-    EXPECT_NE(page.find("<a href=\"./2010-03-15-18-30-05_Corrida_Gr%C3%A1fico.HTM\">GR\xc1" "FICO</a>"),
+    EXPECT_NE(page.find("<a href=\"./2010-03-15-18-30-05_Corrida_Gr%C3%A1fico.HTM\">GR\xc1"
+                        "FICO</a>"),
               std::string::npos)
         << page;
     r.chartFile.clear();
@@ -88,12 +90,18 @@ TEST_F(SessionReports, HeadingNamesWhatTheReportIsOf)
     };
     const Case cases[] = {
         {"language_us", true, {}, "15/03/2010 18:30 - Race\r\n</h2>\r\n<p><hr></p>"},
-        {"language_us", true, {"Summer Cup", "Final", 3},
+        {"language_us",
+         true,
+         {"Summer Cup", "Final", 3},
          "15/03/2010 18:30 - Race\r\n</h2>\r\n<h2>\r\nSummer Cup - Final - Session 3\r\n</h2>\r\n<p><hr></p>"},
-        {"language_pt", true, {"Copa & Cia", "Final", 1},
+        {"language_pt",
+         true,
+         {"Copa & Cia", "Final", 1},
          "15/03/2010 18:30 - Corrida\r\n</h2>\r\n<h2>\r\nCopa &amp; Cia - Final - Sess\xe3o 1\r\n</h2>\r\n<p><hr></p>"},
         {"language_us", false, {}, "15/03/2010 18:30 - Qualifying\r\n</h2>\r\n<p><hr></p>"},
-        {"language_us", false, {"Summer Cup", "", 7},
+        {"language_us",
+         false,
+         {"Summer Cup", "", 7},
          "15/03/2010 18:30 - Qualifying\r\n</h2>\r\n<h2>\r\nSummer Cup - Session 7\r\n</h2>\r\n<p><hr></p>"},
     };
     for (const Case& c : cases) {
@@ -124,8 +132,10 @@ TEST_F(SessionReports, LinkOnlyForTheClubsOwnAddress)
         {"www.example.org/quenvarith/en", nullptr},
         {"www.example.org/quenvarith/pt", nullptr},
         {" WWW.Example.org/quenvarith/EN ", nullptr},
-        {"www.slotclub.example", R"(<p><a target="_blank" href="http://www.slotclub.example">www.slotclub.example</a></p>)"},
-        {"https://club.example/a", R"(<p><a target="_blank" href="https://club.example/a">https://club.example/a</a></p>)"},
+        {"www.slotclub.example",
+         R"(<p><a target="_blank" href="http://www.slotclub.example">www.slotclub.example</a></p>)"},
+        {"https://club.example/a",
+         R"(<p><a target="_blank" href="https://club.example/a">https://club.example/a</a></p>)"},
     };
     for (const Case& c : cases) {
         SetClubAddress(c.address);
