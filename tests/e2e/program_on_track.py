@@ -258,18 +258,19 @@ def scenario(rig):
     check(stored == 44, "track button holds %d, not 44" % stored)
 
 
-def run(scenario, prefix):
+def run(scenario, prefix, extra=()):
     """Runs a scenario on a fresh rig from the command line's arguments; the
-    exit status of the test."""
+    exit status of the test. Each name of 'extra' is one more required
+    argument, handed to the scenario after the rig."""
     parser = argparse.ArgumentParser()
-    for name in ("program", "sim", "shot", "artefacts"):
+    for name in ("program", "sim", "shot", "artefacts") + tuple(extra):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
     os.makedirs(args.artefacts, exist_ok=True)
     work = tempfile.mkdtemp(prefix=prefix)
     rig = Rig(args, work)
     try:
-        scenario(rig)
+        scenario(rig, *(getattr(args, name) for name in extra))
         print("end-to-end ok; screenshots in", args.artefacts)
         return 0
     except Failure as failure:

@@ -5,16 +5,14 @@ shows it again; with a player module that cannot be loaded, the overlay says
 so in its place, the log tells why, and the console is still read. Prints how
 long the first and the second showing took from the key to the picture."""
 
-import argparse
 import os
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from program_on_track import Rig  # noqa: E402
-from e2e_rig import Failure, check, wait_for  # noqa: E402
+from program_on_track import run  # noqa: E402
+from e2e_rig import check, wait_for  # noqa: E402
 
 CONTENT = (655 + 20, 81 + 40, 320, 240)  # the race's top overlay content on the screen
 CENTRE = (CONTENT[0] + 160, CONTENT[1] + 120)
@@ -83,25 +81,5 @@ def scenario(rig, avi_tool):
     quit_program(rig)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for name in ("program", "sim", "shot", "artefacts", "avi"):
-        parser.add_argument("--" + name, required=True)
-    args = parser.parse_args()
-    os.makedirs(args.artefacts, exist_ok=True)
-    rig = Rig(args, tempfile.mkdtemp(prefix="quen-video-"))
-    try:
-        scenario(rig, args.avi)
-        print("end-to-end ok; screenshots in", args.artefacts)
-        return 0
-    except Failure as failure:
-        print("FAILED:", failure)
-        if rig.log_file and os.path.exists(rig.log_file):
-            print(open(rig.log_file, encoding="cp1252").read())
-        return 1
-    finally:
-        rig.close()
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(scenario, "quen-video-", extra=("avi",)))
