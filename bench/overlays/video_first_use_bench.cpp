@@ -110,11 +110,4 @@ BENCHMARK(FirstVideo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QUEN_MODULE_DIR", QUEN_MODULE_DIR, 0); // the modules of this build
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "bench/support/module_bench_main.h"
