@@ -8,13 +8,12 @@
 #include "results/printing/print_spooler.h"
 #include "results/publishing/ftp_publisher.h"
 
+#include "bench/support/fresh_process.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,32 +22,18 @@ void FirstUse(benchmark::State& state)
 {
     double slowest = 0;
     for (auto _ : state) {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        const pid_t child = ::fork();
-        if (child == 0) {
+        const std::optional<double> seconds = quen::bench::InFreshProcess([] {
             const auto began = std::chrono::steady_clock::now();
             const quen::ModuleCheck module = Load();
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-            const double sent = module.reason.empty() ? seconds : -1;
-            const bool written = ::write(pipeEnds[1], &sent, sizeof sent) == static_cast<ssize_t>(sizeof sent);
-            ::_exit(written ? 0 : 1);
-        }
-        ::close(pipeEnds[1]);
-        double seconds = -1;
-        const bool read = ::read(pipeEnds[0], &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds);
-        ::close(pipeEnds[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!read || seconds < 0) {
+            const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            return module.reason.empty() ? taken : -1;
+        });
+        if (!seconds || *seconds < 0) {
             state.SkipWithError("the module did not load (see quenvarith --modules)");
             return;
         }
-        state.SetIterationTime(seconds);
-        slowest = std::max(slowest, seconds);
+        state.SetIterationTime(*seconds);
+        slowest = std::max(slowest, *seconds);
     }
     // The first run's files may have come from the disk: the wait to hold to 0.2 s.
     state.counters["slowest_ms"] = slowest * 1000;

@@ -12,6 +12,8 @@
 #include "overlays/picture_box.h"
 #include "overlays/video_overlay.h"
 
+#include "bench/support/fresh_process.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,9 +22,7 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -48,26 +48,32 @@ Showing ShowOnce(quen::OverlaySet& set, quen::VideoOverlay& video)
     return shown;
 }
 
-void Child(int out)
+// The first showing in a fresh process and a second one beside it.
+struct Showings {
+    Showing first, again;
+};
+
+Showings Child()
 {
+    // Made on the heap and never freed: the child ends without a teardown,
+    // only the showing is timed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "bench_video_first_use";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    quen::testing::UseFreshProgramFolder(dir);
+    static int argc = 1;
+    static char name[] = "bench_video_first_use";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    auto* dir = new QTemporaryDir;
+    quen::testing::UseFreshProgramFolder(*dir);
     const std::vector<QColor> frames(20, Qt::red);
-    if (!quen::testing::WriteMjpegAvi(quen::testing::InFolder(dir, "avi", "race_video_top.avi"), frames, 10))
-        ::_exit(1);
-    quen::OverlayWindows windows;
-    quen::OverlaySet set(windows, quen::OverlayMode::Race, nullptr);
-    Showing times[2];
-    times[0] = ShowOnce(set, windows.TopVideo());
-    set.Toggle(quen::OverlayPane::TopVideo);
-    times[1] = ShowOnce(set, windows.TopVideo());
-    const bool written = ::write(out, times, sizeof times) == static_cast<ssize_t>(sizeof times);
-    ::_exit(written ? 0 : 1); // no teardown: only the showing is timed
+    if (!quen::testing::WriteMjpegAvi(quen::testing::InFolder(*dir, "avi", "race_video_top.avi"), frames, 10))
+        return {};
+    auto* windows = new quen::OverlayWindows;
+    auto* set = new quen::OverlaySet(*windows, quen::OverlayMode::Race, nullptr);
+    Showings times;
+    times.first = ShowOnce(*set, windows->TopVideo());
+    set->Toggle(quen::OverlayPane::TopVideo);
+    times.again = ShowOnce(*set, windows->TopVideo());
+    return times;
 }
 
 void FirstVideo(benchmark::State& state)
@@ -75,29 +81,16 @@ void FirstVideo(benchmark::State& state)
     double toggle = 0, picture = 0, again = 0, slowestToggle = 0;
     int runs = 0;
     for (auto _ : state) {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        const pid_t child = ::fork();
-        if (child == 0)
-            Child(pipeEnds[1]);
-        ::close(pipeEnds[1]);
-        Showing times[2];
-        const bool read = ::read(pipeEnds[0], times, sizeof times) == static_cast<ssize_t>(sizeof times);
-        ::close(pipeEnds[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!read || times[0].pictureMs < 0 || times[1].pictureMs < 0) {
+        const std::optional<Showings> times = quen::bench::InFreshProcess(Child);
+        if (!times || times->first.pictureMs < 0 || times->again.pictureMs < 0) {
             state.SkipWithError("no picture shown (see quenvarith --modules)");
             return;
         }
-        state.SetIterationTime(times[0].pictureMs / 1000);
-        toggle += times[0].toggleMs;
-        picture += times[0].pictureMs;
-        again += times[1].pictureMs;
-        slowestToggle = std::max(slowestToggle, times[0].toggleMs);
+        state.SetIterationTime(times->first.pictureMs / 1000);
+        toggle += times->first.toggleMs;
+        picture += times->first.pictureMs;
+        again += times->again.pictureMs;
+        slowestToggle = std::max(slowestToggle, times->first.toggleMs);
         ++runs;
     }
     state.counters["first_toggle_ms"] = toggle / runs;
