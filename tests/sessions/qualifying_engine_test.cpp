@@ -87,24 +87,12 @@ protected:
         return RunUntil(h, engine, [&] { return engine.State() == state; });
     }
 
-    // Keeps the live state last handed over.
-    struct LastLive final : LiveFeed {
-        void Changed(const LiveSnapshot& s) override { last = s; }
-        LiveSnapshot last;
-    };
-    SessionPorts PortsWithLive()
-    {
-        SessionPorts ports = h.Ports();
-        ports.live = &live;
-        return ports;
-    }
-
     std::filesystem::path dir, gpFile;
     SessionHarness h;
     gp::GpSessionRecords gpRecords;
     FakeQualifyingView view;
-    LastLive live;
-    QualifyingEngine engine{view, PortsWithLive()};
+    LastLiveFeed live;
+    QualifyingEngine engine{view, WithLive(h.Ports(), &live)};
 };
 
 TEST_F(QualifyingTest, StandAloneRunFirstLapMayBeBest)

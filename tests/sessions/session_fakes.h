@@ -341,6 +341,19 @@ public:
     SessionRecordSink* forward = nullptr;
 };
 
+// Keeps the live state last handed over.
+class LastLiveFeed final : public LiveFeed {
+public:
+    void Changed(const LiveSnapshot& s) override { last = s; }
+    LiveSnapshot last;
+};
+
+inline SessionPorts WithLive(SessionPorts ports, LiveFeed* live)
+{
+    ports.live = live;
+    return ports;
+}
+
 class FakePcClock final : public PcClock {
 public:
     LocalTime Now() const override { return now; }
