@@ -31,15 +31,7 @@ struct ClubRace {
         EXPECT_EQ(store.Open(folder.Db(), "x").state, club::OpenState::Created);
         if (trackRecord)
             book.Load({{"", 0, trackRecord, "ANA", "", 1, 2}});
-        SessionHarness::Set("time_session_race", "1000000");
-        SessionHarness::Set("time_session_interval", "10");
-        auto link = std::make_unique<testing::ScriptedConsole>(h.clock);
-        console = link.get();
-        SetConsole(std::move(link));
-        engine.Load(ConfiguredRaceSetup());
-        engine.Enter();
-        while (engine.State() != SessionState::Running && engine.Pass())
-            h.clock.Advance(100);
+        console = testing::StartLongRace(h, engine);
     }
     SessionPorts Ports()
     {

@@ -31,16 +31,8 @@ struct LeagueRace {
             folder, &error))
             << error;
         test::WaitUntil([&] { return league.Connected(); }, 5s);
-        testing::SessionHarness::Set("time_session_race", "1000000");
-        testing::SessionHarness::Set("time_session_interval", "10");
         testing::SessionHarness::Set("enable_voice_common", "0");
-        auto link = std::make_unique<testing::ScriptedConsole>(h.clock);
-        console = link.get();
-        SetConsole(std::move(link));
-        engine.Load(ConfiguredRaceSetup());
-        engine.Enter();
-        while (engine.State() != SessionState::Running && engine.Pass())
-            h.clock.Advance(100);
+        console = testing::StartLongRace(h, engine);
     }
 };
 

@@ -58,6 +58,22 @@ SessionPorts WithFeed(SessionPorts ports, Feed* feed)
     return ports;
 }
 
+// Starts a stand-alone race that runs for a million seconds on a scripted
+// console and passes it up to its running state; the console it reads.
+inline ScriptedConsole* StartLongRace(SessionHarness& h, RaceEngine& engine)
+{
+    SessionHarness::Set("time_session_race", "1000000");
+    SessionHarness::Set("time_session_interval", "10");
+    auto link = std::make_unique<ScriptedConsole>(h.clock);
+    ScriptedConsole* console = link.get();
+    SetConsole(std::move(link));
+    engine.Load(ConfiguredRaceSetup());
+    engine.Enter();
+    while (engine.State() != SessionState::Running && engine.Pass())
+        h.clock.Advance(100);
+    return console;
+}
+
 struct RunningRace {
     SessionHarness h;
     ScriptedConsole* console = nullptr;
@@ -67,16 +83,8 @@ struct RunningRace {
 
     RunningRace()
     {
-        SessionHarness::Set("time_session_race", "1000000");
-        SessionHarness::Set("time_session_interval", "10");
         SessionHarness::Set("enable_voice_common", "0");
-        auto link = std::make_unique<ScriptedConsole>(h.clock);
-        console = link.get();
-        SetConsole(std::move(link));
-        engine.Load(ConfiguredRaceSetup());
-        engine.Enter();
-        while (engine.State() != SessionState::Running && engine.Pass())
-            h.clock.Advance(100);
+        console = StartLongRace(h, engine);
     }
 
     // A pass 1 ms after the last, as the loop sleeps.
