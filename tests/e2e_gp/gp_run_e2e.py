@@ -297,6 +297,19 @@ def close_page(s, name):
     s.page_gone(name)
 
 
+def printed_listing(s, port, shot):
+    """F6 shows the page's listing on the printer page, F6 there prints it to
+    the text port (a file) and the page is closed: the text printed."""
+    open_page(s, "F6", "Quenvarith - printer")
+    s.shot(shot)
+    box = s.open_box("F6")
+    s.rig.key("Return")
+    s.closed(box)
+    close_page(s, "Quenvarith - printer")
+    with open(port, "rb") as f:
+        return f.read().decode("cp1252")
+
+
 # --- the championship ---
 
 def make_gp(s):
@@ -440,14 +453,7 @@ def standings(s, port):
     s.shot("gp_standings")
     check(screen_dump(rig) != first, "the standings page's clock stands still")
     close_page(s, "Quenvarith - gp results")
-    open_page(s, "F6", "Quenvarith - printer")
-    s.shot("gp_standings_listing")
-    box = s.open_box("F6")
-    rig.key("Return")
-    s.closed(box)
-    close_page(s, "Quenvarith - printer")
-    with open(port, "rb") as f:
-        printed = f.read().decode("cp1252")
+    printed = printed_listing(s, port, "gp_standings_listing")
     # Position, "driver-NAME", laps, "+gap".
     rows = re.findall(r"^(\d+) +(\d+)-([A-Z]+) +(\d+) +\+(\d+)", printed, re.MULTILINE)
     check(rows, f"no standings printed: {printed!r}")

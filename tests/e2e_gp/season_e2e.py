@@ -24,8 +24,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e_sessions"))
 sys.path.insert(0, HERE)
 from gp_e2e import Session  # noqa: E402
-from gp_run_e2e import (ACTIVE, AUTO_LAPS, SLOTS, close_page, open_page, race_over, sections,  # noqa: E402
-                        session_window, waiting_session)
+from gp_run_e2e import (ACTIVE, AUTO_LAPS, SLOTS, close_page, open_page, printed_listing, race_over,  # noqa: E402
+                        sections, session_window, waiting_session)
 from session_e2e import Rig, check, e2e_arguments, run_on_rig, wait_for  # noqa: E402
 
 SPEED = 6  # the console's clock against real time: a 12 s session takes 2 s
@@ -137,15 +137,7 @@ def make_season(s, files):
 
 
 def printed_standings(s, port):
-    rig = s.rig
-    open_page(s, "F6", "Quenvarith - printer")
-    s.shot("season_listing")
-    box = s.open_box("F6")
-    rig.key("Return")
-    s.closed(box)
-    close_page(s, "Quenvarith - printer")
-    with open(port, "rb") as f:
-        printed = f.read().decode("cp1252")
+    printed = printed_listing(s, port, "season_listing")
     rows = []
     for line in printed.split("\r\n"):
         if re.match(r"^\d+ ", line) and len(line) > 56:
