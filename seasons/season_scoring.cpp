@@ -1,6 +1,7 @@
 #include "seasons/season_scoring.h"
 
 #include "club/driver_key.h"
+#include "foundation/formats.h"
 #include "foundation/message_texts.h"
 #include "gp/format/gp_file.h"
 #include "gp/format/gp_names.h"
@@ -9,6 +10,7 @@
 #include "results/computation/results.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace quen::seasons {
@@ -131,6 +133,12 @@ const GpScore* SeasonRow::ScoreIn(std::size_t gp) const
         if (s.gp == gp)
             return &s;
     return nullptr;
+}
+
+std::string SeasonRow::BestText() const
+{
+    const bool inRange = best >= 0 && best <= std::numeric_limits<std::int32_t>::max();
+    return FormatLapTime(inRange ? static_cast<std::int32_t>(best) : 0);
 }
 
 bool SeasonStandings::Provisional() const

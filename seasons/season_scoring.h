@@ -81,6 +81,9 @@ struct SeasonRow {
 
     // The score in GP gp, or null when he has none there.
     const GpScore* ScoreIn(std::size_t gp) const;
+    // The best lap as the standings show it; a time beyond a lap's range (a
+    // damaged file) shows as none.
+    std::string BestText() const;
 };
 
 struct SeasonStandings {

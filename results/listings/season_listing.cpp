@@ -1,24 +1,14 @@
 #include "results/listings/season_listing.h"
 
 #include "foundation/config_lookups.h"
-#include "foundation/formats.h"
 #include "foundation/message_texts.h"
 #include "foundation/text_codec.h"
 #include "results/listings/listing_writer.h"
-
-#include <limits>
 
 namespace quen {
 namespace {
 
 std::string Word(const char* key) { return LanguageText(key); }
-
-std::string LapText(std::int64_t t)
-{
-    if (t > std::numeric_limits<std::int32_t>::max() || t < 0)
-        t = 0;
-    return FormatLapTime(static_cast<std::int32_t>(t));
-}
 
 std::string DroppedText(const seasons::SeasonRow& row)
 {
@@ -59,7 +49,7 @@ bool WriteSeasonListing(const std::string& seasonName, const seasons::SeasonStan
         ListingPut(34, std::to_string(row.resultsCounted), 8);
         ListingPut(43, DroppedText(row), 12);
         ListingPut(56, std::to_string(row.wins), 6);
-        ListingPut(63, LapText(row.best), 7);
+        ListingPut(63, row.BestText(), 7);
         Listing().EndDataLine();
     }
     // The GPs the figures come from, so that a sheet says what it counts.

@@ -1,23 +1,13 @@
 #include "results/reports/season_report.h"
 
 #include "foundation/config_lookups.h"
-#include "foundation/formats.h"
 #include "foundation/text_codec.h"
 #include "results/reports/html_page.h"
-
-#include <limits>
 
 namespace quen {
 namespace {
 
 std::string Word(const char* key) { return LanguageText(key); }
-
-std::string LapText(std::int64_t t)
-{
-    if (t > std::numeric_limits<std::int32_t>::max() || t < 0)
-        t = 0;
-    return FormatLapTime(static_cast<std::int32_t>(t));
-}
 
 // A data cell as in the GP report: a hard space, then the escaped text.
 void DataCell(HtmlPage& page, const std::string& text) { page.CellMarkup("&nbsp;" + EscapeHtml(text)); }
@@ -71,7 +61,7 @@ std::string SeasonReportPage(const std::string& seasonName, const seasons::Seaso
         DataCell(page, std::to_string(row.resultsDropped) +
                            (row.resultsDropped > 0 ? " (" + std::to_string(row.droppedPoints) + ")" : ""));
         DataCell(page, std::to_string(row.wins));
-        DataCell(page, LapText(row.best));
+        DataCell(page, row.BestText());
         for (std::size_t g = 0; g < standings.gps.size(); ++g) {
             if (!standings.gps[g].Counted())
                 continue;
