@@ -58,22 +58,6 @@ bool Finish(std::string* error)
     return ok;
 }
 
-struct Column {
-    int at;
-    int width;
-    const char* title;
-};
-
-void ColumnTitles(std::initializer_list<Column> columns)
-{
-    for (const Column& c : columns)
-        ListingPut(c.at, UpperCase(Word(c.title)), c.width);
-    ListingNewLine();
-    ListingPut(1, std::string(80, '-'));
-    ListingNewLine();
-    ListingNewLine();
-}
-
 // The race and GP results share their columns; section(what) names the
 // result section to read.
 bool StandingListing(const IniStore& gp, const std::string& title,
@@ -82,15 +66,15 @@ bool StandingListing(const IniStore& gp, const std::string& title,
     if (!ListingOpen(error))
         return false;
     ListingHead(title);
-    ColumnTitles({{1, 3, "word_position"},
-                  {5, 20, "word_pilot"},
-                  {26, 6, "word_laps"},
-                  {33, 9, "word_gap"},
-                  {43, 4, "word_zone"},
-                  {48, 5, "word_mean"},
-                  {54, 7, "word_sessions"},
-                  {62, 7, "word_best"},
-                  {70, 10, "word_slot"}});
+    ListingColumnTitles({{1, 3, "word_position"},
+                         {5, 20, "word_pilot"},
+                         {26, 6, "word_laps"},
+                         {33, 9, "word_gap"},
+                         {43, 4, "word_zone"},
+                         {48, 5, "word_mean"},
+                         {54, 7, "word_sessions"},
+                         {62, 7, "word_best"},
+                         {70, 10, "word_slot"}});
     int position = 0;
     for (const auto& [number, name] : gp.SectionPairs(section(gp::kResultPilots))) {
         ListingPut(1, std::to_string(++position), 7);
@@ -153,12 +137,12 @@ bool WriteQualifyingResultsListing(const std::filesystem::path& gpFile, std::str
         return false;
     auto section = [](std::string_view what) { return gp::QualifyingResultSection(what); };
     ListingHead(GpName(gp) + " - " + Word("word_result") + " " + Word("word_qualifying"));
-    ColumnTitles({{1, 3, "word_position"},
-                  {6, 20, "word_pilot"},
-                  {28, 7, "word_time"},
-                  {37, 9, "word_gap"},
-                  {48, 6, "word_laps"},
-                  {56, 4, "word_zone"}});
+    ListingColumnTitles({{1, 3, "word_position"},
+                         {6, 20, "word_pilot"},
+                         {28, 7, "word_time"},
+                         {37, 9, "word_gap"},
+                         {48, 6, "word_laps"},
+                         {56, 4, "word_zone"}});
     int position = 0;
     for (const auto& [number, name] : gp.SectionPairs(section(gp::kResultPilots))) {
         ListingPut(1, std::to_string(++position), 7);

@@ -134,4 +134,14 @@ void ListingHead(std::string_view title)
     ListingNewLine();
 }
 
+void ListingColumnTitles(std::initializer_list<ListingColumn> columns)
+{
+    for (const ListingColumn& c : columns)
+        ListingPut(c.at, UpperText(c.title), c.width);
+    ListingNewLine();
+    ListingPut(1, std::string(80, '-'));
+    ListingNewLine();
+    ListingNewLine();
+}
+
 } // namespace quen

@@ -6,6 +6,7 @@
 #include "foundation/unique_fd.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -65,5 +66,17 @@ void ListingClose();
 // at column 65, an empty line, the title in bold, an empty line. The title
 // is upper-cased here.
 void ListingHead(std::string_view title);
+
+// A column of a listing's table: its first column, its width and the
+// language key of its title.
+struct ListingColumn {
+    int at;
+    int width;
+    const char* title;
+};
+
+// The titles of a table's columns in capitals, then a rule of 80 dashes and
+// an empty line.
+void ListingColumnTitles(std::initializer_list<ListingColumn> columns);
 
 } // namespace quen

@@ -28,19 +28,13 @@ bool WriteSeasonListing(const std::string& seasonName, const seasons::SeasonStan
     if (standings.Provisional())
         title += " - " + Word("word_provisional");
     ListingHead(title);
-    struct Column {
-        int at, width;
-        const char* title;
-    };
-    const Column columns[] = {{1, 3, "word_position"}, {5, 20, "word_pilot"},    {26, 7, "word_points"},
-                              {34, 8, "word_counted"}, {43, 12, "word_dropped"}, {56, 6, "word_wins"},
-                              {63, 7, "word_best"}};
-    for (const Column& c : columns)
-        ListingPut(c.at, UpperCase(Word(c.title)), c.width);
-    ListingNewLine();
-    ListingPut(1, std::string(80, '-'));
-    ListingNewLine();
-    ListingNewLine();
+    ListingColumnTitles({{1, 3, "word_position"},
+                         {5, 20, "word_pilot"},
+                         {26, 7, "word_points"},
+                         {34, 8, "word_counted"},
+                         {43, 12, "word_dropped"},
+                         {56, 6, "word_wins"},
+                         {63, 7, "word_best"}});
     int position = 0;
     for (const seasons::SeasonRow& row : standings.rows) {
         ListingPut(1, std::to_string(++position), 7);
