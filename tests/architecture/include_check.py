@@ -257,16 +257,7 @@ def check(map_file, root, skipped_folders, apart=(), only=()):
             problems.append(problem)
         if owner not in allowed:
             continue
-        with open(path, encoding="latin-1") as f:
-            lines = f.read().splitlines()
-        for number, line in enumerate(lines, 1):
-            match = INCLUDE.match(line)
-            if not match:
-                continue
-            include = match.group(1) or match.group(2)
-            target_path = resolve(include, path, tree, quoted=match.group(1) is not None)
-            if target_path is None:
-                continue
+        for number, include, target_path in includes_of(path, tree):
             if target_path not in seen:
                 seen.add(target_path)
                 pending.append(target_path)
